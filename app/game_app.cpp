@@ -1,0 +1,55 @@
+#include "app/game_app.h"
+
+#include "app/game_state.h"
+#include "engine/core/log.h"
+#include "engine/scene/director.h"
+#include "scenes/menus/main_screen.h"
+
+using engine::Director;
+
+GameApp::GameApp() { engine::logLine("main", "beauty salon: application object created"); }
+GameApp::~GameApp() = default;
+
+engine::SurfaceAttributes GameApp::surfaceAttributes() {
+  return engine::SurfaceAttributes{8, 8, 8, 8, 24, 8};
+}
+
+bool isTallFrame(float width, float height) {
+  float ratio = width > height ? height / width : width / height;
+  return static_cast<double>(ratio) <= 0.7;
+}
+
+bool GameApp::didFinishLaunching() {
+  Director* director = Director::current();
+  if (!director->hasView()) director->createView("Beauty Salon");
+  director->setDisplayStats(false);
+  director->setAnimationInterval(1.0f / 60.0f);
+
+  engine::Size frame = director->frameSize();
+  isIphone5 = isTallFrame(frame.width, frame.height);
+  if (isIphone5) Isiphone5POS = 168;
+
+  director->audio().playBackgroundMusic("glenvary1.m4a", true);
+  director->audio().setBackgroundMusicVolume(0.3f);
+
+  float designWidth = frame.width < frame.height ? 768.0f : 1024.0f;
+  float designHeight = frame.width > frame.height ? 768.0f : 1024.0f;
+  director->setDesignResolution({designWidth, designHeight});
+
+  director->runWithScene(MainScreen::createScene());
+  return true;
+}
+
+void GameApp::didEnterBackground() {
+  Director* director = Director::current();
+  director->stopAnimation();
+  director->audio().pauseBackgroundMusic();
+  director->audio().pauseAllEffects();
+}
+
+void GameApp::willEnterForeground() {
+  Director* director = Director::current();
+  director->startAnimation();
+  director->audio().resumeBackgroundMusic();
+  director->audio().resumeAllEffects();
+}

@@ -1,0 +1,19 @@
+// The game's application object: surface format, frame rate, screen class,
+// background music, design resolution and the first scene.
+#pragma once
+
+#include "host/host_application.h"
+
+class GameApp : public host::HostApplication {
+ public:
+  GameApp();
+  ~GameApp() override;
+  engine::SurfaceAttributes surfaceAttributes() override;
+  bool didFinishLaunching() override;
+  void didEnterBackground() override;
+  void willEnterForeground() override;
+};
+
+// Screen class of a frame: short side over long side, in single precision,
+// compared as a double with 0.7 (tall when not greater).
+bool isTallFrame(float width, float height);

@@ -1,0 +1,36 @@
+// The state that outlives a scene: the screen class found at launch, the
+// sound and music switches, navigation flags and the look put together in
+// the make-up scene. Plain process-wide variables, touched only on the main
+// thread; every process starts from the values in game_state.cpp.
+#pragma once
+
+#include <cstdint>
+
+// Screen class, written once at launch.
+extern bool isIphone5;        // short side over long side of the frame is at most 0.7
+extern int32_t Isiphone5POS;  // 168 on tall screens, else 0: added to y of elements near the top
+
+// Switches of the settings panel: true means switched off.
+extern bool isSoundOnOff;
+extern bool isMusicOnOff;
+
+// Navigation.
+extern int8_t Levelmove;      // nonzero: the selection screen plays its entry bounce
+extern int8_t Currant_Level;  // activity in progress, read by the share capture
+
+// Look selections: 1-based picture numbers; 11 = not chosen yet, 0 = none.
+extern int32_t eyeBallNo;
+extern int32_t eyeLesh;
+extern int32_t eyeShadow;
+extern int32_t faceshadow;
+extern int32_t lips;
+extern int32_t hair;
+extern int32_t earring1;
+extern int32_t nackless1;
+extern int32_t BindiNo;
+extern int32_t TikaNo;
+extern int32_t dress1;
+extern int32_t HandItemNo;
+
+// Puts every variable back to its start-of-process value (for in-process tests).
+void resetSharedGameState();

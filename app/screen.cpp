@@ -1,0 +1,56 @@
+#include "app/screen.h"
+
+#include <memory>
+
+#include "engine/input/event_dispatcher.h"
+#include "engine/scene/director.h"
+
+using engine::Director;
+
+void ScreenLayer::setTouchOn() {
+  if (touchListener) touchListener->setEnabled(true);
+}
+
+void ScreenLayer::setTouchOff() {
+  if (touchListener) touchListener->setEnabled(false);
+}
+
+void ScreenLayer::registerListeners() {
+  auto touch = std::make_unique<engine::TouchListener>();
+  touch->setSwallowTouches(true);
+  touch->onBegan = [this](engine::Touch& t, engine::Event& e) { return onTouchBegan(t, e); };
+  touch->onMoved = [this](engine::Touch& t, engine::Event& e) { onTouchMoved(t, e); };
+  touch->onEnded = [this](engine::Touch& t, engine::Event& e) { onTouchEnded(t, e); };
+  touchListener = engine::EventDispatcher::instance().addTouchListener(std::move(touch), this);
+
+  auto keys = std::make_unique<engine::KeyListener>();
+  keys->onKeyReleased = [this](engine::KeyCode code, engine::Event& e) { onKeyReleased(code, e); };
+  engine::EventDispatcher::instance().addKeyListener(std::move(keys), this);
+}
+
+void ScreenLayer::updateTouchPoint(engine::Touch& touch) {
+  engine::Vec2 gl = Director::current()->convertToGL(touch.locationInView());
+  touchPoint = convertToNodeSpace(gl);
+}
+
+void ScreenLayer::describeState(engine::JsonWriter& out) const {
+  out.key("touchPoint").beginArray().value(touchPoint.x).value(touchPoint.y).endArray();
+  out.field("touchEnabled", touchListener && touchListener->enabled());
+}
+
+void switchToScene(engine::Scene* scene) { Director::current()->replaceScene(scene); }
+
+unsigned playSound(const std::string& file) { return Director::current()->audio().playEffect(file, false, 1.0f, 0.0f, 1.0f); }
+
+void stopAllSounds() { Director::current()->audio().stopAllEffects(); }
+
+engine::Sprite* addPicture(engine::Node* parent, const std::string& member, const std::string& file,
+                           engine::Vec2 position, engine::Vec2 scale, int z) {
+  engine::Sprite* sprite = engine::Sprite::create(file);
+  if (!sprite) return nullptr;
+  sprite->setName(member);
+  sprite->setPosition(position);
+  sprite->setScale(scale.x, scale.y);
+  parent->addChild(sprite, z);
+  return sprite;
+}

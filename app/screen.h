@@ -1,0 +1,65 @@
+// The frame shared by every screen of the game: the factory, the scene
+// wrapper, the touch and key listeners bound to the layer's hooks, and the
+// touch location in the layer's own space.
+//
+// A screen is a layer subclass T with a `bool init() override` that calls
+// `ScreenLayer::init()` first, builds its content, then `registerListeners()`.
+// `createScreen<T>()` is its factory and `wrapScreen<T>()` its scene wrapper.
+#pragma once
+
+#include <string>
+
+#include "engine/core/json.h"
+#include "engine/input/touch.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/node.h"
+#include "engine/scene/sprite.h"
+
+class ScreenLayer : public engine::Layer {
+ public:
+  // The touch being handled, in this layer's own coordinates.
+  engine::Vec2 touchPoint;
+  // Owned by the event dispatcher; removed with the layer.
+  engine::TouchListener* touchListener = nullptr;
+
+  void setTouchOn();
+  void setTouchOff();
+
+  void describeState(engine::JsonWriter& out) const override;
+
+ protected:
+  // Registers the swallowing single-touch listener (bound to the touch hooks)
+  // and the key listener (bound to the key-released hook), both with
+  // scene-graph priority for this layer.
+  void registerListeners();
+  // Stores the touch, converted from view to GL to this layer's node space, in touchPoint.
+  void updateTouchPoint(engine::Touch& touch);
+};
+
+// Factory: allocates without throwing, builds, and hands the screen to the
+// release pool. Null when allocation or the build fails.
+template <class T>
+T* createScreen() {
+  return engine::makeNode<T>();
+}
+
+// Scene wrapper: a new scene holding a new T at z 0; null when T cannot be built.
+template <class T>
+engine::Scene* wrapScreen() {
+  engine::Scene* scene = engine::Scene::create();
+  T* layer = createScreen<T>();
+  if (!scene || !layer) return nullptr;
+  scene->addChild(layer, 0);
+  return scene;
+}
+
+// Adds a centred picture to `parent`, named after the member that keeps it.
+engine::Sprite* addPicture(engine::Node* parent, const std::string& member, const std::string& file,
+                           engine::Vec2 position, engine::Vec2 scale, int z);
+
+// Replaces the running scene at once (no transition).
+void switchToScene(engine::Scene* scene);
+// Plays an effect once at pitch 1, pan 0, gain 1; returns its id.
+unsigned playSound(const std::string& file);
+// Stops every playing effect; the music goes on.
+void stopAllSounds();

@@ -1,0 +1,29 @@
+// Steps the actions and one-shot timers of every busy node once per frame.
+// Nodes register themselves when they get work and unregister when
+// destroyed; nodes outside the running scene are skipped.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace engine {
+
+class Node;
+
+class Scheduler {
+ public:
+  static Scheduler& instance();
+  void add(Node* node);
+  void remove(Node* node);
+  // Advances every registered running node by dt, in registration order.
+  void update(float dt);
+  // True while update() runs: work started now waits for the next frame.
+  bool updating() const { return updating_ > 0; }
+  std::size_t size() const { return nodes_.size(); }
+
+ private:
+  std::vector<Node*> nodes_;
+  int updating_ = 0;
+};
+
+}  // namespace engine

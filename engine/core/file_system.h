@@ -1,0 +1,48 @@
+// Asset lookup by bare file name and the writable directory.
+//
+// Assets live under one root; a name is looked up directly under it, then in
+// each of its immediate sub-folders (images/, sounds/, particles/ ...), so the
+// game always names files without a folder. Names that could leave the root
+// (containing "..", a backslash, or starting with "/") are refused with a log
+// line and never opened.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class FileSystem {
+ public:
+  // Sets the asset root and indexes its sub-folders.
+  void setAssetRoot(const std::string& root);
+  const std::string& assetRoot() const { return root_; }
+
+  // Full path of an existing asset, or nothing (with a log line) when the name
+  // is refused or no such file exists.
+  std::optional<std::string> resolve(const std::string& name) const;
+  // Whole file contents; nothing when missing or unreadable.
+  std::optional<std::vector<unsigned char>> readAsset(const std::string& name) const;
+
+  // Writable directory; created when set. Ends without a slash.
+  void setWritableDir(const std::string& dir);
+  const std::string& writableDir() const { return writable_; }
+  // writableDir()/name for a safe bare name, or nothing (logged) when refused.
+  std::optional<std::string> writablePath(const std::string& name) const;
+
+  static bool isSafeName(const std::string& name);
+  static std::optional<std::vector<unsigned char>> readFile(const std::string& path);
+  // The user's data directory for this game ($XDG_DATA_HOME or ~/.local/share).
+  static std::string defaultWritableDir();
+
+ private:
+  std::string root_;
+  std::vector<std::string> searchDirs_;
+  std::string writable_;
+};
+
+// The process-wide file system used by the engine's loaders.
+FileSystem& files();
+
+}  // namespace engine

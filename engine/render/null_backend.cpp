@@ -1,0 +1,33 @@
+#include "engine/render/gpu.h"
+
+namespace engine {
+namespace {
+
+class NullGpuBackend final : public GpuBackend {
+ public:
+  bool real() const override { return false; }
+  TextureHandle createTexture(int, int, const uint8_t*) override { return ++nextHandle_; }
+  void destroyTexture(TextureHandle) override {}
+  TargetHandle createTarget(TextureHandle, int, int) override { return ++nextHandle_; }
+  void destroyTarget(TargetHandle) override {}
+  void bindTarget(TargetHandle, const Viewport&) override {}
+  void clear(Color4F) override {}
+  void drawQuads(const Vertex*, int, TextureHandle, BlendFunc) override {}
+  Image readPixels(int, int, int width, int height) override {
+    Image image;
+    image.width = width;
+    image.height = height;
+    image.premultiplied = true;
+    image.pixels.assign(static_cast<size_t>(width) * height * 4, 0);
+    return image;
+  }
+
+ private:
+  uint32_t nextHandle_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<GpuBackend> makeNullGpuBackend() { return std::make_unique<NullGpuBackend>(); }
+
+}  // namespace engine

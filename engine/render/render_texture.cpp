@@ -1,0 +1,114 @@
+#include "engine/render/render_texture.h"
+
+#include <vector>
+
+#include "engine/core/file_system.h"
+#include "engine/core/log.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
+#include "engine/scene/director.h"
+#include "engine/scene/sprite.h"
+
+namespace engine {
+
+RenderTexture* RenderTexture::create(int w, int h) { return makeNode<RenderTexture>(w, h); }
+
+bool RenderTexture::init(int w, int h) {
+  Director* director = Director::current();
+  if (!director || w <= 0 || h <= 0 || w > 8192 || h > 8192) {
+    logLine("render", "cannot make a %dx%d canvas", w, h);
+    return false;
+  }
+  width_ = w;
+  height_ = h;
+  GpuBackend& gpu = director->renderer().gpu();
+  std::vector<uint8_t> transparent(static_cast<size_t>(w) * h * 4, 0);
+  texture_ = std::make_shared<Texture>(&gpu, w, h, transparent.data(), "canvas");
+  texture_->setBottomRowFirst(true);
+  target_ = gpu.createTarget(texture_->handle(), w, h);
+  setAnchor({0.5f, 0.5f});
+  setContentSize({static_cast<float>(w), static_cast<float>(h)});
+  return true;
+}
+
+RenderTexture::~RenderTexture() {
+  if (Director* director = Director::current()) {
+    Renderer& renderer = director->renderer();
+    // Queued work may still name this target; run it before the target goes.
+    if (open_) renderer.popTarget();
+    renderer.flush();
+    renderer.gpu().destroyTarget(target_);
+  }
+}
+
+void RenderTexture::begin() {
+  if (open_) return;
+  open_ = true;
+  Director::current()->renderer().pushTarget(target_, {static_cast<float>(width_), static_cast<float>(height_), width_, height_});
+}
+
+void RenderTexture::beginWithClear(Color4F color) {
+  begin();
+  Director::current()->renderer().clear({color.r * color.a, color.g * color.a, color.b * color.a, color.a});
+}
+
+void RenderTexture::drawNode(Node* node) {
+  if (!node) return;
+  if (!open_) {
+    logLine("render", "drawing into a canvas that is not open");
+    return;
+  }
+  node->visit(Director::current()->renderer(), Affine::identity());
+}
+
+void RenderTexture::end() {
+  if (!open_) return;
+  open_ = false;
+  Director::current()->renderer().popTarget();
+}
+
+void RenderTexture::clear(Color4F color) {
+  bool wasOpen = open_;
+  if (!wasOpen) begin();
+  Director::current()->renderer().clear({color.r * color.a, color.g * color.a, color.b * color.a, color.a});
+  if (!wasOpen) end();
+}
+
+void RenderTexture::saveToFile(const std::string& fileName, bool keepAlpha,
+                               std::function<void(bool, const std::string&)> done) {
+  auto path = files().writablePath(fileName);
+  if (!path) {
+    if (done) done(false, fileName);
+    return;
+  }
+  Renderer& renderer = Director::current()->renderer();
+  TargetHandle target = target_;
+  int w = width_, h = height_;
+  // The step binds the canvas itself, reads it and puts the previous binding back.
+  renderer.pushTarget(target, {static_cast<float>(w), static_cast<float>(h), w, h});
+  renderer.addStep([=, path = *path](GpuBackend& gpu) {
+    Image image = gpu.readPixels(0, 0, w, h);
+    bool ok = writePng(image, path, keepAlpha);
+    if (ok) logLine("render", "saved canvas to %s", path.c_str());
+    if (done) done(ok, path);
+  });
+  renderer.popTarget();
+}
+
+Image RenderTexture::readPixels() {
+  Renderer& renderer = Director::current()->renderer();
+  Image image;
+  int w = width_, h = height_;
+  renderer.pushTarget(target_, {static_cast<float>(w), static_cast<float>(h), w, h});
+  renderer.addStep([&](GpuBackend& gpu) { image = gpu.readPixels(0, 0, w, h); });
+  renderer.popTarget();
+  renderer.flush();
+  image.unpremultiply();
+  return image;
+}
+
+void RenderTexture::draw(Renderer& renderer, const Affine& world) {
+  drawTexturedQuad(renderer, texture_.get(), blendFunc(), world, contentSize(), color(), opacity(), false, false);
+}
+
+}  // namespace engine

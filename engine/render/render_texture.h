@@ -1,0 +1,64 @@
+// An off-screen canvas: a texture that nodes can be drawn into, shown like a
+// sprite where it sits in the scene.
+//
+// Drawing into the canvas is recorded like any other drawing: `begin` queues a
+// switch to the canvas, nodes drawn with `drawNode` queue their quads, `end`
+// queues the switch back. Nothing reaches the pixels until the renderer
+// executes its queue (each frame, or an explicit flush). `saveToFile` is also
+// a queued step, so flush after it when the file must exist right away.
+//
+// Coordinates: a node drawn into the canvas is placed by its own transform
+// relative to its parent, so a window-sized canvas centred in a layer lines
+// up with the layer's other children.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/scene/node.h"
+
+namespace engine {
+
+class Texture;
+
+class RenderTexture : public Node {
+ public:
+  static RenderTexture* create(int pixelWidth, int pixelHeight);
+  bool init() override { return init(1, 1); }
+  bool init(int pixelWidth, int pixelHeight);
+
+  // Opens the canvas for drawing, keeping what it holds.
+  void begin();
+  // Opens the canvas and clears it to `color` (straight alpha, 0..1).
+  void beginWithClear(Color4F color);
+  // Queues `node` and its subtree, placed by its transform within its parent.
+  void drawNode(Node* node);
+  void end();
+  // Clears the whole canvas (opens and closes it around the clear).
+  void clear(Color4F color);
+  bool isOpen() const { return open_; }
+
+  // Queues writing the canvas as a PNG named `fileName` in the writable
+  // directory; `done` (optional) gets the result when the step runs.
+  void saveToFile(const std::string& fileName, bool keepAlpha, std::function<void(bool, const std::string&)> done = {});
+
+  const std::shared_ptr<Texture>& texture() const { return texture_; }
+  int pixelWidth() const { return width_; }
+  int pixelHeight() const { return height_; }
+  // Reads the canvas now (executes the renderer's queue first). Straight alpha, top row first.
+  Image readPixels();
+
+  void draw(Renderer& renderer, const Affine& world) override;
+  const char* typeName() const override { return "RenderTexture"; }
+
+ protected:
+  ~RenderTexture() override;
+
+ private:
+  std::shared_ptr<Texture> texture_;
+  TargetHandle target_ = 0;
+  int width_ = 0, height_ = 0;
+  bool open_ = false;
+};
+
+}  // namespace engine

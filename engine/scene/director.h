@@ -1,0 +1,125 @@
+// The director runs the game: it owns the renderer, the texture cache and the
+// audio player, knows the frame and design sizes, holds the running scene and
+// advances one frame whenever the platform calls `frame`. The platform owns
+// the main loop and forwards input and life-cycle events here.
+//
+// Scene replacement is deferred to the end of the current event, timer or
+// frame step, so a scene may ask to be replaced from inside its own touch
+// handler or action call-back and is released only once nothing of it runs.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/audio/audio_engine.h"
+#include "engine/core/application.h"
+#include "engine/core/geometry.h"
+#include "engine/input/touch.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+
+class Scene;
+
+class Director {
+ public:
+  Director(std::unique_ptr<GpuBackend> gpu, std::unique_ptr<AudioOutput> audio);
+  ~Director();
+  Director(const Director&) = delete;
+  Director& operator=(const Director&) = delete;
+
+  // The director of this process (the last one constructed and alive).
+  static Director* current();
+
+  // --- the view (the platform's drawing surface)
+  bool hasView() const { return hasView_; }
+  // Creates the view through the platform's factory (or a virtual one).
+  void createView(const std::string& title);
+  void setView(int framePixelWidth, int framePixelHeight, const std::string& title);
+  const std::string& viewTitle() const { return title_; }
+  void setSurfaceAttributes(const SurfaceAttributes& a) { surface_ = a; }
+  const SurfaceAttributes& surfaceAttributes() const { return surface_; }
+
+  // --- sizes
+  Size frameSize() const { return frame_; }
+  // Design resolution with the exact-fit policy: the design rectangle is
+  // stretched along each axis to fill the frame.
+  void setDesignResolution(Size design);
+  bool hasDesignResolution() const { return design_.width > 0; }
+  // The window size scenes lay out in: the design size once set, else the frame.
+  Size winSize() const { return hasDesignResolution() ? design_ : frame_; }
+  // View (design points, top-left origin) to GL (design points, bottom-left origin).
+  Vec2 convertToGL(Vec2 view) const { return {view.x, winSize().height - view.y}; }
+  Vec2 convertToView(Vec2 gl) const { return {gl.x, winSize().height - gl.y}; }
+  // Frame pixels (top-left origin) to view coordinates.
+  Vec2 frameToView(Vec2 pixels) const;
+  Vec2 viewToFrame(Vec2 view) const;
+
+  // --- frame pacing
+  void setAnimationInterval(float seconds) { interval_ = seconds; }
+  float animationInterval() const { return interval_; }
+  void setDisplayStats(bool on) { displayStats_ = on; }
+  bool displayStats() const { return displayStats_; }
+  void stopAnimation() { animating_ = false; }
+  void startAnimation() { animating_ = true; }
+  bool isAnimating() const { return animating_; }
+
+  // --- scenes
+  void runWithScene(Scene* scene);
+  // Replaces the running scene without a transition (applied at the end of the current step).
+  void replaceScene(Scene* scene);
+  Scene* runningScene() const { return running_; }
+  // Applies a pending replacement now (the platform and tests call this between steps).
+  void applyPendingScene();
+
+  // --- per frame: update actions and timers by dt, draw, release the frame's garbage
+  void frame(float dt);
+  // Draws the running scene and executes the queue (part of `frame`).
+  void drawScene();
+  // Executes everything queued on the renderer now.
+  void flush() { renderer_->flush(); }
+  // Reads the window's current pixels (after the last draw), top row first.
+  Image readWindow();
+
+  // --- input from the platform, in frame pixels with a top-left origin
+  void touchDown(int id, Vec2 framePixels);
+  void touchMove(int id, Vec2 framePixels);
+  void touchUp(int id, Vec2 framePixels);
+  void touchCancel(int id, Vec2 framePixels);
+  void keyReleased(KeyCode code);
+
+  // --- life cycle from the platform; forwarded to the application object
+  void launch(Application& app);
+  void enterBackground();
+  void enterForeground();
+
+  Renderer& renderer() { return *renderer_; }
+  TextureCache& textures() { return *textures_; }
+  AudioEngine& audio() { return *audio_; }
+
+  void setViewFactory(std::function<void(Director&, const std::string&)> f) { viewFactory_ = std::move(f); }
+
+ private:
+  void updateViewport();
+
+  std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<TextureCache> textures_;
+  std::unique_ptr<AudioEngine> audio_;
+  std::function<void(Director&, const std::string&)> viewFactory_;
+  Director* previous_ = nullptr;
+
+  bool hasView_ = false;
+  std::string title_;
+  SurfaceAttributes surface_;
+  Size frame_{768, 1024};
+  Size design_;
+  float interval_ = 1.0f / 60.0f;
+  bool displayStats_ = false;
+  bool animating_ = true;
+  Scene* running_ = nullptr;
+  Scene* next_ = nullptr;
+};
+
+}  // namespace engine

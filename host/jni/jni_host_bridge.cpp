@@ -1,0 +1,124 @@
+#include "host/jni/jni_host_bridge.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/core/log.h"
+
+namespace host {
+namespace {
+
+constexpr jint kJniVersion = JNI_VERSION_1_6;
+
+// Android's jni.h takes JNIEnv** where the desktop one takes void**; this
+// converts to whichever the header asks for.
+struct EnvOut {
+  JNIEnv* env = nullptr;
+  operator JNIEnv**() { return &env; }
+  operator void**() { return reinterpret_cast<void**>(&env); }
+};
+
+// Detaches a thread that we attached, when the thread ends: a thread that
+// exits while attached keeps its Java thread object alive for good.
+struct AttachedThread {
+  JavaVM* vm = nullptr;
+  ~AttachedThread() {
+    if (vm != nullptr) vm->DetachCurrentThread();
+  }
+};
+
+JNIEnv* threadEnv(JavaVM* vm) {
+  EnvOut out;
+  jint status = vm->GetEnv(out, kJniVersion);
+  if (status == JNI_OK) return out.env;
+  if (status != JNI_EDETACHED || vm->AttachCurrentThread(out, nullptr) != JNI_OK) return nullptr;
+  thread_local AttachedThread attached;
+  attached.vm = vm;
+  return out.env;
+}
+
+// Clears the exception a failed lookup or a throwing host method left, so the
+// next JNI call on this thread is legal. True when there was one.
+bool clearException(JNIEnv* env) {
+  if (!env->ExceptionCheck()) return false;
+  env->ExceptionClear();
+  return true;
+}
+
+JavaVM* g_loadedVm = nullptr;
+
+}  // namespace
+
+struct JniHostBridge::Lookup {
+  JNIEnv* env;
+  jclass cls;  // local reference, deleted by the caller
+  jmethodID method;
+};
+
+JniHostBridge::JniHostBridge(JavaVM* vm, std::string packagePath) : vm_(vm), package_(std::move(packagePath)) {
+  std::replace(package_.begin(), package_.end(), '.', '/');
+  if (!package_.empty() && package_.back() != '/') package_ += '/';
+}
+
+std::optional<JniHostBridge::Lookup> JniHostBridge::lookup(const char* className, const char* method,
+                                                           const char* signature) const {
+  JNIEnv* env = threadEnv(vm_);
+  if (env == nullptr) return std::nullopt;
+  const std::string qualified = package_ + className;
+  jclass cls = env->FindClass(qualified.c_str());
+  if (cls == nullptr) {
+    clearException(env);
+    return std::nullopt;
+  }
+  jmethodID id = env->GetStaticMethodID(cls, method, signature);
+  if (id == nullptr) {
+    clearException(env);
+    env->DeleteLocalRef(cls);
+    return std::nullopt;
+  }
+  return Lookup{env, cls, id};
+}
+
+bool JniHostBridge::callStaticVoid(const char* className, const char* method, const char* signature) {
+  std::optional<Lookup> found = lookup(className, method, signature);
+  if (!found) return false;
+  found->env->CallStaticVoidMethod(found->cls, found->method);
+  if (clearException(found->env)) engine::logLine("host", "%s.%s threw; ignored", className, method);
+  found->env->DeleteLocalRef(found->cls);
+  return true;
+}
+
+std::optional<bool> JniHostBridge::callStaticBoolean(const char* className, const char* method,
+                                                     const char* signature) {
+  std::optional<Lookup> found = lookup(className, method, signature);
+  if (!found) return std::nullopt;
+  bool result = found->env->CallStaticBooleanMethod(found->cls, found->method) == JNI_TRUE;
+  // The value returned alongside an exception means nothing; a host that
+  // failed to answer counts as a "no".
+  if (clearException(found->env)) {
+    engine::logLine("host", "%s.%s threw; taken as false", className, method);
+    result = false;
+  }
+  found->env->DeleteLocalRef(found->cls);
+  return result;
+}
+
+JavaVM* loadedJavaVM() { return g_loadedVm; }
+
+}  // namespace host
+
+extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
+  host::g_loadedVm = vm;
+  // Lives as long as the process, like the VM it talks to.
+  static auto* bridge = new host::JniHostBridge(vm, host::kHostPackage);
+  host::setHostBridge(bridge);
+  return host::kJniVersion;
+}
+
+extern "C" JNIEXPORT void JNICALL Java_com_salonstudio_beauty_HostActivity_BannerAdLoaded(JNIEnv* env, jclass,
+                                                                                          jstring text) {
+  engine::logLine("host", "Banner Ad Loaded");
+  if (text == nullptr) return;
+  const char* chars = env->GetStringUTFChars(text, nullptr);
+  if (chars != nullptr) env->ReleaseStringUTFChars(text, chars);
+}

@@ -1,0 +1,156 @@
+#include "platform/desktop/sdl_audio_output.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/log.h"
+#include "platform/desktop/audio_decoder.h"
+
+namespace platform {
+namespace {
+
+// Runs on SDL's audio thread.
+void SDLCALL fillAudio(void* user, Uint8* stream, int len) {
+  auto* mixer = static_cast<engine::Mixer*>(user);
+  mixer->mix(reinterpret_cast<float*>(stream), static_cast<std::size_t>(len) / (2 * sizeof(float)));
+}
+
+std::size_t bytesOf(const engine::PcmBuffer& pcm) { return pcm.samples.size() * sizeof(float); }
+
+}  // namespace
+
+SdlAudioOutput::SdlAudioOutput(const SdlAudioOptions& options)
+    : mixer_(options.panLaw), cacheLimit_(options.effectCacheBytes) {
+  if (options.openDevice) openDevice();
+}
+
+SdlAudioOutput::~SdlAudioOutput() {
+  // Closing waits for a callback in progress, so the mixer is idle afterwards.
+  if (device_ != 0) SDL_CloseAudioDevice(device_);
+  if (sdlAudioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudioOutput::openDevice() {
+  SDL_AudioSpec want{};
+  want.freq = engine::kMixSampleRate;
+  want.format = AUDIO_F32SYS;
+  want.channels = 2;
+  want.samples = 1024;  // about 23 ms per callback
+  want.callback = &fillAudio;
+  want.userdata = &mixer_;
+
+  // Opens the device with the current driver choice; the error text on failure.
+  auto tryOpen = [&]() -> std::string {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SDL_GetError();
+    SDL_AudioSpec have{};
+    // No allowed changes: SDL converts to the device's own format for us.
+    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (id == 0) {
+      std::string error = SDL_GetError();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      return error;
+    }
+    device_ = id;
+    sdlAudioStarted_ = true;
+    return {};
+  };
+
+  std::string error = tryOpen();
+  if (!error.empty()) {
+    const char* chosen = SDL_getenv("SDL_AUDIODRIVER");
+    if (chosen == nullptr || *chosen == '\0') {
+      // Nobody asked for a driver: SDL's dummy driver still runs the mixer
+      // in real time, so voices start and end as they would with sound.
+      SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+      const std::string dummyError = tryOpen();
+      SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+      if (dummyError.empty()) {
+        engine::logLine("audio", "no audio device (%s); playing silently on SDL's dummy driver",
+                        error.c_str());
+      } else {
+        engine::logLine("audio", "no audio device (%s); sounds are silent", error.c_str());
+      }
+    } else {
+      engine::logLine("audio", "no audio device on driver %s (%s); sounds are silent", chosen,
+                      error.c_str());
+    }
+  }
+  if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
+}
+
+void SdlAudioOutput::render(float* out, std::size_t frames) {
+  if (device_ != 0) {
+    std::fill(out, out + 2 * frames, 0.0f);
+    return;
+  }
+  mixer_.mix(out, frames);
+}
+
+std::shared_ptr<const engine::PcmBuffer> SdlAudioOutput::effect(const std::string& path) {
+  if (auto hit = cache_.find(path); hit != cache_.end()) {
+    lru_.splice(lru_.begin(), lru_, hit->second);
+    return hit->second->second;
+  }
+  if (failed_.count(path) != 0) return nullptr;
+  auto decoded = decodeAudioFile(path);  // logs its own failure
+  if (!decoded) {
+    failed_.insert(path);
+    return nullptr;
+  }
+  auto pcm = std::make_shared<const engine::PcmBuffer>(std::move(*decoded));
+  lru_.emplace_front(path, pcm);
+  cache_[path] = lru_.begin();
+  cacheBytes_ += bytesOf(*pcm);
+  // Keeps at least the newest entry, even when it alone exceeds the limit.
+  while (cacheBytes_ > cacheLimit_ && lru_.size() > 1) {
+    cacheBytes_ -= bytesOf(*lru_.back().second);
+    cache_.erase(lru_.back().first);
+    lru_.pop_back();
+  }
+  return pcm;
+}
+
+void SdlAudioOutput::playMusic(const std::string& path, bool loop) {
+  if (path != musicPath_ || !music_) {
+    music_.reset();
+    musicPath_ = path;
+    if (auto decoded = decodeAudioFile(path)) {
+      music_ = std::make_shared<const engine::PcmBuffer>(std::move(*decoded));
+    }
+  }
+  if (music_) {
+    mixer_.playMusic(music_, loop);
+  } else {
+    mixer_.stopMusic();  // a track that cannot play still replaces the old one
+  }
+}
+
+void SdlAudioOutput::stopMusic() {
+  mixer_.stopMusic();
+  music_.reset();
+  musicPath_.clear();
+}
+
+void SdlAudioOutput::pauseMusic() { mixer_.pauseMusic(); }
+void SdlAudioOutput::resumeMusic() { mixer_.resumeMusic(); }
+void SdlAudioOutput::setMusicVolume(float volume) { mixer_.setMusicVolume(volume); }
+
+void SdlAudioOutput::playEffect(unsigned id, const std::string& path, bool loop, float pitch,
+                                float pan, float gain) {
+  if (auto pcm = effect(path)) {
+    mixer_.playEffect(id, std::move(pcm), loop, pitch, pan, gain);
+  } else {
+    mixer_.stopEffect(id);  // the id must not keep sounding an older sound
+  }
+}
+
+void SdlAudioOutput::stopEffect(unsigned id) { mixer_.stopEffect(id); }
+void SdlAudioOutput::stopAllEffects() { mixer_.stopAllEffects(); }
+void SdlAudioOutput::pauseAllEffects() { mixer_.pauseAllEffects(); }
+void SdlAudioOutput::resumeAllEffects() { mixer_.resumeAllEffects(); }
+void SdlAudioOutput::setEffectsVolume(float volume) { mixer_.setEffectsVolume(volume); }
+void SdlAudioOutput::preloadEffect(const std::string& path) { effect(path); }
+
+}  // namespace platform

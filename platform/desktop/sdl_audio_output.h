@@ -1,0 +1,87 @@
+// The desktop sound device: an SDL2 audio device (float stereo, 44100 Hz)
+// pulling from our Mixer, with effects decoded once and kept in a
+// least-recently-used cache by path, and music decoded when it starts.
+//
+// Without a usable device (a headless machine) it falls back to SDL's dummy
+// driver when no driver was asked for, else to no device at all; either way
+// it logs one line and every call still works. With openDevice = false
+// nothing is opened and the owner pulls the sound with render(), which is how
+// tests hear it.
+//
+// Calls come from the main thread; only the device's callback runs elsewhere.
+#pragma once
+
+#include <cstddef>
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+#include "engine/audio/audio_output.h"
+#include "engine/audio/mixer.h"
+
+namespace platform {
+
+struct SdlAudioOptions {
+  bool openDevice = true;
+  // Decoded effects beyond this are evicted, oldest use first (about three
+  // minutes of effects; playing voices keep their own reference).
+  std::size_t effectCacheBytes = std::size_t{32} << 20;
+  engine::PanLaw panLaw = engine::PanLaw::kEqualPower;
+};
+
+class SdlAudioOutput final : public engine::AudioOutput {
+ public:
+  explicit SdlAudioOutput(const SdlAudioOptions& options = {});
+  ~SdlAudioOutput() override;
+  SdlAudioOutput(const SdlAudioOutput&) = delete;
+  SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;
+
+  void playMusic(const std::string& path, bool loop) override;
+  void stopMusic() override;
+  void pauseMusic() override;
+  void resumeMusic() override;
+  void setMusicVolume(float volume) override;
+
+  void playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan,
+                  float gain) override;
+  void stopEffect(unsigned id) override;
+  void stopAllEffects() override;
+  void pauseAllEffects() override;
+  void resumeAllEffects() override;
+  void setEffectsVolume(float volume) override;
+  void preloadEffect(const std::string& path) override;
+
+  // True while an SDL device (real or dummy) pulls the sound.
+  bool hasDevice() const { return device_ != 0; }
+  // Renders the next frames when no device is open; silence otherwise, so a
+  // running device never loses its samples to a second reader.
+  void render(float* out, std::size_t frames);
+
+  std::size_t cachedEffects() const { return cache_.size(); }
+  std::size_t cachedEffectBytes() const { return cacheBytes_; }
+  const engine::Mixer& mixer() const { return mixer_; }
+
+ private:
+  using CacheEntry = std::pair<std::string, std::shared_ptr<const engine::PcmBuffer>>;
+
+  void openDevice();
+  // The decoded effect, from the cache or decoded now; null when it fails
+  // (a failing path is remembered so it is neither decoded nor logged again).
+  std::shared_ptr<const engine::PcmBuffer> effect(const std::string& path);
+
+  engine::Mixer mixer_;  // outlives the device, which is closed first
+  const std::size_t cacheLimit_;
+  std::list<CacheEntry> lru_;  // most recently used first
+  std::unordered_map<std::string, std::list<CacheEntry>::iterator> cache_;
+  std::size_t cacheBytes_ = 0;
+  std::unordered_set<std::string> failed_;
+  std::string musicPath_;
+  std::shared_ptr<const engine::PcmBuffer> music_;  // kept so replaying it skips the decode
+  unsigned device_ = 0;                             // SDL_AudioDeviceID
+  bool sdlAudioStarted_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+// The activity selection: spa, make-up and dress-up pictures over a snowy
+// background with drifting clouds, and a home button back to the title.
+#pragma once
+
+#include "app/screen.h"
+
+class LevelScreen : public ScreenLayer {
+ public:
+  static LevelScreen* create() { return createScreen<LevelScreen>(); }
+  static engine::Scene* createScene() { return wrapScreen<LevelScreen>(); }
+  bool init() override;
+  bool onTouchBegan(engine::Touch& touch, engine::Event& event) override;
+  void onTouchMoved(engine::Touch& touch, engine::Event& event) override;
+  void onTouchEnded(engine::Touch& touch, engine::Event& event) override;
+  void onKeyReleased(engine::KeyCode code, engine::Event& event) override;
+  const char* typeName() const override { return "LevelScreen"; }
+  void describeState(engine::JsonWriter& out) const override;
+
+  void go_to_play();
+
+  engine::Layer* contentLayer = nullptr;
+  engine::Vec2 dragLastPoint;
+  int32_t isDragging = 0;
+  int32_t chosenActivity = 0;
+  engine::Sprite* background = nullptr;
+  engine::Sprite* homeButton = nullptr;
+  engine::Sprite* spaButton = nullptr;
+  engine::Sprite* makeUpButton = nullptr;
+  engine::Sprite* dressUpButton = nullptr;
+};

@@ -1,0 +1,36 @@
+#include "scenes/spa/spa.h"
+
+#include "app/fit_scale.h"
+#include "app/game_state.h"
+#include "engine/scene/director.h"
+#include "scenes/menus/level_screen.h"
+#include "scenes/menus/setting_panel.h"
+
+using namespace engine;
+
+bool Spa::init() {
+  if (!ScreenLayer::init()) return false;
+  Currant_Level = 1;
+  Size win = Director::current()->winSize();
+  background = addPicture(this, "background", "Spa_bg.png", {win.width / 2, win.height / 2}, {fitScaleX(), fitScaleY()}, 0);
+  settingPanel = SettingPanel::create();
+  if (settingPanel) addChild(settingPanel, 100);
+  registerListeners();
+  return true;
+}
+
+bool Spa::onTouchBegan(Touch& touch, Event&) {
+  updateTouchPoint(touch);
+  return true;
+}
+
+void Spa::onTouchMoved(Touch& touch, Event&) { updateTouchPoint(touch); }
+
+void Spa::onTouchEnded(Touch& touch, Event&) { updateTouchPoint(touch); }
+
+void Spa::onKeyReleased(KeyCode code, Event&) {
+  if (code != KeyCode::Back) return;
+  stopAllSounds();
+  playSound("btn_click.mp3");
+  switchToScene(LevelScreen::createScene());
+}

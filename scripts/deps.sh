@@ -1,0 +1,31 @@
+# Sourced by run.sh and test.sh: makes sure the Debian packages that the build,
+# the game and the tests need are installed. As root it installs what is
+# missing with apt-get; otherwise it prints the exact install line and stops.
+SALON_PACKAGES="build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+  libpng-dev zlib1g-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
+  libsdl2-dev libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
+  openjdk-17-jdk-headless python3"
+
+salon_missing_packages() {
+  local missing=""
+  for p in $SALON_PACKAGES; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+  done
+  echo "$missing"
+}
+
+salon_ensure_packages() {
+  local missing
+  missing=$(salon_missing_packages)
+  [ -z "$missing" ] && return 0
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "installing:$missing" >&2
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq >&2 || true
+    apt-get install -y -qq --no-install-recommends $missing >&2 || { echo "apt-get failed" >&2; exit 1; }
+  else
+    echo "missing packages; install them with:" >&2
+    echo "  sudo apt-get install -y$missing" >&2
+    exit 1
+  fi
+}

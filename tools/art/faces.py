@@ -1,0 +1,236 @@
+"""Every picture of the girl and the layers that the scenes stack on her.
+
+Each picture is drawn in screen space through its placement (layout.py) and
+in face units through the scene's face frame, so the layers of one scene
+line up by construction.
+"""
+
+from svgkit import Doc, g, path, circle, ellipse, rect, shade, scene_to_canvas
+import girl
+import hair as hairkit
+import jewellery as jw
+from layout import (SPA, MAKEUP, DRESSUP, MENUS, FACE_SPA, FACE_MAKEUP,
+                    FACE_DRESSUP, FACE_TITLE)
+
+IRIS = {1: "#8d5a3b", 2: "#3f8fd2", 3: "#4caf6e", 4: "#9b6ad6", 5: "#7d8fa1",
+        6: "#c98b2c", 7: "#2fa3a0", 8: "#e0609a", 9: "#3a5bbf", 10: "#4a2c1f"}
+SHADOW = {1: ("#f06292", False), 2: ("#b388ff", False), 3: ("#4db6ac", False),
+          4: ("#e6b84c", True), 5: ("#64b5f6", False), 6: ("#ffab91", False),
+          7: ("#8e44ad", True), 8: ("#d4a5a5", True), 9: ("#81c784", False),
+          10: ("#a1887f", True)}
+BLUSH = {1: "#ff80ab", 2: "#ffab91", 3: "#ff7f6e", 4: "#f06292", 5: "#ce93d8",
+         6: "#ffb74d", 7: "#d81b60", 8: "#ef5350", 9: "#c48b9f", 10: "#ff4f9a"}
+LIPS = {1: "#e53950", 2: "#ff5c9a", 3: "#ff7a5c", 4: "#b0245e", 5: "#d98e7e",
+        6: "#8e3a6e", 7: "#ff9e80", 8: "#e0218a", 9: "#e56b8a", 10: "#9c4dcc"}
+
+
+def placed(place, build):
+    w, h = place.size
+    doc = Doc(w, h)
+    doc.add(g(build(doc), scene_to_canvas(w, h, place.pos, place.scale, place.anchor)))
+    return doc
+
+
+def on_face(frame, content):
+    return g(content, girl.face_tf(frame))
+
+
+# ------------------------------------------------------------- spa pictures
+
+def spa_character():
+    def build(doc):
+        towel_wrap = path("M -262,430 C -140,400 140,400 262,430 L 270,1000 L -270,1000 Z",
+                          fill="#fbe3ee", stroke="#e7a9c3", stroke_width=4)
+        folds = "".join(path(f"M {x},440 C {x + 10},600 {x - 10},800 {x},1000", fill="none",
+                             stroke="#eab5cb", stroke_width=4) for x in (-160, -60, 60, 160))
+        face = (girl.bust(doc, "#fbe3ee") + towel_wrap + folds + girl.ears(doc) + girl.head(doc)
+                + girl.face_features(doc, IRIS[1], 2, True))
+        return on_face(FACE_SPA, face)
+    return placed(SPA["spa_character.png"], build)
+
+
+def spa_closed_eyes():
+    return placed(SPA["biyan_mask.png"],
+                  lambda doc: on_face(FACE_SPA, girl.both_eyes(girl.closed_eye)))
+
+
+def spa_hair_towel():
+    def build(doc):
+        c, d = "#fff3f8", "#eab5cb"
+        # Turban over the skull: a band over the forehead, a dome and a twist.
+        dome = path("M -176,-40 C -196,-230 -80,-300 10,-300 C 110,-300 200,-230 178,-40 "
+                    "C 150,-70 150,-120 0,-128 C -150,-120 -150,-70 -176,-40 Z",
+                    fill=c, stroke=d, stroke_width=5)
+        band = path("M -168,-60 C -120,-140 120,-140 168,-60 C 140,-120 100,-146 0,-148 "
+                    "C -100,-146 -140,-120 -168,-60 Z", fill=shade(c, -0.04), stroke=d,
+                    stroke_width=4)
+        twist = path("M -40,-290 C 20,-360 140,-350 150,-270 C 120,-300 60,-300 30,-260 Z",
+                     fill=c, stroke=d, stroke_width=5)
+        lines = "".join(path(p, fill="none", stroke=d, stroke_width=4) for p in (
+            "M -120,-200 C -60,-260 60,-270 130,-210",
+            "M -150,-130 C -80,-200 80,-210 156,-140"))
+        return on_face(FACE_SPA, dome + band + twist + lines)
+    return placed(SPA["hair_towel.png"], build)
+
+
+def spa_dust(variant):
+    key = "spa_dust.png" if variant == 1 else "spa_dust2.png"
+    spots = ([(0, -110, 70, 34), (-96, 96, 40, 28), (100, 90, 42, 30), (0, 64, 26, 22),
+              (0, 212, 44, 20), (-60, -150, 30, 18)] if variant == 1 else
+             [(50, -90, 50, 26), (-110, 40, 30, 40), (112, 30, 28, 40), (-40, 120, 36, 20),
+              (60, 190, 34, 18)])
+
+    def build(doc):
+        out = []
+        for x, y, rx, ry in spots:
+            fill = doc.rad([(0, "#8a6a4a", 0.55), (0.7, "#8a6a4a", 0.3), (1, "#8a6a4a", 0)])
+            out.append(ellipse(x, y, rx, ry, fill=fill))
+            for k in range(4):
+                out.append(circle(x + (k - 1.5) * rx * 0.4, y + ((k * 7) % 5 - 2) * ry * 0.2,
+                                  2.5, fill="#6d4f36", opacity=0.6))
+        return on_face(FACE_SPA, "".join(out))
+    return placed(SPA[key], build)
+
+
+def _face_mask_shape():
+    """Face area minus eyes and mouth (the mask layers)."""
+    return (path(girl.HEAD_D, transform="scale(0.93,0.95)")
+            + girl.both_eyes(lambda: ellipse(0, -3, 52, 40, fill="#000"))
+            + ellipse(0, girl.LIPS_Y, 44, 22, fill="#000"))
+
+
+def spa_layer(kind):
+    key = {"foam": "sop_mask.png", "green": "mask1.png", "pink": "mask2.png"}[kind]
+
+    def build(doc):
+        holes = doc.mask('<rect x="-5000" y="-5000" width="10000" height="10000" fill="#000"/>'
+                         + path(girl.HEAD_D, fill="#fff", transform="scale(0.93,0.95)")
+                         + girl.both_eyes(lambda: ellipse(0, -3, 52, 40, fill="#000"))
+                         + ellipse(0, girl.LIPS_Y, 46, 24, fill="#000"))
+        if kind == "foam":
+            base = path(girl.HEAD_D, fill="#ffffff", opacity=0.95, transform="scale(0.93,0.95)")
+            bubbles = []
+            import random
+            rnd = random.Random(7)
+            for _ in range(70):
+                x, y = rnd.uniform(-140, 140), rnd.uniform(-190, 240)
+                r = rnd.uniform(6, 18)
+                bubbles.append(circle(x, y, r, fill="#f4fbff", stroke="#b9dff2", stroke_width=2))
+                bubbles.append(circle(x - r * 0.35, y - r * 0.35, r * 0.25, fill="#fff"))
+            content = base + "".join(bubbles)
+        else:
+            colour = "#9fdcb8" if kind == "green" else "#f7b6cf"
+            fill = doc.rad([(0, shade(colour, 0.25)), (1, colour)], cy=0.4, r=0.7)
+            base = path(girl.HEAD_D, fill=fill, transform="scale(0.93,0.95)")
+            dots = "".join(circle(x, y, 4, fill=shade(colour, -0.15), opacity=0.6)
+                           for x, y in ((-90, -120), (60, -140), (-110, 60), (104, 80),
+                                        (-40, 100), (50, 210), (0, -60), (120, -20)))
+            if kind == "green":
+                dots += "".join(g(circle(0, 0, 14, fill="#c8e6a0", stroke="#6aa84f",
+                                         stroke_width=3), transform=f"translate({x},{y})")
+                                for x, y in ((-96, 150), (96, 150)))
+            content = base + dots
+        return on_face(FACE_SPA, g(content, mask=holes))
+    return placed(SPA[key], build)
+
+
+# ---------------------------------------------------------- make-up pictures
+
+def _cut_eyes(doc, content):
+    m = doc.mask('<rect x="-5000" y="-5000" width="10000" height="10000" fill="#fff"/>'
+                 + girl.eye_openings("#000"))
+    return g(content, mask=m)
+
+
+def makeup_character():
+    def build(doc):
+        skin = girl.bust(doc, "#f7a8c4") + girl.ears(doc) + girl.head(doc)
+        face = _cut_eyes(doc, skin) + girl.face_features(doc, open_eyes="holes")
+        return on_face(FACE_MAKEUP, face)
+    return placed(MAKEUP["makeup_character.png"], build)
+
+
+def eye_white(place, frame):
+    return placed(place, lambda doc: on_face(frame, girl.both_eyes(lambda: girl.eye_white(1.12))))
+
+
+def eyeballs(place, frame, n):
+    return placed(place, lambda doc: on_face(frame, girl.both_eyes(lambda: girl.iris(doc, IRIS[n]))))
+
+
+def eye_shadow(place, frame, n):
+    colour, shimmer = SHADOW[n]
+    return placed(place, lambda doc: on_face(frame, girl.both_eyes(
+        lambda: girl.eye_shadow(doc, colour, shimmer))))
+
+
+def eyelashes(place, frame, n):
+    return placed(place, lambda doc: on_face(frame, girl.both_eyes(lambda: girl.lashes(n))))
+
+
+def blush(place, frame, n):
+    return placed(place, lambda doc: on_face(frame, girl.cheeks_blush(doc, BLUSH[n])))
+
+
+def lipstick(place, frame, n):
+    if n > 10:
+        return placed(place, lambda doc: "")
+    return placed(place, lambda doc: on_face(frame, girl.lips_shape(LIPS[n])))
+
+
+def hair_layer(place, frame, n, silhouette):
+    return placed(place, lambda doc: on_face(frame, hairkit.hair(doc, n, silhouette)))
+
+
+def earrings(place, frame, n):
+    return placed(place, lambda doc: on_face(frame, jw.earrings(n)))
+
+
+def necklace(place, frame, n):
+    return placed(place, lambda doc: on_face(frame, jw.necklace(n)))
+
+
+# ---------------------------------------------------------- dress-up pictures
+
+def dressup_character():
+    def build(doc):
+        skin = girl.body_full(doc) + girl.ears(doc) + girl.head(doc)
+        face = _cut_eyes(doc, skin) + girl.face_features(doc, open_eyes="holes")
+        return on_face(FACE_DRESSUP, face)
+    return placed(DRESSUP["dressup_character.png"], build)
+
+
+def bindi_layer(n):
+    # Drawn at the sprite's own position, sized for the small dress-up face.
+    x, y = DRESSUP["bindi"].pos
+    s = FACE_DRESSUP[2]
+    return placed(DRESSUP["bindi"], lambda doc: g(jw.bindi(n, 16),
+                                                  f"translate({x},{1024 - y}) scale({s})"))
+
+
+def tika_layer(n):
+    # Pendant just under the dress-up hairline (y 906), chain up the parting.
+    x = DRESSUP["tiko_makeup"].pos[0]
+    s = FACE_DRESSUP[2]
+    return placed(DRESSUP["tiko_makeup"], lambda doc: g(jw.tika(n, 300),
+                                                        f"translate({x},{1024 - 906}) scale({s})"))
+
+
+# ------------------------------------------------------------- title girl
+
+def title_girl():
+    def build(doc):
+        sil = girl.BUST_D
+        face = (girl.bust(doc, "#f48fb1") + girl.ears(doc) + girl.head(doc)
+                + girl.cheeks_blush(doc, BLUSH[1], 0.6)
+                + girl.both_eyes(lambda: girl.eye_shadow(doc, SHADOW[2][0], False))
+                + girl.face_features(doc, IRIS[2], 5, True, LIPS[2])
+                + jw.earrings(4) + jw.necklace(2))
+        dress_top = path("M -250,470 C -150,440 -70,470 0,500 C 70,470 150,440 250,470 "
+                         "L 268,1400 L -268,1400 Z", fill="#f48fb1", stroke="#c2185b",
+                         stroke_width=4)
+        frills = "".join(circle(x, 478 + abs(x) * -0.06 + (abs(x) > 0) * 0, 16, fill="#fff0f6",
+                                stroke="#f06292", stroke_width=3) for x in range(-230, 250, 40))
+        return on_face(FACE_TITLE, face + dress_top + frills + jw.necklace(2)
+                       + hairkit.hair(doc, 2, sil))
+    return placed(MENUS["glenvary_girl.png"], build)

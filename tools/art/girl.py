@@ -1,0 +1,253 @@
+"""The girl: one set of drawing functions for every picture of her.
+
+Everything here is drawn in face units (see layout.py): origin between the
+two eye centres, y down, eyes at x = +-EYE_X. The right eye (screen right)
+is drawn at +EYE_X; the left eye is its mirror image. A scene picture wraps
+these drawings in `face_tf(frame)` to put the face where the scene needs it.
+"""
+
+import math
+from svgkit import path, circle, ellipse, g, fmt, shade, DESIGN_H
+from layout import EYE_X, LIPS_Y
+
+SKIN = "#fddcc8"
+SKIN_SHADE = "#f3c3a9"
+SKIN_LINE = "#dc9f86"
+LINE = "#5b3341"
+BROW = "#6e4536"
+LIP_NATURAL = "#e99a94"
+WHITE_EYE = "#fffdfd"
+
+HEAD_D = ("M 0,-205 C -85,-205 -152,-150 -152,-60 C -152,40 -140,120 -105,180 "
+          "C -75,228 -35,252 0,252 C 35,252 75,228 105,180 C 140,120 152,40 152,-60 "
+          "C 152,-150 85,-205 0,-205 Z")
+
+# Neck and shoulders down to the chest (head-and-shoulders pictures).
+BUST_D = ("M -46,180 C -46,240 -48,272 -56,292 C -120,312 -200,326 -232,368 "
+          "C -255,398 -264,450 -264,520 L -270,1000 L 270,1000 L 264,520 "
+          "C 264,450 255,398 232,368 C 200,326 120,312 56,292 C 48,272 46,240 46,180 Z")
+
+# Full figure for the dress-up scene.
+TORSO_D = ("M -46,180 C -46,240 -48,272 -56,292 C -120,312 -196,326 -222,366 "
+           "C -214,480 -196,560 -190,640 C -175,800 -136,900 -130,1000 "
+           "C -140,1100 -185,1200 -190,1320 C -190,1420 -172,1480 -150,1530 L 150,1530 "
+           "C 172,1480 190,1420 190,1320 C 185,1200 140,1100 130,1000 "
+           "C 136,900 175,800 190,640 C 196,560 214,480 222,366 "
+           "C 196,326 120,312 56,292 C 48,272 46,240 46,180 Z")
+LEG_R_D = ("M 150,1460 C 165,1750 124,2000 112,2150 C 116,2400 96,2700 84,2860 "
+           "L 34,2860 C 34,2700 40,2400 30,2150 C 20,1950 8,1700 4,1500 Z")
+ARM_R_D = ("M 196,350 C 246,352 264,410 266,480 C 270,640 274,800 277,900 "
+           "C 287,1050 300,1200 307,1330 L 252,1336 C 242,1200 230,1050 223,900 "
+           "C 216,780 206,640 198,520 Z")
+HAND_R = (283, 1392)  # centre of the right hand (screen right), face units
+
+EYE_D = "M -40,4 C -34,-26 26,-34 41,-8 C 33,18 -22,28 -40,4 Z"
+LID_D = "M -40,4 C -34,-26 26,-34 41,-8"
+EAR_R = (150, 28)
+
+
+def face_tf(frame):
+    ox, oy, s = frame
+    return f"translate({fmt(float(ox))},{fmt(float(DESIGN_H - oy))}) scale({fmt(float(s))})"
+
+
+def both_eyes(fn):
+    """Draw `fn()` (right eye at the origin) at both eye positions."""
+    part = fn()
+    return (g(part, transform=f"translate({fmt(EYE_X)},0)")
+            + g(part, transform=f"translate({fmt(-EYE_X)},0) scale(-1,1)"))
+
+
+def eye_openings(fill="#000"):
+    return both_eyes(lambda: path(EYE_D, fill=fill))
+
+
+def mirror_pair(part):
+    return part + g(part, transform="scale(-1,1)")
+
+
+# ---------------------------------------------------------------- skin parts
+
+def ears(doc):
+    ex, ey = EAR_R
+    one = (ellipse(ex, ey, 20, 34, fill=SKIN, stroke=SKIN_LINE, stroke_width=2)
+           + path(f"M {ex + 2},{ey - 18} C {ex + 12},{ey - 6} {ex + 10},{ey + 12} {ex},{ey + 16}",
+                  fill="none", stroke=SKIN_LINE, stroke_width=2.5))
+    return mirror_pair(one)
+
+
+def head(doc):
+    fill = doc.rad([(0, SKIN), (0.82, SKIN), (1, SKIN_SHADE)], cx=0.5, cy=0.45, r=0.62)
+    return path(HEAD_D, fill=fill, stroke=SKIN_LINE, stroke_width=2.5)
+
+
+def bust(doc, top_colour="#f6a5c0"):
+    """Neck, shoulders and a strap top (make-up scene and title)."""
+    skin = path(BUST_D, fill=SKIN, stroke=SKIN_LINE, stroke_width=2.5)
+    neck_shadow = path("M -46,200 C -20,236 20,236 46,200 L 46,230 C 20,262 -20,262 -46,230 Z",
+                       fill=SKIN_SHADE, opacity=0.8)
+    collar = path("M -60,330 C -20,350 20,350 60,330", fill="none",
+                  stroke=SKIN_LINE, stroke_width=2, opacity=0.6)
+    top = path("M -250,470 C -150,440 -70,470 0,500 C 70,470 150,440 250,470 "
+               "L 268,1000 L -268,1000 Z", fill=top_colour, stroke=shade(top_colour, -0.2),
+               stroke_width=3)
+    straps = mirror_pair(path("M -170,462 L -150,330", stroke=top_colour, stroke_width=16,
+                              stroke_linecap="round"))
+    return skin + neck_shadow + collar + straps + top
+
+
+def body_full(doc):
+    """Whole figure for the dress-up scene, in a simple slip and flats."""
+    skin = dict(fill=SKIN, stroke=SKIN_LINE, stroke_width=5)
+    legs = mirror_pair(path(LEG_R_D, **skin))
+    arms = mirror_pair(path(ARM_R_D, **skin) + ellipse(HAND_R[0], HAND_R[1], 34, 62, **skin))
+    torso = path(TORSO_D, **skin)
+    neck_shadow = path("M -46,200 C -20,236 20,236 46,200 L 46,230 C 20,262 -20,262 -46,230 Z",
+                       fill=SKIN_SHADE, opacity=0.8)
+    slip = path("M -175,520 C -100,490 100,490 175,520 C 165,800 130,900 130,1000 "
+                "C 140,1100 190,1250 195,1560 L -195,1560 C -190,1250 -140,1100 -130,1000 "
+                "C -130,900 -165,800 -175,520 Z", fill="#fff1f6", stroke="#f0b7cb",
+                stroke_width=6)
+    shoes = mirror_pair(path("M 20,2850 C 20,2820 100,2820 110,2860 C 118,2900 100,2930 60,2930 "
+                             "C 30,2930 18,2900 20,2850 Z", fill="#f48fb1", stroke="#c2185b",
+                             stroke_width=5))
+    return legs + shoes + arms + torso + neck_shadow + slip
+
+
+# ---------------------------------------------------------------- features
+
+def brows():
+    one = path("M 32,-44 C 60,-62 100,-64 134,-49", fill="none", stroke=BROW,
+               stroke_width=9, stroke_linecap="round")
+    return mirror_pair(one)
+
+
+def nose():
+    return (path("M -5,58 C -2,72 8,76 14,68", fill="none", stroke=SKIN_LINE,
+                 stroke_width=3.5, stroke_linecap="round")
+            + ellipse(-6, 74, 3, 2, fill=SKIN_LINE, opacity=0.6))
+
+
+def lips_shape(colour, gloss=True):
+    y = LIPS_Y
+    upper = (f"M -36,{y} C -24,{y - 11} -10,{y - 15} 0,{y - 9} C 10,{y - 15} 24,{y - 11} 36,{y} "
+             f"C 20,{y + 5} -20,{y + 5} -36,{y} Z")
+    lower = f"M -36,{y} C -24,{y + 25} 24,{y + 25} 36,{y} C 20,{y + 7} -20,{y + 7} -36,{y} Z"
+    out = (path(upper, fill=colour) + path(lower, fill=shade(colour, 0.08))
+           + path(f"M -36,{y} C -18,{y + 6} 18,{y + 6} 36,{y}", fill="none",
+                  stroke=shade(colour, -0.35), stroke_width=2.5, stroke_linecap="round"))
+    if gloss:
+        out += ellipse(8, y + 13, 10, 3.5, fill="#fff", opacity=0.45)
+    return out
+
+
+def cheeks_blush(doc, colour, strength=0.75):
+    fill = doc.rad([(0, colour, strength), (0.6, colour, strength * 0.55), (1, colour, 0)])
+    return mirror_pair(ellipse(98, 104, 44, 27, fill=fill))
+
+
+def iris(doc, colour, pupil="#2a1a24"):
+    fill = doc.rad([(0, shade(colour, 0.35)), (0.65, colour), (1, shade(colour, -0.45))])
+    return (circle(2, -3, 23, fill=fill, stroke=shade(colour, -0.55), stroke_width=2)
+            + circle(2, -3, 10.5, fill=pupil)
+            + circle(-7, -12, 6, fill="#fff") + circle(9, 5, 3, fill="#fff", opacity=0.85))
+
+
+def eye_white(scale=1.0):
+    return path(EYE_D, fill=WHITE_EYE, transform=f"scale({fmt(scale)})" if scale != 1 else None)
+
+
+LASH_STYLES = {
+    # count, length, line width, curl, lower lashes
+    1: (3, 12, 4.5, 0.2, False),
+    2: (4, 16, 5.5, 0.35, False),
+    3: (5, 20, 6.0, 0.45, False),
+    4: (6, 18, 5.0, 0.3, True),
+    5: (7, 24, 6.5, 0.55, False),
+    6: (4, 26, 7.5, 0.6, True),
+    7: (8, 14, 5.0, 0.2, True),
+    8: (5, 30, 6.0, 0.7, False),
+    9: (9, 22, 7.0, 0.5, True),
+    10: (6, 34, 8.0, 0.8, True),
+}
+
+
+def _bez(p0, p1, p2, p3, t):
+    u = 1 - t
+    return tuple(u * u * u * a + 3 * u * u * t * b + 3 * u * t * t * c + t * t * t * d
+                 for a, b, c, d in zip(p0, p1, p2, p3))
+
+
+def lashes(style, colour="#2b1620"):
+    """Upper lash line and lashes for one (right) eye."""
+    count, length, width, curl, lower = LASH_STYLES[style]
+    p = ((-40, 4), (-34, -26), (26, -34), (41, -8))
+    out = [path(LID_D, fill="none", stroke=colour, stroke_width=width, stroke_linecap="round")]
+    for i in range(count):
+        t = 0.42 + 0.58 * (i + 0.5) / count
+        x, y = _bez(*p, t)
+        # lashes point up and outwards, more outward near the corner
+        ang = -1.25 + 1.1 * t
+
+        ex = x + length * math.cos(ang)
+        ey = y + length * math.sin(ang)
+        cx = x + length * 0.5 * math.cos(ang - curl)
+        cy = y + length * 0.5 * math.sin(ang - curl)
+        out.append(path(f"M {fmt(x)},{fmt(y)} Q {fmt(cx)},{fmt(cy)} {fmt(ex)},{fmt(ey)}",
+                        fill="none", stroke=colour, stroke_width=max(2.0, width * 0.55),
+                        stroke_linecap="round"))
+    if lower:
+        for i in range(3):
+            t = 0.55 + 0.13 * i
+            q = ((-40, 4), (-22, 28), (33, 18), (41, -8))
+            x, y = _bez(*q, t)
+            out.append(path(f"M {fmt(x)},{fmt(y)} l {fmt(2 + i)},{fmt(7 + i)}", stroke=colour,
+                            stroke_width=2, stroke_linecap="round"))
+    return "".join(out)
+
+
+def lower_lid():
+    return path("M -40,4 C -22,28 33,18 41,-8", fill="none", stroke="#c98a7c",
+                stroke_width=2, opacity=0.8)
+
+
+def full_eye(doc, iris_colour, lash_style=2):
+    """A complete open eye (pictures where the eye is part of the girl)."""
+    clip = doc.clip(path(EYE_D))
+    return (path(EYE_D, fill=WHITE_EYE) + g(iris(doc, iris_colour), clip_path=clip)
+            + lower_lid() + lashes(lash_style))
+
+
+def closed_eye():
+    """Skin lid over the whole eye with the closed lash curve."""
+    lid = path("M -50,2 C -46,-42 40,-50 52,-10 C 48,26 -30,36 -50,2 Z", fill=SKIN)
+    crease = path("M -40,0 C -20,16 22,16 42,-4", fill="none", stroke=LINE,
+                  stroke_width=5, stroke_linecap="round")
+    lash = "".join(path(f"M {x},{y} l {dx},{dy}", stroke=LINE, stroke_width=3,
+                        stroke_linecap="round")
+                   for x, y, dx, dy in ((18, 10, 3, 9), (30, 5, 6, 8), (39, -2, 8, 5)))
+    return lid + crease + lash
+
+
+def eye_shadow(doc, colour, shimmer=False):
+    fill = doc.lin([(0, colour, 0.05), (0.55, colour, 0.65), (1, colour, 0.9)], 0, 0, 0, 1)
+    out = path("M -44,6 C -44,-46 36,-58 50,-12 C 40,-16 30,-34 0,-31 C -28,-29 -36,-20 -44,6 Z",
+               fill=fill)
+    if shimmer:
+        out += "".join(circle(x, y, 1.8, fill="#fff", opacity=0.8)
+                       for x, y in ((-20, -36), (5, -42), (25, -36), (-5, -34), (15, -45)))
+    return out
+
+
+# ---------------------------------------------------------------- whole face
+
+def face_features(doc, iris_colour="#8d5a3b", lash_style=2, open_eyes=True,
+                  lip_colour=LIP_NATURAL):
+    """Brows, eyes, nose and lips on top of the head skin."""
+    out = brows() + nose() + lips_shape(lip_colour, gloss=lip_colour != LIP_NATURAL)
+    if open_eyes == "holes":
+        out += both_eyes(lambda: lower_lid() + path(LID_D, fill="none", stroke=LINE,
+                                                     stroke_width=3))
+    elif open_eyes:
+        out += both_eyes(lambda: full_eye(doc, iris_colour, lash_style))
+    return out

@@ -1,0 +1,148 @@
+"""Ten hair styles, drawn in face units over the girl's head.
+
+A style is a back part (masked by the girl's silhouette, so it appears to
+lie behind head and shoulders), a cap over the skull, a fringe, side locks
+that fall in front of the shoulders, and extras (bun, pigtails, braid...).
+The same style function serves the make-up hair, the dress-up hair and the
+thumbnails, so a thumbnail always shows the hair that it puts on.
+"""
+
+from svgkit import path, circle, ellipse, g, fmt, shade
+import girl
+
+# number: (colour, length, fringe, back width, extras)
+STYLES = {
+    1: ("#4a2c23", 620, "side", 190, ("straight",)),
+    2: ("#8a4b2d", 600, "part", 200, ("wavy",)),
+    3: ("#1f1a24", 235, "bangs", 185, ()),
+    4: ("#e8c068", 380, "swoop", 180, ("ponytail",)),
+    5: ("#f28db2", 300, "bangs", 180, ("pigtails",)),
+    6: ("#b5532f", 420, "part", 215, ("curls",)),
+    7: ("#3d2a4f", 250, "swoop", 175, ("bun",)),
+    8: ("#f3e2b5", 640, "bangs", 195, ("straight", "bow")),
+    9: ("#c7702f", 560, "side", 185, ("braid",)),
+    10: ("#b79be8", 460, "part", 205, ("wavy", "flower")),
+}
+
+
+def _back(W, L, wavy):
+    if wavy:
+        side = (f"C {-W - 20},{L * 0.25} {-W + 20},{L * 0.45} {-W - 10},{L * 0.65} "
+                f"C {-W - 25},{L * 0.85} {-W + 10},{L * 0.95} {-W + 20},{L} ")
+    else:
+        side = f"C {-W - 10},{L * 0.4} {-W + 5},{L * 0.75} {-W + 15},{L} "
+    rside = side.replace("-W", "")  # placeholder, mirrored below
+    d = (f"M 0,-242 C {-W * 0.62},-244 {-W},-190 {-W},-80 " + side
+         + f"C {-W * 0.5},{L + 30} {W * 0.5},{L + 30} {W - 15},{L} ")
+    if wavy:
+        d += (f"C {W - 10},{L * 0.95} {W + 25},{L * 0.85} {W + 10},{L * 0.65} "
+              f"C {W - 20},{L * 0.45} {W + 20},{L * 0.25} {W},-80 ")
+    else:
+        d += f"C {W - 5},{L * 0.75} {W + 10},{L * 0.4} {W},-80 "
+    d += f"C {W},-190 {W * 0.62},-244 0,-242 Z"
+    del rside
+    return d
+
+
+CAP_D = ("M -170,-10 C -178,-170 -96,-244 0,-244 C 96,-244 178,-170 170,-10 "
+         "L 150,-10 C 142,-100 100,-132 0,-134 C -100,-132 -142,-100 -150,-10 Z")
+
+FRINGES = {
+    "bangs": ("M -152,-40 C -152,-150 -92,-204 0,-204 C 92,-204 152,-150 152,-40 "
+              "L 142,-72 Q 124,-84 106,-72 Q 88,-86 70,-70 Q 52,-86 35,-72 Q 18,-86 0,-72 "
+              "Q -18,-86 -35,-72 Q -52,-86 -70,-70 Q -88,-86 -106,-72 Q -124,-84 -142,-72 Z"),
+    "side": ("M -154,-30 C -166,-160 -70,-222 40,-212 C 112,-204 160,-150 156,-50 "
+             "C 136,-116 70,-138 0,-118 C -60,-100 -112,-70 -154,-30 Z"),
+    "swoop": ("M 154,-30 C 166,-160 70,-222 -40,-212 C -112,-204 -160,-150 -156,-50 "
+              "C -140,-120 -80,-150 -20,-120 C 40,-92 100,-70 154,-30 Z"),
+    "part": ("M 0,-214 C -46,-180 -120,-160 -154,-40 L -168,-70 C -156,-180 -70,-222 0,-214 Z "
+             "M 0,-214 C 46,-180 120,-160 154,-40 L 168,-70 C 156,-180 70,-222 0,-214 Z"),
+}
+
+
+def _side_lock(L, wavy):
+    """Left side lock (mirrored for the right) from the temple down to L."""
+    end = max(L, 200)
+    if wavy:
+        return (f"M -150,-60 C -138,40 -162,140 -150,220 C -140,{end * 0.7} -186,{end * 0.85} "
+                f"-170,{end} C -200,{end - 8} -236,{end - 50} -214,{end * 0.72} "
+                f"C -196,{end * 0.5} -222,160 -206,60 C -196,0 -196,-40 -184,-70 Z")
+    return (f"M -150,-60 C -140,40 -150,140 -158,220 C -166,{end * 0.6} -182,{end * 0.85} "
+            f"-172,{end} C -196,{end - 6} -222,{end - 40} -214,{end * 0.72} "
+            f"C -212,200 -204,40 -184,-70 Z")
+
+
+def _strands(colour, L):
+    dark = shade(colour, -0.3)
+    out = []
+    for x0, x1 in ((-120, -150), (-70, -120), (-20, -40), (40, 30), (90, 110), (130, 160)):
+        out.append(path(f"M {x0 * 0.5},-230 Q {x0},-170 {x1},-40", fill="none", stroke=dark,
+                        stroke_width=3, opacity=0.35, stroke_linecap="round"))
+    return "".join(out)
+
+
+def _shine(colour):
+    return path("M -112,-168 C -70,-214 50,-220 104,-178", fill="none",
+                stroke=shade(colour, 0.45), stroke_width=12, opacity=0.55,
+                stroke_linecap="round")
+
+
+def hair(doc, number, silhouette_d, lock_outline=True):
+    colour, L, fringe, W, extras = STYLES[number]
+    wavy = "wavy" in extras or "curls" in extras
+    dark = shade(colour, -0.28)
+    fill = doc.lin([(0, shade(colour, 0.15)), (0.5, colour), (1, shade(colour, -0.15))],
+                   0, 0, 0, 1)
+    line = dict(stroke=dark, stroke_width=3, stroke_linejoin="round")
+    behind = doc.mask('<rect x="-5000" y="-5000" width="10000" height="10000" fill="#fff"/>'
+                      + path(silhouette_d, fill="#000") + path(girl.HEAD_D, fill="#000"))
+    back = [path(_back(W, L, wavy), fill=fill, **line)]
+    front = []
+    if "curls" in extras:
+        for i in range(9):
+            y = -40 + i * (L + 20) / 8
+            for sx in (-1, 1):
+                back.append(circle(sx * (W + 4), y, 30, fill=colour, **line))
+    if "ponytail" in extras:
+        back.append(path("M 60,-230 C 240,-260 300,-60 250,200 C 236,300 200,380 214,430 "
+                         "C 150,380 170,260 180,160 C 196,20 170,-120 60,-200 Z",
+                         fill=fill, **line))
+    if "pigtails" in extras:
+        for sx in (-1, 1):
+            back.append(g(path(
+                "M 150,-150 C 250,-170 290,-40 270,120 C 262,200 290,260 262,330 "
+                "C 230,290 200,230 206,140 C 212,40 196,-60 150,-100 Z", fill=fill, **line),
+                transform=f"scale({sx},1)"))
+            front.append(g(circle(170, -130, 20, fill="#ff6fa3", stroke="#c2185b",
+                                  stroke_width=3), transform=f"scale({sx},1)"))
+    if "bun" in extras:
+        back.append(circle(0, -262, 66, fill=fill, **line))
+        back.append(path("M -50,-300 C -20,-318 20,-318 50,-300", fill="none", stroke=dark,
+                         stroke_width=3, opacity=0.5))
+    front.append(path(CAP_D, fill=fill, **line))
+    front.append(_strands(colour, L))
+    if L > 150:
+        lock = _side_lock(L, wavy)
+        front.append(path(lock, fill=fill, **(line if lock_outline else {})))
+        front.append(g(path(lock, fill=fill, **(line if lock_outline else {})),
+                       transform="scale(-1,1)"))
+    front.append(path(FRINGES[fringe], fill=fill, **line))
+    front.append(_shine(colour))
+    if "braid" in extras:
+        for i in range(8):
+            y = -20 + i * (L + 40) / 8
+            front.append(ellipse(-178 - i * 3, y, 34, 30, fill=fill, **line))
+        front.append(circle(-200, L + 40, 14, fill="#7ec8a9", stroke="#3f8f6f", stroke_width=3))
+    if "bow" in extras:
+        front.append(g(path("M 0,0 L -60,-34 L -60,34 Z M 0,0 L 60,-34 L 60,34 Z",
+                            fill="#ff8fb7", stroke="#c2185b", stroke_width=4)
+                       + circle(0, 0, 14, fill="#ff6fa3", stroke="#c2185b", stroke_width=4),
+                       transform="translate(96,-196) rotate(24)"))
+    if "flower" in extras:
+        petals = "".join(circle(22 * c, 22 * s, 18, fill="#fff3fa", stroke="#e07bb0",
+                                stroke_width=3)
+                         for c, s in ((1, 0), (0.31, 0.95), (-0.81, 0.59), (-0.81, -0.59),
+                                      (0.31, -0.95)))
+        front.append(g(petals + circle(0, 0, 12, fill="#ffd35c"),
+                       transform="translate(-110,-190)"))
+    return g(back, mask=behind) + "".join(front)

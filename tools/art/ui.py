@@ -1,0 +1,231 @@
+"""Backgrounds, panels, buttons and the menu screen pictures."""
+
+import math
+import random
+from svgkit import (Doc, g, path, circle, ellipse, rect, text, shade, star, heart,
+                    DESIGN_W as W, DESIGN_H as H)
+
+PINK = "#f7a8c4"
+PINK_D = "#d6608f"
+LILAC = "#c8b6ef"
+LILAC_D = "#8c6fd1"
+MINT = "#a8e6cf"
+MINT_D = "#4fae8c"
+CREAM = "#fff6f9"
+
+
+def _snow(doc, rnd, n, top=0, bottom=H):
+    return "".join(circle(rnd.uniform(0, W), rnd.uniform(top, bottom), rnd.uniform(2, 5),
+                          fill="#fff", opacity=rnd.uniform(0.5, 0.95)) for _ in range(n))
+
+
+def _bokeh(rnd, n, colours):
+    return "".join(circle(rnd.uniform(0, W), rnd.uniform(0, H * 0.7), rnd.uniform(20, 70),
+                          fill=rnd.choice(colours), opacity=rnd.uniform(0.12, 0.3))
+                   for _ in range(n))
+
+
+def menu_background(kind):
+    doc = Doc(W, H)
+    rnd = random.Random(3 if kind == "main" else 5)
+    top, bottom = ("#c9b8f5", "#ffd1e3") if kind == "main" else ("#b8e3f5", "#e6d6ff")
+    doc.add(rect(0, 0, W, H, fill=doc.lin([(0, top), (1, bottom)])))
+    doc.add(_bokeh(rnd, 18, ["#fff", "#ffe3f0", "#e8ddff"]))
+    # snowy hills
+    doc.add(path(f"M 0,800 C 200,730 400,790 560,760 C 650,745 720,760 {W},740 L {W},{H} L 0,{H} Z",
+                 fill="#f3f0ff"))
+    doc.add(path(f"M 0,880 C 180,840 380,900 560,860 C 660,840 720,850 {W},830 L {W},{H} L 0,{H} Z",
+                 fill="#ffffff"))
+    # little pine trees
+    for x, y, s in ((70, 800, 1.0), (690, 770, 1.2), (620, 800, 0.8)):
+        doc.add(g(path("M 0,-90 L 40,0 L -40,0 Z M 0,-130 L 32,-50 L -32,-50 Z", fill="#7fc8b0")
+                  + path("M 0,-130 L 32,-50 L 18,-50 Z", fill="#fff", opacity=0.7)
+                  + rect(-8, 0, 16, 20, fill="#a1887f"), f"translate({x},{y}) scale({s})"))
+    doc.add(_snow(doc, rnd, 80))
+    return doc
+
+
+def spa_background():
+    doc = Doc(W, H)
+    doc.add(rect(0, 0, W, H, fill=doc.lin([(0, "#d9f4ec"), (1, "#bfe9dc")])))
+    for y in range(0, H, 64):
+        doc.add(path(f"M 0,{y} L {W},{y}", stroke="#fff", stroke_width=3, opacity=0.6))
+    for x in range(0, W, 64):
+        doc.add(path(f"M {x},0 L {x},{H}", stroke="#fff", stroke_width=3, opacity=0.6))
+    # window with soft light and shelves with candles and plants
+    doc.add(rect(40, 80, 180, 240, rx=90, fill="#fffdf5", stroke="#e7c9a9", stroke_width=10))
+    doc.add(rect(548, 150, 190, 14, rx=6, fill="#d7b99a"))
+    for x, c in ((570, "#f8bbd0"), (620, "#fff59d"), (670, "#e1bee7")):
+        doc.add(rect(x, 100, 34, 50, rx=6, fill=c, stroke="#c9a27e", stroke_width=3)
+                + path(f"M {x + 17},100 L {x + 17},88", stroke="#6d4c41", stroke_width=3)
+                + ellipse(x + 17, 80, 7, 11, fill="#ffb74d"))
+    doc.add(g(ellipse(0, 0, 40, 22, fill="#c9a27e") + "".join(
+        ellipse(18 * math.cos(a), -40 + 26 * math.sin(a), 14, 34, fill="#7fc8a9",
+                transform=f"rotate({math.degrees(a) + 90} {18 * math.cos(a)} {-40 + 26 * math.sin(a)})")
+        for a in (-2.6, -2.0, -1.57, -1.1, -0.5)), "translate(90,420)"))
+    doc.add(rect(0, 860, W, H - 860, fill="#f3e5f5"))
+    return doc
+
+
+def makeup_background():
+    doc = Doc(W, H)
+    doc.add(rect(0, 0, W, H, fill=doc.lin([(0, "#ffe0ec"), (1, "#f8c8dc")])))
+    for x in range(0, W, 48):
+        doc.add(rect(x, 0, 24, H, fill="#fff", opacity=0.18))
+    # vanity mirror with bulbs behind the face
+    doc.add(ellipse(384, 400, 300, 370, fill="#fff8fb", stroke="#e8b4cc", stroke_width=18))
+    doc.add(ellipse(384, 400, 272, 342, fill=doc.lin([(0, "#f2f8ff"), (1, "#e3ecf8")])))
+    for i in range(14):
+        a = math.pi * (0.1 + 0.8 * i / 13) + math.pi
+        doc.add(circle(384 + 300 * math.cos(a) * 1.0, 400 + 370 * math.sin(a), 14, fill="#fff9c4",
+                       stroke="#f0c419", stroke_width=3))
+    return doc
+
+
+def dressup_background():
+    doc = Doc(W, H)
+    doc.add(rect(0, 0, W, H, fill=doc.lin([(0, "#e9dcff"), (1, "#f7d9ec")])))
+    for x in range(0, W, 60):
+        doc.add(path(f"M {x},0 L {x},{H}", stroke="#fff", stroke_width=2, opacity=0.35))
+    # curtains
+    for sx, x0 in ((1, 0), (-1, W)):
+        doc.add(path(f"M {x0},0 L {x0 + sx * 190},0 C {x0 + sx * 120},300 {x0 + sx * 180},600 "
+                     f"{x0 + sx * 110},900 L {x0},900 Z", fill="#f48fb1", opacity=0.55))
+    doc.add(rect(0, 900, W, H - 900, fill="#e0c6e8"))
+    doc.add(ellipse(400, 960, 230, 36, fill="#c8a6d6", opacity=0.8))
+    return doc
+
+
+def tool_panel(tall):
+    """Full-screen picture: a pastel shelf across the bottom of the screen."""
+    doc = Doc(W, H)
+    top = H - (330 if tall else 282)
+    fill = doc.lin([(0, "#fbd3e3"), (1, "#f4a9c6")])
+    doc.add(path(f"M 0,{top + 30} C 0,{top} 20,{top} 50,{top} L {W - 50},{top} "
+                 f"C {W - 20},{top} {W},{top} {W},{top + 30} L {W},{H} L 0,{H} Z",
+                 fill=fill, stroke="#d6608f", stroke_width=6))
+    doc.add(rect(16, top + 18, W - 32, H - top - 30, rx=30, fill="#fff4f8", opacity=0.55,
+                 stroke="#fff", stroke_width=3))
+    for x in range(60, W, 120):
+        doc.add(path(heart(x, top + 10, 10), fill="#fff", opacity=0.8))
+    return doc
+
+
+def vertical_panel(w, h):
+    doc = Doc(w, h)
+    doc.add(rect(4, 4, w - 8, h - 8, rx=34, fill=doc.lin([(0, "#fde4ef"), (1, "#f6bcd4")]),
+                 stroke="#d6608f", stroke_width=6))
+    doc.add(rect(14, 14, w - 28, h - 28, rx=26, fill="none", stroke="#fff", stroke_width=3,
+                 stroke_dasharray="10 8"))
+    return doc
+
+
+def round_button(icon, colour=PINK, size=100):
+    doc = Doc(size, size)
+    c = size / 2
+    doc.add(circle(c, c + 3, c - 4, fill=shade(colour, -0.35)))
+    doc.add(circle(c, c, c - 5, fill=doc.rad([(0, shade(colour, 0.35)), (1, colour)], cy=0.35),
+                   stroke="#fff", stroke_width=5))
+    doc.add(ellipse(c, c * 0.55, c * 0.55, c * 0.22, fill="#fff", opacity=0.35))
+    doc.add(g(icon, f"translate({c},{c}) scale({size / 100})"))
+    return doc
+
+
+WHITE = dict(fill="#fff", stroke=None)
+
+
+def icon(name):
+    s = dict(fill="none", stroke="#fff", stroke_width=8, stroke_linecap="round",
+             stroke_linejoin="round")
+    if name == "gear":
+        teeth = "".join(rect(-7, -34, 14, 16, rx=3, fill="#fff", transform=f"rotate({a})")
+                        for a in range(0, 360, 45))
+        return teeth + circle(0, 0, 22, fill="#fff") + circle(0, 0, 9, fill=PINK_D)
+    if name == "level":
+        return "".join(rect(x - 11, y - 11, 22, 22, rx=5, fill="#fff")
+                       for x in (-14, 14) for y in (-14, 14))
+    if name.startswith("sound"):
+        out = path("M -26,-10 L -12,-10 L 4,-24 L 4,24 L -12,10 L -26,10 Z", fill="#fff")
+        if name == "sound_on":
+            out += path("M 14,-12 C 22,-4 22,4 14,12", **s) + path("M 22,-22 C 36,-8 36,8 22,22", **s)
+        else:
+            out += path("M 14,-12 L 32,12 M 32,-12 L 14,12", **s)
+        return out
+    if name.startswith("music"):
+        out = (ellipse(-12, 18, 11, 8, fill="#fff") + ellipse(16, 12, 11, 8, fill="#fff")
+               + path("M -2,18 L -2,-22 L 26,-28 L 26,12", **s))
+        if name == "music_off":
+            out += path("M -30,-30 L 32,30", stroke=PINK_D, stroke_width=12, stroke_linecap="round") \
+                + path("M -30,-30 L 32,30", stroke="#fff", stroke_width=6, stroke_linecap="round")
+        return out
+    if name == "share":
+        return (circle(-18, 0, 9, fill="#fff") + circle(18, -18, 9, fill="#fff")
+                + circle(18, 18, 9, fill="#fff") + path("M -18,0 L 18,-18 M -18,0 L 18,18", **s))
+    if name == "next":
+        return path("M -18,-22 L 10,0 L -18,22 M 2,-22 L 30,0 L 2,22", **s)
+    if name == "home":
+        return path("M -28,2 L 0,-24 L 28,2", **s) + rect(-18, 0, 36, 26, rx=3, fill="#fff") \
+            + rect(-6, 10, 12, 16, fill=PINK_D)
+    if name == "up":
+        return path("M -20,10 L 0,-12 L 20,10", **s)
+    if name == "down":
+        return path("M -20,-10 L 0,12 L 20,-10", **s)
+    return ""
+
+
+def pill_button(label, w, h, colour):
+    doc = Doc(w, h)
+    doc.add(rect(4, 8, w - 8, h - 10, rx=(h - 10) / 2, fill=shade(colour, -0.35)))
+    doc.add(rect(4, 2, w - 8, h - 10, rx=(h - 10) / 2,
+                 fill=doc.lin([(0, shade(colour, 0.35)), (1, colour)]), stroke="#fff", stroke_width=5))
+    doc.add(text(w / 2, h / 2 + h * 0.13, label, size=h * 0.38, fill="#fff", stroke=shade(colour, -0.4),
+                 stroke_width=2))
+    return doc
+
+
+def page_arrow(direction):
+    """Tool-panel page arrows: 'left' (previous) and 'right' (next)."""
+    doc = Doc(80, 90)
+    d = "M 58,12 L 14,45 L 58,78 Z" if direction == "left" else "M 22,12 L 66,45 L 22,78 Z"
+    doc.add(path(d, fill=shade(LILAC_D, -0.3), transform="translate(0,4)"))
+    doc.add(path(d, fill=doc.lin([(0, "#e3d7ff"), (1, LILAC_D)]), stroke="#fff", stroke_width=5,
+                 stroke_linejoin="round"))
+    return doc
+
+
+def title():
+    doc = Doc(520, 230)
+    doc.add(rect(10, 30, 500, 170, rx=85, fill=doc.lin([(0, "#ffd1e3"), (1, "#f48fb1")]),
+                 stroke="#fff", stroke_width=8))
+    doc.add(text(260, 110, "Beauty", size=64, fill="#fff", stroke=PINK_D, stroke_width=3,
+                 font_style="italic"))
+    doc.add(text(260, 175, "SALON", size=58, fill="#8c6fd1", stroke="#fff", stroke_width=3))
+    for x, y, s in ((40, 40, 26), (480, 50, 22), (470, 190, 18), (60, 190, 16)):
+        doc.add(path(heart(x, y, s), fill="#ff6f91", stroke="#fff", stroke_width=3))
+    doc.add(path(star(420, 90, 20, 8), fill="#fff59d", stroke="#fff", stroke_width=2))
+    return doc
+
+
+def cloud():
+    doc = Doc(320, 160)
+    doc.add(g("".join(circle(x, y, r, fill="#fff") for x, y, r in
+                      ((80, 100, 50), (140, 70, 62), (210, 82, 54), (260, 108, 40), (160, 112, 50))),
+              opacity=0.92))
+    return doc
+
+
+def activity_card(label, kind):
+    doc = Doc(300, 240)
+    colour = {"spa": MINT, "makeup": PINK, "dressup": LILAC}[kind]
+    doc.add(rect(8, 14, 284, 218, rx=36, fill=shade(colour, -0.3)))
+    doc.add(rect(8, 6, 284, 218, rx=36, fill=doc.lin([(0, shade(colour, 0.5)), (1, colour)]),
+                 stroke="#fff", stroke_width=7))
+    doc.add(text(150, 208, label, size=32, fill="#fff", stroke=shade(colour, -0.45), stroke_width=2))
+    return doc
+
+
+def brush_stamp():
+    """Soft round eraser stamp."""
+    doc = Doc(100, 100)
+    doc.add(circle(50, 50, 49, fill=doc.rad([(0, "#fff", 1), (0.7, "#fff", 0.9), (1, "#fff", 0)])))
+    return doc
