@@ -1,5 +1,6 @@
 #include "engine/particles/particle_config.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cmath>

@@ -63,8 +63,8 @@ EglContext::~EglContext() {
   eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   eglDestroyContext(display_, context_);
   eglDestroySurface(display_, surface_);
-  eglTerminate(display_);
-  eglReleaseThread();
+  // The display stays initialised: terminating it unloads the driver, and a
+  // later context in the same process (tests make several) would load it anew.
 }
 
 void EglContext::makeCurrent() { eglMakeCurrent(display_, surface_, surface_, context_); }

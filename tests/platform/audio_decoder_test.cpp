@@ -64,7 +64,7 @@ TEST(AudioDecoder, DecodesEachFormatToTheMixFormatWithItsLengthAndTone) {
   };
   // The sources are sine tones at amplitude 0.5 (RMS 0.354), mono, at rates
   // other than 44100: decoding must resample and copy mono to both channels
-  // at full level.
+  // at full level. Lengths hold to 2 ms: encoder delay and padding are cut.
   const Case cases[] = {
       {"tone_440_mono_22050.mp3", 0.5, 440},
       {"tone_660_mono_22050.m4a", 0.5, 660},

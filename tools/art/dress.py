@@ -92,7 +92,7 @@ def dress(doc, n):
     elif extra == "belt":
         out.append(path("M -134,980 C -60,1000 60,1000 134,980 L 134,1030 C 60,1050 -60,1050 -134,1030 Z",
                         fill=shade(colour, -0.35)) + _gem(0, 1010, 18))
-    return "".join(out)
+    return g("".join(out), transform=f"scale({girl.BODY_SX},1)")
 
 
 def _gem(x, y, r):
@@ -122,15 +122,15 @@ def hand_item(n):
                        fill="none", stroke="#7b1fa2", stroke_width=6))
     if n == 3:  # bouquet
         stems = "".join(path(f"M {hx + dx * 0.3},{hy + 40} L {hx + dx},{hy - 120}", stroke="#4caf50",
-                             stroke_width=9) for dx in (-70, -30, 10, 50, 90))
+                             stroke_width=9) for dx in (-20, 20, 60, 100, 140))
         cols = ["#ff80ab", "#ffd54f", "#ce93d8", "#ff8a65", "#f06292", "#fff176", "#ba68c8"]
         flowers = "".join(
             "".join(circle(hx + x + 22 * math.cos(a), hy + y + 22 * math.sin(a), 20, fill=c,
                            stroke=shade(c, -0.3), stroke_width=3) for a in (0, 1.26, 2.51, 3.77, 5.03))
             + circle(hx + x, hy + y, 14, fill="#fff59d")
-            for (x, y), c in zip(((-70, -150), (-10, -200), (60, -160), (20, -110), (-40, -90),
-                                  (100, -100), (-100, -80)), cols))
-        wrap = path(f"M {hx - 90},{hy - 60} L {hx + 110},{hy - 60} L {hx + 30},{hy + 120} L {hx - 10},{hy + 120} Z",
+            for (x, y), c in zip(((-20, -150), (40, -200), (110, -160), (70, -110), (10, -90),
+                                  (150, -100), (-40, -80)), cols))
+        wrap = path(f"M {hx - 50},{hy - 60} L {hx + 150},{hy - 60} L {hx + 50},{hy + 120} L {hx + 10},{hy + 120} Z",
                     fill="#fff3e0", stroke="#e0a96d", stroke_width=6)
         return stems + flowers + wrap + path(f"M {hx - 40},{hy + 20} L {hx + 60},{hy + 20}",
                                              stroke="#f06292", stroke_width=14)

@@ -58,13 +58,13 @@ def spa_hair_towel():
     def build(doc):
         c, d = "#fff3f8", "#eab5cb"
         # Turban over the skull: a band over the forehead, a dome and a twist.
-        dome = path("M -176,-40 C -196,-230 -80,-300 10,-300 C 110,-300 200,-230 178,-40 "
+        dome = path("M -176,-40 C -196,-220 -80,-282 10,-282 C 110,-282 200,-220 178,-40 "
                     "C 150,-70 150,-120 0,-128 C -150,-120 -150,-70 -176,-40 Z",
                     fill=c, stroke=d, stroke_width=5)
         band = path("M -168,-60 C -120,-140 120,-140 168,-60 C 140,-120 100,-146 0,-148 "
                     "C -100,-146 -140,-120 -168,-60 Z", fill=shade(c, -0.04), stroke=d,
                     stroke_width=4)
-        twist = path("M -40,-290 C 20,-360 140,-350 150,-270 C 120,-300 60,-300 30,-260 Z",
+        twist = path("M -40,-270 C 20,-306 130,-306 150,-250 C 120,-276 60,-276 30,-244 Z",
                      fill=c, stroke=d, stroke_width=5)
         lines = "".join(path(p, fill="none", stroke=d, stroke_width=4) for p in (
             "M -120,-200 C -60,-260 60,-270 130,-210",
@@ -212,7 +212,7 @@ def tika_layer(n):
     # Pendant just under the dress-up hairline (y 906), chain up the parting.
     x = DRESSUP["tiko_makeup"].pos[0]
     s = FACE_DRESSUP[2]
-    return placed(DRESSUP["tiko_makeup"], lambda doc: g(jw.tika(n, 300),
+    return placed(DRESSUP["tiko_makeup"], lambda doc: g(jw.tika(n, 130),
                                                         f"translate({x},{1024 - 906}) scale({s})"))
 
 

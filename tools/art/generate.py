@@ -53,7 +53,10 @@ def _activity(kind):
         if kind == "spa":
             head = (girl.ears(doc) + girl.head(doc) + girl.face_features(doc, open_eyes=False)
                     + girl.both_eyes(girl.closed_eye))
-            doc.add(g(head, "translate(150,100) scale(0.33)"))
+            towel = path("M -176,-40 C -196,-220 -80,-282 10,-282 C 110,-282 200,-220 178,-40 "
+                         "C 150,-70 150,-120 0,-128 C -150,-120 -150,-70 -176,-40 Z",
+                         fill="#fff3f8", stroke="#eab5cb", stroke_width=6)
+            doc.add(g(head + towel, "translate(150,104) scale(0.3)"))
             for x in (88, 175):
                 cuke = tools.cucumber(90)
                 doc.defs += cuke.defs
@@ -64,9 +67,9 @@ def _activity(kind):
                 doc.defs += lip.defs
                 doc.add(g(lip.body, f"translate({60 + i * 64},20) scale(0.62)"))
         else:
-            doc.add(g(dresskit.dress(doc, 1), "translate(150,20) scale(0.062)"))
-            doc.add(g(dresskit.dress(doc, 2), "translate(236,30) scale(0.045)"))
-            doc.add(g(dresskit.dress(doc, 4), "translate(64,30) scale(0.055)"))
+            doc.add(g(dresskit.dress(doc, 1), "translate(150,10) scale(0.062)"))
+            doc.add(g(dresskit.dress(doc, 2), "translate(236,16) scale(0.045)"))
+            doc.add(g(dresskit.dress(doc, 4), "translate(64,18) scale(0.055)"))
         return doc
     return build
 
@@ -131,7 +134,7 @@ def registry():
     R["spa_plate.png"] = lambda: tools.plate(False)
     R["spa_plate_top.png"] = lambda: tools.plate(True)
     R["spa_panel_cuke.png"] = lambda: tools.cucumber(90)
-    R["spa_use_cuke.png"] = lambda: tools.cucumber(132)
+    R["spa_use_cuke.png"] = lambda: tools.cucumber(150)
     R["spa_steam.png"] = tools.steamer
     R["stream_thumb.png"] = lambda: tools.steamer(120, 140, True)
 

@@ -36,10 +36,13 @@ TORSO_D = ("M -46,180 C -46,240 -48,272 -56,292 C -120,312 -196,326 -222,366 "
            "C 196,326 120,312 56,292 C 48,272 46,240 46,180 Z")
 LEG_R_D = ("M 150,1460 C 165,1750 124,2000 112,2150 C 116,2400 96,2700 84,2860 "
            "L 34,2860 C 34,2700 40,2400 30,2150 C 20,1950 8,1700 4,1500 Z")
-ARM_R_D = ("M 196,350 C 246,352 264,410 266,480 C 270,640 274,800 277,900 "
-           "C 287,1050 300,1200 307,1330 L 252,1336 C 242,1200 230,1050 223,900 "
-           "C 216,780 206,640 198,520 Z")
-HAND_R = (283, 1392)  # centre of the right hand (screen right), face units
+ARM_R_D = ("M 196,350 C 246,352 264,410 268,480 C 276,640 286,800 292,900 "
+           "C 306,1050 326,1200 338,1330 L 284,1340 C 270,1200 250,1050 240,900 "
+           "C 226,780 210,640 198,520 Z")
+# The dress-up figure is drawn from these outlines widened by BODY_SX, so a
+# fashion-tall figure does not look thin next to the face.
+BODY_SX = 1.22
+HAND_R = (314 * BODY_SX, 1394)  # centre of the right hand (screen right), face units
 
 EYE_D = "M -40,4 C -34,-26 26,-34 41,-8 C 33,18 -22,28 -40,4 Z"
 LID_D = "M -40,4 C -34,-26 26,-34 41,-8"
@@ -100,7 +103,7 @@ def body_full(doc):
     """Whole figure for the dress-up scene, in a simple slip and flats."""
     skin = dict(fill=SKIN, stroke=SKIN_LINE, stroke_width=5)
     legs = mirror_pair(path(LEG_R_D, **skin))
-    arms = mirror_pair(path(ARM_R_D, **skin) + ellipse(HAND_R[0], HAND_R[1], 34, 62, **skin))
+    arms = mirror_pair(path(ARM_R_D, **skin) + ellipse(314, HAND_R[1], 34, 62, **skin))
     torso = path(TORSO_D, **skin)
     neck_shadow = path("M -46,200 C -20,236 20,236 46,200 L 46,230 C 20,262 -20,262 -46,230 Z",
                        fill=SKIN_SHADE, opacity=0.8)
@@ -111,7 +114,7 @@ def body_full(doc):
     shoes = mirror_pair(path("M 20,2850 C 20,2820 100,2820 110,2860 C 118,2900 100,2930 60,2930 "
                              "C 30,2930 18,2900 20,2850 Z", fill="#f48fb1", stroke="#c2185b",
                              stroke_width=5))
-    return legs + shoes + arms + torso + neck_shadow + slip
+    return g(legs + shoes + arms + torso + neck_shadow + slip, transform=f"scale({BODY_SX},1)")
 
 
 # ---------------------------------------------------------------- features
@@ -230,8 +233,8 @@ def closed_eye():
 
 
 def eye_shadow(doc, colour, shimmer=False):
-    fill = doc.lin([(0, colour, 0.05), (0.55, colour, 0.65), (1, colour, 0.9)], 0, 0, 0, 1)
-    out = path("M -44,6 C -44,-46 36,-58 50,-12 C 40,-16 30,-34 0,-31 C -28,-29 -36,-20 -44,6 Z",
+    fill = doc.lin([(0, colour, 0.25), (0.5, colour, 0.8), (1, colour, 0.95)], 0, 0, 0, 1)
+    out = path("M -46,8 C -48,-50 38,-62 54,-12 C 42,-18 30,-36 0,-33 C -28,-31 -38,-20 -46,8 Z",
                fill=fill)
     if shimmer:
         out += "".join(circle(x, y, 1.8, fill="#fff", opacity=0.8)

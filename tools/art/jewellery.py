@@ -75,7 +75,7 @@ def earrings(n):
     return one + g(one, transform="scale(-1,1)")
 
 
-NECK_ARC = ((-64, 276), (-50, 336), (50, 336), (64, 276))
+NECK_ARC = ((-62, 262), (-50, 320), (50, 320), (62, 262))
 
 
 def _arc_points(k, p=NECK_ARC, t0=0.0, t1=1.0):
@@ -97,12 +97,12 @@ def _chain(colour, width=3, p=NECK_ARC):
 def necklace(n):
     if n > 10:
         return ""
-    low = ((-70, 280), (-60, 362), (60, 362), (70, 280))
+    low = ((-68, 266), (-60, 346), (60, 346), (68, 266))
     if n == 1:
         return "".join(circle(x, y, 7, fill="#fffaf2", stroke="#d6c7b0", stroke_width=1.5)
                        for x, y in _arc_points(15))
     if n == 2:
-        return _chain(GOLD) + path(heart(0, 352, 22), fill="#ff4f7d", stroke="#b0123f",
+        return _chain(GOLD) + path(heart(0, 338, 22), fill="#ff4f7d", stroke="#b0123f",
                                    stroke_width=3)
     if n == 3:
         return _chain("#8e44ad", 12, ((-56, 262), (-44, 300), (44, 300), (56, 262))) \
@@ -112,13 +112,13 @@ def necklace(n):
         return "".join(circle(x, y, 7, fill=cols[i % 6], stroke="#fff", stroke_width=1.5)
                        for i, (x, y) in enumerate(_arc_points(15)))
     if n == 5:
-        return _chain(SILVER) + path("M 0,334 L 0,344", stroke=SILVER, stroke_width=3) \
-            + path(star(0, 360, 20, 9), fill="#ffd54f", stroke="#c79100", stroke_width=3)
+        return _chain(SILVER) + path("M 0,318 L 0,328", stroke=SILVER, stroke_width=3) \
+            + path(star(0, 344, 20, 9), fill="#ffd54f", stroke="#c79100", stroke_width=3)
     if n == 6:
-        return _chain(GOLD, 3) + _chain(GOLD, 3, low) + _gem(0, 336, 7, "#4db6ac") \
-            + _gem(0, 362, 9, "#ff5c9a")
+        return _chain(GOLD, 3) + _chain(GOLD, 3, low) + _gem(0, 320, 7, "#4db6ac") \
+            + _gem(0, 346, 9, "#ff5c9a")
     if n == 7:
-        return _chain(GOLD) + path("M -14,340 L 14,340 L 0,372 Z", fill="#64b5f6",
+        return _chain(GOLD) + path("M -14,324 L 14,324 L 0,356 Z", fill="#64b5f6",
                                    stroke="#1e6fb5", stroke_width=3)
     if n == 8:
         flowers = "".join(circle(x, y, 9, fill="#fff0f6", stroke="#e07bb0", stroke_width=2)
@@ -129,8 +129,8 @@ def necklace(n):
             + path("M 0,300 L -22,286 L -22,314 Z M 0,300 L 22,286 L 22,314 Z", fill="#ff6fa3",
                    stroke="#c2185b", stroke_width=3) + circle(0, 300, 6, fill="#c2185b")
     if n == 10:
-        return _chain(GOLD) + ellipse(0, 358, 17, 21, fill=GOLD, stroke=GOLD_D, stroke_width=3) \
-            + ellipse(0, 358, 9, 12, fill="#ff8fb7")
+        return _chain(GOLD) + ellipse(0, 342, 17, 21, fill=GOLD, stroke=GOLD_D, stroke_width=3) \
+            + ellipse(0, 342, 9, 12, fill="#ff8fb7")
     return ""
 
 

@@ -225,6 +225,9 @@ def dressup(look, zoom=None, strip=3):
     pat, n, step = strips[strip]
     sc.strip(pat, n, step, 655, 250, 110, 570)
     sc.pic("Setting_Next.png", 713.97, 950)
+    # the settings panel unfolded: items at settings width / 2 + d from the menu centre
+    for d, name in ((-255, "level.png"), (-145, "sound_on.png"), (-35, "music_off.png"), (75, "share.png")):
+        sc.pic(name, 384 + 50 + d, 952)
     settings_button(sc)
     return sc
 
@@ -242,10 +245,6 @@ def level_screen():
     sc.pic("level_bg.png", 384, 512).pic("home.png", 60, 950)
     sc.pic("spa.png", 160, 230).pic("make_up.png", 240, 500).pic("dress_up.png", 570, 870)
     sc.pic("cloud_Big.png", 200, 749.61).pic("cloud_Big.png", 560, 600)
-    # the settings panel unfolded, as in the activities
-    for d, name in ((-255, "level.png"), (-145, "sound_on.png"), (-35, "music_off.png"), (75, "share.png")):
-        sc.pic(name, 384 + 50 + d, 952)
-    settings_button(sc)
     return sc
 
 

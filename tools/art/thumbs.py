@@ -29,16 +29,16 @@ def _put(doc, content, cx, cy, s):
     return doc
 
 
-def eye_thumb(n_iris=1, lash=2, w=110, h=110, s=1.05):
+def eye_thumb(n_iris=1, lash=2, w=110, h=110, s=0.92):
     doc = card(w, h)
     eye = girl.full_eye(doc, faces.IRIS[n_iris], lash)
-    return _put(doc, eye, w / 2, h / 2 + 4, s)
+    return _put(doc, eye, w / 2 - 6, h / 2 + 6, s)
 
 
 def lash_thumb(n, w=110, h=120):
     doc = card(w, h, "#f6f0ff", "#c3a9f0")
     eye = girl.full_eye(doc, faces.IRIS[1], n)
-    return _put(doc, eye, w / 2, h / 2 + 8, 1.05)
+    return _put(doc, eye, w / 2 - 8, h / 2 + 12, min(0.92, (w - 16) / 100))
 
 
 def hair_thumb(n, w=110, h=160):
@@ -78,19 +78,18 @@ def earring_thumb(n, w=110, h=120):
 
 def necklace_thumb(n, w=110, h=110):
     doc = card(w, h, "#f1fbf7", "#9bd7bf")
-    return _put(doc, jw.necklace(n), w / 2, h / 2 - 250, 0.82) if False else \
-        _put(doc, g(jw.necklace(n), "translate(0,-320)"), w / 2, h / 2 - 6, 0.8)
+    return _put(doc, g(jw.necklace(n), "translate(0,-318)"), w / 2, h / 2 - 2, 0.72)
 
 
 def dress_thumb(n, w=110, h=130):
     doc = card(w, h, "#f6f0ff", "#c3a9f0")
     _, hem, hem_w, *_ = dresskit.DRESSES[n]
-    s = min((w - 16) / (2 * max(hem_w, 260)), (h - 20) / (hem + 40 - 320))
+    s = min((w - 16) / (2 * girl.BODY_SX * max(hem_w, 260)), (h - 20) / (hem + 40 - 320))
     return _put(doc, dresskit.dress(doc, n), w / 2, 10 - 320 * s, s)
 
 
-HAND_VIEW = {1: (400, 1560, 0.26), 2: (380, 2150, 0.068), 3: (283, 1300, 0.26),
-             4: (370, 1560, 0.2), 5: (460, 2320, 0.09)}
+HAND_VIEW = {1: (500, 1560, 0.26), 2: (480, 2150, 0.068), 3: (383, 1300, 0.26),
+             4: (470, 1560, 0.2), 5: (560, 2320, 0.09)}
 
 
 def hand_item_thumb(n, w=110, h=130):
@@ -154,7 +153,7 @@ def earring_icon(w=130, h=110):
 
 def necklace_icon(w=130, h=110):
     doc = card(w, h, "#f1fbf7", "#9bd7bf")
-    return _put(doc, g(jw.necklace(2), "translate(0,-320)"), w / 2, h / 2 - 8, 0.85)
+    return _put(doc, g(jw.necklace(2), "translate(0,-318)"), w / 2, h / 2 - 4, 0.7)
 
 
 def hair_cat_icon():

@@ -5,7 +5,8 @@
 # lines are spoken by espeak-ng, sox adds reverb, lame encodes MP3 and
 # ffmpeg encodes the music as AAC in an M4A container. Intermediate WAVs go
 # to tools/sound/out/ (not committed). Needs python3, espeak-ng, sox, lame,
-# ffmpeg (Debian packages of the same names).
+# ffmpeg (Debian packages of the same names). Output is the same on every run
+# (fixed seeds, sox -R for repeatable dither).
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -47,10 +48,10 @@ done
 speak() {
   local name="$1" text="$2"
   espeak-ng -v en-us+f3 -p 72 -s 150 -a 100 -w "$work/voice/$name.raw.wav" "$text"
-  sox "$work/voice/$name.raw.wav" -r 44100 "$work/voice/$name.dry.wav" \
+  sox -R "$work/voice/$name.raw.wav" -r 44100 "$work/voice/$name.dry.wav" \
     gain -6 silence 1 0.005 0.3% reverse silence 1 0.005 0.3% reverse \
     highpass 150 equalizer 3200 1.2q 3 treble 2 8000 pad 0.01 0.35 reverb 22 55 35 60 0 -6
-  sox -m -v 0.7 "$work/voice/$name.dry.wav" -v 0.15 "$work/fx/voice_sparkle.wav" \
+  sox -R -m -v 0.7 "$work/voice/$name.dry.wav" -v 0.15 "$work/fx/voice_sparkle.wav" \
     "$work/voice/$name.wav" norm -1.5
   encode_mp3 "$work/voice/$name.wav" "$dest/$name.mp3" 3
 }
@@ -63,15 +64,15 @@ speak pimples_are_gone "Pimples are gone!"
 # Reverb on a loop: play it twice through the reverb and keep the second
 # pass, whose start carries the tail of the first, exactly as when looping.
 loop_len=$(soxi -s "$work/music/glenvary1_dry.wav")
-sox "$work/music/glenvary1_dry.wav" "$work/music/glenvary1_dry.wav" "$work/music/glenvary1.wav" \
+sox -R "$work/music/glenvary1_dry.wav" "$work/music/glenvary1_dry.wav" "$work/music/glenvary1.wav" \
   reverb 38 55 75 80 12 -5 trim "${loop_len}s" "${loop_len}s" gain -n -1.5
 # AAC in M4A, encoded with wrap-around context so the edges code cleanly.
 python3 "$here/m4a_loop.py" "$work/music/glenvary1.wav" "$dest/glenvary1.m4a" 112k
 
 # Two steps: sox miscounts the length when pad, reverb and fade share a chain.
-sox "$work/music/glenvary_title_dry.wav" "$work/music/glenvary_title_wet.wav" \
+sox -R "$work/music/glenvary_title_dry.wav" "$work/music/glenvary_title_wet.wav" \
   pad 0 0.6 reverb 40 55 70 100 10 -4
-sox "$work/music/glenvary_title_wet.wav" "$work/music/glenvary_title.wav" norm -1.5 fade t 0 0 0.4
+sox -R "$work/music/glenvary_title_wet.wav" "$work/music/glenvary_title.wav" norm -1.5 fade t 0 0 0.4
 encode_mp3 "$work/music/glenvary_title.wav" "$dest/glenvary_title.mp3" 3
 
 echo "make_sounds: wrote $(ls "$dest" | wc -l) files to $dest"

@@ -1,0 +1,133 @@
+#!/usr/bin/env python3
+"""Checks on the generated pictures: run after generate.py.
+
+    python3 tools/art/test_art.py
+
+They read the PNGs back and test what the scenes rely on: every listed
+picture exists, the girl's eye openings are see-through exactly where the
+eye pictures under her are opaque, spa overlays hit the spa's points,
+"not chosen" pictures (number 11) are empty, and thumbnails fit their strips.
+"""
+
+import os
+import sys
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import pngread  # noqa: E402
+from generate import OUT_PNG, wanted_pngs  # noqa: E402
+from layout import MAKEUP, DRESSUP, SPA, FACE_MAKEUP, FACE_DRESSUP, EYE_X, SPA_PIMPLES, SPA_EYE_RECTS  # noqa: E402
+
+_cache = {}
+
+
+def png_size(path_):
+    with open(path_, "rb") as f:
+        head = f.read(24)
+    return int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
+
+
+def image(name):
+    if name not in _cache:
+        _cache[name] = pngread.read(os.path.join(OUT_PNG, name))
+    return _cache[name]
+
+
+def alpha_at(name, place, x, y):
+    """Alpha of picture `name` at game point (x, y) when placed by `place`."""
+    w, h, rows = image(name)
+    (px, py), (sx, sy), (ax, ay) = place.pos, place.scale, place.anchor
+    cx = ax * w + (x - px) / sx
+    cy = (1 - ay) * h - (y - py) / sy
+    ix, iy = int(cx), int(cy)
+    if not (0 <= ix < w and 0 <= iy < h):
+        return 0
+    return rows[iy][ix][3]
+
+
+class AssetSet(unittest.TestCase):
+    def test_every_listed_picture_exists_with_its_layout_size(self):
+        sizes = {}
+        for table in (SPA, MAKEUP, DRESSUP):
+            for key, place in table.items():
+                sizes[key] = place.size
+        for name in wanted_pngs():
+            path_ = os.path.join(OUT_PNG, name)
+            self.assertTrue(os.path.isfile(path_), name)
+            family = name[:-4].rstrip("0123456789").rstrip("_")
+            expect = sizes.get(name) or sizes.get(family)
+            if expect:
+                w, h = png_size(path_)
+                self.assertEqual((w, h), expect, name)
+
+    def test_not_chosen_pictures_are_empty(self):
+        for name in ("lipstic_makeup_11.png", "lipstic_dressup_11.png", "makeup_earring_11.png",
+                     "dressup_earring_11.png", "nacklece_makeup_11.png", "dressup_nacklece_11.png",
+                     "bindi_11.png", "tiko_makeup_11.png", "hand_item_11.png"):
+            _, _, rows = image(name)
+            self.assertEqual(max(p[3] for row in rows for p in row), 0, name)
+
+
+class GirlLinesUp(unittest.TestCase):
+    def eye_points(self, frame):
+        ox, oy, s = frame
+        return [(ox + side * EYE_X * s, oy - 3 * s) for side in (-1, 1)]
+
+    def test_eye_openings_show_the_eye_pictures_under_the_girl(self):
+        cases = [
+            ("makeup_character.png", MAKEUP["makeup_character.png"], "eye_whit_part1.png",
+             MAKEUP["eye_whit_part1.png"], "eyeball_main_1.png", MAKEUP["eyeball_main"], FACE_MAKEUP),
+            ("dressup_character.png", DRESSUP["dressup_character.png"], "eye_whit_part.png",
+             DRESSUP["eye_whit_part.png"], "eyeball_dressup_1.png", DRESSUP["eyeball_dressup"],
+             FACE_DRESSUP),
+        ]
+        for girl, gp, white, wp, iris, ip, frame in cases:
+            for x, y in self.eye_points(frame):
+                with self.subTest(girl=girl, x=x):
+                    self.assertEqual(alpha_at(girl, gp, x, y), 0)
+                    self.assertEqual(alpha_at(white, wp, x, y), 255)
+                    self.assertEqual(alpha_at(iris, ip, x, y), 255)
+                    # just outside the opening the girl's skin covers the whites
+                    ox, oy, s = frame
+                    self.assertEqual(alpha_at(girl, gp, x, y + 45 * s), 255)
+
+    def test_spa_eyes_closed_picture_and_slices_cover_the_eye_rectangles(self):
+        for x, y, w, h in SPA_EYE_RECTS:
+            cx, cy = x + w / 2, y + h / 2
+            self.assertEqual(alpha_at("biyan_mask.png", SPA["biyan_mask.png"], cx, cy), 255)
+            self.assertEqual(alpha_at("spa_character.png", SPA["spa_character.png"], cx, cy), 255)
+        # a slice lands centred on (280, 630) or (480, 630)
+        w, _ = png_size(os.path.join(OUT_PNG, "spa_use_cuke.png"))
+        for (sx, sy), (x, y, rw, rh) in zip(((280, 630), (480, 630)), SPA_EYE_RECTS):
+            dist = ((x + rw / 2 - sx) ** 2 + (y + rh / 2 - sy) ** 2) ** 0.5
+            self.assertLess(dist + 40, w / 2, "slice must cover the eye")
+
+    def test_pimples_and_mask_layers_sit_on_the_face(self):
+        for x, y in SPA_PIMPLES:
+            with self.subTest(pimple=(x, y)):
+                self.assertEqual(alpha_at("spa_character.png", SPA["spa_character.png"], x, y), 255)
+                self.assertGreater(alpha_at("mask1.png", SPA["mask1.png"], x, y), 0)
+
+
+class Thumbnails(unittest.TestCase):
+    STRIPS = [  # pattern, count, step, strip width
+        ("eyeball_thumb_%d.png", 10, 130, 110), ("hair_thumb_%d.png", 10, 170, 110),
+        ("eyelesh_thumb_%d.png", 10, 140, 110), ("eyesadow_thumb_%d.png", 10, 140, 110),
+        ("blush_thumb_%d.png", 10, 140, 110), ("Lipstic_move_%d.png", 10, 260, 110),
+        ("earring_thumb_%d.png", 10, 140, 110), ("nacklece_thumb_%d.png", 10, 125, 110),
+        ("dress_thumb_%d.png", 8, 140, 110), ("hand_item_thumb_%d.png", 5, 140, 110),
+        ("bindi_thumb_%d.png", 10, 110, 90), ("tiko_thumb_%d.png", 10, 110, 90),
+    ]
+
+    def test_thumbnails_fit_their_strip(self):
+        for pattern, count, step, width in self.STRIPS:
+            for i in range(1, count + 1):
+                w, h = png_size(os.path.join(OUT_PNG, pattern % i))
+                with self.subTest(name=pattern % i):
+                    self.assertLessEqual(w, width)
+                    self.assertLess(h, step)
+
+
+if __name__ == "__main__":
+    unittest.main()
