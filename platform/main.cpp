@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/scene/director.h"
+#include "platform/desktop/sdl_audio_output.h"
 #include "platform/desktop/sdl_window.h"
 #include "platform/headless/driver.h"
 #include "platform/headless/egl_context.h"
@@ -90,6 +91,7 @@ int runHeadless(const Options& o) {
   if (!context) return 1;
   engine::Director director(engine::makeGlesGpuBackend(), nullptr);
   director.setView(o.width, o.height, "Beauty Salon");
+  director.store().open(engine::files().writableDir() + "/UserDefault.kv");
   platform::RecordingHost hostBridge;
   host::setHostBridge(&hostBridge);
   int code = 0;
@@ -98,7 +100,6 @@ int runHeadless(const Options& o) {
     GameApp app;
     director.launch(app);
     if (o.driver) {
-      if (!o.data.empty()) engine::setLogToStderr(true);
       code = driver.run(std::cin, std::cout);
     } else {
       int frames = static_cast<int>(o.seconds * 60);
@@ -115,8 +116,9 @@ int runDesktop(const Options& o) {
     std::fprintf(stderr, "no window could be opened; try --headless\n");
     return 1;
   }
-  engine::Director director(engine::makeGlesGpuBackend(), nullptr);
+  engine::Director director(engine::makeGlesGpuBackend(), std::make_unique<platform::SdlAudioOutput>());
   director.setView(o.width, o.height, "Beauty Salon");
+  director.store().open(engine::files().writableDir() + "/UserDefault.kv");
   platform::RecordingHost hostBridge;
   host::setHostBridge(&hostBridge);
   {

@@ -18,6 +18,7 @@
 #include "engine/input/touch.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
+#include "engine/storage/key_value_store.h"
 
 namespace engine {
 
@@ -98,6 +99,8 @@ class Director {
   Renderer& renderer() { return *renderer_; }
   TextureCache& textures() { return *textures_; }
   AudioEngine& audio() { return *audio_; }
+  // The persistent key-value store; the platform opens its file at start.
+  KeyValueStore& store() { return store_; }
 
   void setViewFactory(std::function<void(Director&, const std::string&)> f) { viewFactory_ = std::move(f); }
 
@@ -107,6 +110,7 @@ class Director {
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<AudioEngine> audio_;
+  KeyValueStore store_;
   std::function<void(Director&, const std::string&)> viewFactory_;
   Director* previous_ = nullptr;
 

@@ -229,7 +229,7 @@ def title_girl():
         dress_top = path("M -250,470 C -150,440 -70,470 0,500 C 70,470 150,440 250,470 "
                          "L 268,1400 L -268,1400 Z", fill="#f48fb1", stroke="#c2185b",
                          stroke_width=4)
-        frills = "".join(circle(x, 478 + abs(x) * -0.06 + (abs(x) > 0) * 0, 16, fill="#fff0f6",
+        frills = "".join(circle(x, 478 - abs(x) * 0.06, 16, fill="#fff0f6",
                                 stroke="#f06292", stroke_width=3) for x in range(-230, 250, 40))
         return on_face(FACE_TITLE, face + dress_top + frills + jw.necklace(2)
                        + hairkit.hair(doc, 2, sil))

@@ -31,7 +31,6 @@ def _back(W, L, wavy):
                 f"C {-W - 25},{L * 0.85} {-W + 10},{L * 0.95} {-W + 20},{L} ")
     else:
         side = f"C {-W - 10},{L * 0.4} {-W + 5},{L * 0.75} {-W + 15},{L} "
-    rside = side.replace("-W", "")  # placeholder, mirrored below
     d = (f"M 0,-242 C {-W * 0.62},-244 {-W},-190 {-W},-80 " + side
          + f"C {-W * 0.5},{L + 30} {W * 0.5},{L + 30} {W - 15},{L} ")
     if wavy:
@@ -40,7 +39,6 @@ def _back(W, L, wavy):
     else:
         d += f"C {W - 5},{L * 0.75} {W + 10},{L * 0.4} {W},-80 "
     d += f"C {W},-190 {W * 0.62},-244 0,-242 Z"
-    del rside
     return d
 
 

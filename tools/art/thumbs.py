@@ -71,9 +71,15 @@ def pan_thumb(colour, shimmer, w=110, h=120, kind="shadow"):
     return doc
 
 
+# Height of each earring below its hook, to centre it in the card.
+EARRING_DROP = {1: 0, 2: 52, 3: 70, 4: 56, 5: 60, 6: 52, 7: 60, 8: 16, 9: 64, 10: 56}
+
+
 def earring_thumb(n, w=110, h=120):
     doc = card(w, h)
-    return _put(doc, jw.earring_one(n), w / 2, 26, 1.3)
+    drop = EARRING_DROP[n]
+    s = 1.3 if drop > 30 else 2.4
+    return _put(doc, jw.earring_one(n), w / 2, h / 2 - 2 - drop * s / 2, s)
 
 
 def necklace_thumb(n, w=110, h=110):
@@ -89,7 +95,7 @@ def dress_thumb(n, w=110, h=130):
 
 
 HAND_VIEW = {1: (500, 1560, 0.26), 2: (480, 2150, 0.068), 3: (383, 1300, 0.26),
-             4: (470, 1560, 0.2), 5: (560, 2320, 0.09)}
+             4: (470, 1560, 0.2), 5: (690, 2790, 0.25)}
 
 
 def hand_item_thumb(n, w=110, h=130):
