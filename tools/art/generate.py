@@ -31,7 +31,7 @@ from layout import MAKEUP, DRESSUP, FACE_MAKEUP, FACE_DRESSUP  # noqa: E402
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 OUT_PNG = os.path.join(ROOT, "assets", "images")
 OUT_SVG = os.path.join(HERE, "out", "svg")
-ASSET_LIST = "/work/shared/assets.txt"
+ASSET_LIST = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "manifest.txt")
 
 
 def _transparent(w, h):
