@@ -33,12 +33,13 @@ struct Options {
   std::string assets = SALON_DEFAULT_ASSETS;
   uint32_t seed = 1;
   double seconds = 2.0;  // headless without a driver: how long to run
+  int freezeAfter = -1;  // desktop: fixed steps, then hold the frame
 };
 
 void usage() {
   std::fprintf(stderr,
                "usage: salon [--headless] [--driver] [--frame WxH] [--data DIR] [--assets DIR] [--seed N] "
-               "[--seconds S]\n");
+               "[--seconds S] [--freeze-after FRAMES]\n");
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -74,6 +75,10 @@ bool parse(int argc, char** argv, Options& o) {
       const char* v = next("a number");
       if (!v) return false;
       o.seed = static_cast<uint32_t>(std::strtoul(v, nullptr, 10));
+    } else if (a == "--freeze-after") {
+      const char* v = next("a frame count");
+      if (!v) return false;
+      o.freezeAfter = std::atoi(v);
     } else if (a == "--seconds") {
       const char* v = next("a number");
       if (!v) return false;
@@ -124,6 +129,7 @@ int runDesktop(const Options& o) {
   {
     GameApp app;
     director.launch(app);
+    if (o.freezeAfter >= 0) window->freezeAfter(o.freezeAfter);
     window->run(director);
   }
   host::setHostBridge(nullptr);

@@ -54,6 +54,7 @@ void SdlWindow::run(engine::Director& director) {
   Uint64 last = SDL_GetPerformanceCounter();
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   bool mouseDown = false;
+  int framesRun = 0;
   while (running_) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -92,7 +93,15 @@ void SdlWindow::run(engine::Director& director) {
     last = now;
     // A long stall (a debugger, a dragged window) must not fast-forward the game.
     if (dt > 0.1f) dt = director.animationInterval();
-    director.frame(dt);
+    if (freezeAfter_ < 0) {
+      director.frame(dt);
+    } else if (framesRun < freezeAfter_) {
+      director.frame(1.0f / 60.0f);
+      if (++framesRun == freezeAfter_) engine::logLine("platform", "frozen after %d frames", framesRun);
+    } else {
+      director.drawScene();
+      SDL_Delay(15);
+    }
     SDL_GL_SwapWindow(window);
   }
 }

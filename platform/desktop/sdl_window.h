@@ -20,12 +20,17 @@ class SdlWindow {
   // Runs frames until the window is closed or `quit()` is called.
   void run(engine::Director& director);
   void quit() { running_ = false; }
+  // Steps exactly `frames` frames of 1/60 s, then keeps showing the last one
+  // without advancing: the window then shows what the driver's `shot` shows
+  // after the same `wait`, which tests compare.
+  void freezeAfter(int frames) { freezeAfter_ = frames; }
 
  private:
   SdlWindow() = default;
   void* window_ = nullptr;
   void* context_ = nullptr;
   bool running_ = true;
+  int freezeAfter_ = -1;
 };
 
 }  // namespace platform
