@@ -3,6 +3,8 @@
 // uploaded per draw into one streaming buffer; indices are static.
 #include <GLES2/gl2.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -130,6 +132,23 @@ class GlesGpuBackend final : public GpuBackend {
     float sy = view.height > 0 ? 2.0f / view.height : 0.0f;
     glUniform4f(viewUniform_, sx, sy, -1.0f, -1.0f);
     height_ = view.pixelHeight;
+    view_ = view;
+  }
+
+  void setScissor(bool enabled, const Rect& r) override {
+    if (!enabled) {
+      glDisable(GL_SCISSOR_TEST);
+      return;
+    }
+    // Points to pixels of the bound target; edges round to the nearest pixel
+    // so two clips that share an edge neither overlap nor leave a gap.
+    float sx = view_.width > 0 ? view_.pixelWidth / view_.width : 1.0f;
+    float sy = view_.height > 0 ? view_.pixelHeight / view_.height : 1.0f;
+    long x0 = std::lround(r.minX() * sx), x1 = std::lround(r.maxX() * sx);
+    long y0 = std::lround(r.minY() * sy), y1 = std::lround(r.maxY() * sy);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<GLint>(x0), static_cast<GLint>(y0), static_cast<GLsizei>(std::max(0L, x1 - x0)),
+              static_cast<GLsizei>(std::max(0L, y1 - y0)));
   }
 
   void clear(Color4F c) override {
@@ -197,6 +216,7 @@ class GlesGpuBackend final : public GpuBackend {
   GLuint boundTexture_ = 0;
   int indexedQuads_ = 0;
   int height_ = 0;
+  Viewport view_;
 };
 
 }  // namespace

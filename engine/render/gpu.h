@@ -53,6 +53,9 @@ class GpuBackend {
   virtual void clear(Color4F color) = 0;
   // Draws `quadCount` quads (4 vertices each, corners bl, br, tl, tr).
   virtual void drawQuads(const Vertex* vertices, int quadCount, TextureHandle texture, BlendFunc blend) = 0;
+  // Limits drawing and clears to `points` (in the bound target's view, origin
+  // bottom left) when enabled; disabled draws everywhere again.
+  virtual void setScissor(bool enabled, const Rect& points) = 0;
   // Reads the bound target: straight-alpha is not restored; rows top first.
   virtual Image readPixels(int x, int y, int width, int height) = 0;
   virtual void finish() {}

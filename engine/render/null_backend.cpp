@@ -13,6 +13,7 @@ class NullGpuBackend final : public GpuBackend {
   void bindTarget(TargetHandle, const Viewport&) override {}
   void clear(Color4F) override {}
   void drawQuads(const Vertex*, int, TextureHandle, BlendFunc) override {}
+  void setScissor(bool, const Rect&) override {}
   Image readPixels(int, int, int width, int height) override {
     Image image;
     image.width = width;

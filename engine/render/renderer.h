@@ -1,10 +1,10 @@
 // The renderer records, then replays. The scene graph never calls GL: visiting
 // a node appends quads to the current command, and a new draw command starts
-// only when the texture, the blend function or the target changes. Target
-// switches (off-screen canvases), clears and custom steps (saving a canvas)
-// are queued in order with the draws. `flush()` executes the queue: the
-// director flushes once per frame, and code that must see the result now (a
-// canvas about to be saved or read) flushes explicitly.
+// only when the texture, the blend function, the target or the clip changes.
+// Target switches (off-screen canvases), clip changes, clears and custom steps
+// (saving a canvas) are queued in order with the draws. `flush()` executes the
+// queue: the director flushes once per frame, and code that must see the
+// result now (a canvas about to be saved or read) flushes explicitly.
 #pragma once
 
 #include <functional>
@@ -39,6 +39,16 @@ class Renderer {
   // Queues a switch to an off-screen target; `popTarget` returns to the previous one.
   void pushTarget(TargetHandle target, const Viewport& view);
   void popTarget();
+  // Limits later drawing to `points` (in the current target's view, origin at
+  // the bottom left), intersected with the clip already in force; `popClip`
+  // restores the previous one. A clip belongs to the target it was pushed on:
+  // a canvas opened inside it draws unclipped, and the clip returns with the
+  // target. Clears are clipped too.
+  void pushClip(const Rect& points);
+  void popClip();
+  // Clips pushed on the current target and not yet popped.
+  size_t clipDepth() const;
+
   // Queues a clear of the current target.
   void clear(Color4F color);
   // Queues a step that runs in order with the drawing when the queue is executed.
@@ -54,15 +64,25 @@ class Renderer {
 
  private:
   struct Command {
-    enum Kind { Draw, Target, Clear, Step } kind = Draw;
+    enum Kind { Draw, Target, Clip, Clear, Step } kind = Draw;
     TextureHandle texture = 0;
     BlendFunc blend;
     size_t firstQuad = 0, quadCount = 0;
     TargetHandle target = 0;
     Viewport view;
     Color4F color;
+    bool clipOn = false;
+    Rect clip;
     std::function<void(GpuBackend&)> step;
   };
+  struct ClipEntry {
+    Rect rect;
+    size_t targetDepth;  // targetStack_ size when pushed
+  };
+  // The clip in force on the current target, if any.
+  const ClipEntry* currentClip() const;
+  // Queues the scissor state that the current target needs now.
+  void queueClipState();
 
   std::unique_ptr<GpuBackend> gpu_;
   Viewport windowView_;
@@ -74,6 +94,13 @@ class Renderer {
   };
   std::vector<TargetEntry> targetStack_;  // targets pushed while recording
   TargetEntry queueStart_{0, {}};          // target current when the queue began
+  std::vector<ClipEntry> clipStack_;       // clips pushed while recording
+  bool queueStartClipOn_ = false;          // scissor state when the queue began
+  Rect queueStartClip_;
+  bool queuedClipOn_ = false;              // scissor state at the end of the queue
+  Rect queuedClip_;
+  bool clipBeforeLastOn_ = false;          // scissor state before the last queued clip change
+  Rect clipBeforeLast_;
   RenderStats stats_;
 };
 

@@ -41,6 +41,11 @@ class TextureCache {
   // The picture of an asset name, loaded once. Null (with one log line per
   // name) when the file is missing or broken.
   std::shared_ptr<Texture> load(const std::string& name);
+  // The texture cached under `key`, without loading anything; null if none.
+  std::shared_ptr<Texture> find(const std::string& key) const {
+    auto it = cache_.find(key);
+    return it == cache_.end() ? nullptr : it->second;
+  }
   // A texture from already-decoded pixels, cached under `key`.
   std::shared_ptr<Texture> fromImage(const std::string& key, Image image);
   void clear() { cache_.clear(); failed_.clear(); }

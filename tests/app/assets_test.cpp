@@ -22,8 +22,9 @@ TEST(Assets, EveryNamedFileIsFoundAndEveryPictureDecodes) {
     ++checked;
     auto data = files.readAsset(name);
     ASSERT_TRUE(data) << name;
-    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0)
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0) {
       EXPECT_TRUE(engine::decodePng(data->data(), data->size(), name)) << name;
+    }
   }
   EXPECT_GT(checked, 400);
 }

@@ -38,6 +38,7 @@ TEST(Navigation, AnyKeyOnTheTitleAsksForTheExitDialogAndStays) {
 
 TEST(Navigation, BackKeyLeadsFromEachActivityToTheSelectionAndOnToTheTitle) {
   Runner game;
+  game.ok("wait 0.5");  // the buttons slide in from below the screen
   game.ok("tap playButton");
   game.ok("wait 1.3");
   ASSERT_EQ(game.scene(), "LevelScreen");
@@ -65,6 +66,7 @@ TEST(Navigation, BackKeyLeadsFromEachActivityToTheSelectionAndOnToTheTitle) {
 
 TEST(Navigation, PlayIsPressedOnceAndTouchesAreOffUntilTheSwitch) {
   Runner game;
+  game.ok("wait 0.5");
   game.ok("tap playButton");
   EXPECT_FALSE(game.state()["screen"]["touchEnabled"].boolean);
   game.ok("tap playButton");  // not delivered

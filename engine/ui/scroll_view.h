@@ -1,0 +1,110 @@
+// A vertical scroll view: a window (its content size, lower-left corner at its
+// position) onto an inner container that may be taller. Dragging moves the
+// container up and down; with bounce on it may be pulled past either end and
+// springs back when let go. Only what lies inside the window is drawn (a clip
+// on the renderer) and only touches inside the window are taken.
+//
+// Offsets: the container's y position. The top of the content shows at
+// minOffset() (view height minus container height, <= 0), the bottom at 0.
+// A new view, and any change of the view or container size, shows the top.
+//
+// Touches and the buttons inside: the view listens twice.
+//  - A watcher listener bound to an empty child drawn after everything else in
+//    the view, so it is asked before any button inside. It claims a touch that
+//    goes down inside the window but does not swallow it, so the button under
+//    the finger still gets it. When the finger has moved more than
+//    kDragThreshold design points vertically, the drag becomes a scroll: the
+//    view calls Button::cancelPress on every button inside (the press reports
+//    Cancelled and its Ended never comes) and moves the container from then on.
+//  - A catcher listener bound to the view itself, behind its buttons, which
+//    claims and (by default) swallows touches inside the window that no
+//    button took, so a drag on the gaps between buttons does not reach a
+//    layer drawn behind the strip.
+// Touches outside the window are claimed by neither, and buttons outside the
+// window refuse them too (Button::hitTest asks every enclosing scroll view).
+//
+// Children: addChild, removeChild and removeAllChildren called on a ScrollView
+// act on the inner container, so items scroll with it.
+#pragma once
+
+#include "engine/scene/node.h"
+
+namespace engine {
+
+class TouchListener;
+class Touch;
+
+class ScrollView : public Node {
+ public:
+  static constexpr float kDragThreshold = 10;     // design points, vertical
+  static constexpr float kBounceSeconds = 0.3f;   // spring back after an overdrag
+
+  static ScrollView* create();
+  bool init() override;
+
+  // The window's size; the container grows to be at least as large.
+  void setContentSize(Size viewSize) override;
+  Node* innerContainer() const { return container_; }
+  void setInnerContainerSize(Size size);
+  Size innerContainerSize() const;
+
+  void addChild(Node* child, int z = 0, int tag = kNoTag);
+  void addChild(Node* child, int z, const std::string& name);
+  void removeChild(Node* child);
+  void removeAllChildren();
+
+  void setTouchEnabled(bool enabled);
+  bool isTouchEnabled() const { return touchEnabled_; }
+  void setBounceEnabled(bool enabled) { bounce_ = enabled; }
+  bool isBounceEnabled() const { return bounce_; }
+  // Whether touches inside the window that no button took are kept from the
+  // listeners behind the view (on by default).
+  void setSwallowTouches(bool swallow);
+
+  void scrollToTop() { setOffset(minOffset()); }
+  void scrollToBottom() { setOffset(maxOffset()); }
+  float offset() const;
+  // Moves the container, clamped to the limits; stops a spring-back.
+  void setOffset(float y);
+  float minOffset() const;
+  float maxOffset() const { return 0; }
+
+  bool isDragging() const { return dragging_; }
+  bool isBouncing() const { return bouncing_; }
+  // Whether a point (design points, bottom-left origin) lies inside the window.
+  bool containsInView(Vec2 glPoint) const;
+
+  void visit(Renderer& renderer, const Affine& parentWorld) override;
+  void frameUpdate(float dt) override;
+  const char* typeName() const override { return "ScrollView"; }
+
+ private:
+  bool canTake(const Touch& touch) const;
+  bool onBegan(Touch& touch);
+  void onMoved(Touch& touch);
+  void onFinished(Touch& touch);
+  void cancelPressesInside(int touchId);
+  void layOut();
+  void placeContainer(float y) { container_->setPositionY(y); }
+
+  Node* container_ = nullptr;  // child of this view
+  Node* sensor_ = nullptr;     // child drawn last; the watcher listener's node
+  TouchListener* watcher_ = nullptr;
+  TouchListener* catcher_ = nullptr;
+  Size requestedInner_;
+  bool touchEnabled_ = true;
+  bool bounce_ = false;
+
+  int touchId_ = -1;
+  bool dragging_ = false;
+  float startOffset_ = 0;  // container offset when the finger went down
+  float startY_ = 0;       // finger y in the view's space at that moment
+
+  bool bouncing_ = false;
+  float bounceFrom_ = 0, bounceTo_ = 0, bounceTime_ = 0;
+};
+
+// The nearest ancestor of `node` that is a scroll view, or null.
+ScrollView* enclosingScrollView(const Node* node);
+
+}  // namespace engine

@@ -1,0 +1,212 @@
+// The particle effect node: loading from a definition file (texture by name
+// or embedded), the quads it draws, one draw call per effect, auto-removal
+// of a finished burst, and an empty node for a missing file.
+#include "engine/particles/particle_node.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "engine/core/file_system.h"
+#include "engine/render/texture.h"
+#include "engine/scene/layer.h"
+#include "tests/engine/particles/particle_test_support.h"
+#include "tests/support/engine_fixture.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+Image solid(int w, int h) {
+  Image img{w, h, false, {}};
+  img.pixels.assign(static_cast<size_t>(w) * h * 4, 255);
+  return img;
+}
+
+// An endless effect whose particles stand still where they are born.
+ParticleConfig standing(int count, float lifespan = 100, float duration = -1) {
+  ParticleConfig c;
+  c.valid = true;
+  c.sourceName = "standing.plist";
+  c.maxParticles = count;
+  c.emissionRate = 1000;
+  c.lifespan = lifespan;
+  c.duration = duration;
+  c.startSize = 10;
+  return c;
+}
+
+std::string base64(const std::vector<unsigned char>& bytes) {
+  static const char* abc = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    uint32_t n = bytes[i] << 16 | (i + 1 < bytes.size() ? bytes[i + 1] << 8 : 0) | (i + 2 < bytes.size() ? bytes[i + 2] : 0);
+    out += abc[n >> 18 & 63];
+    out += abc[n >> 12 & 63];
+    out += i + 1 < bytes.size() ? abc[n >> 6 & 63] : '=';
+    out += i + 2 < bytes.size() ? abc[n & 63] : '=';
+  }
+  return out;
+}
+
+struct Stage {
+  testing_support::NullEngine engine;
+  Scene* scene = Scene::create();
+  Layer* layer = Layer::create();
+  Stage() {
+    scene->addChild(layer);
+    engine.director.runWithScene(scene);
+  }
+  void frames(float seconds, float step = 1 / 60.0f) {
+    for (float t = 0; t < seconds; t += step) engine.director.frame(step);
+  }
+};
+
+// Asset files written to a fresh root for the length of a test.
+struct AssetRoot {
+  fs::path root = fs::temp_directory_path() / ("particle_node_" + std::to_string(std::random_device{}()));
+  std::string previous = files().assetRoot();
+  AssetRoot() {
+    fs::create_directories(root / "particles");
+    files().setAssetRoot(root.string());
+  }
+  ~AssetRoot() {
+    if (!previous.empty()) files().setAssetRoot(previous);
+    fs::remove_all(root);
+  }
+  void write(const std::string& name, const std::string& body) {
+    std::ofstream(root / "particles" / name) << particles_test::plistWith(body);
+    files().setAssetRoot(root.string());  // re-index
+  }
+};
+
+std::string key(const std::string& k, const std::string& type, const std::string& v) {
+  return "<key>" + k + "</key><" + type + ">" + v + "</" + type + ">\n";
+}
+
+}  // namespace
+
+TEST(ParticleNode, LoadsItsDefinitionAndTextureByNameOrEmbedded) {
+  Stage s;
+  AssetRoot assets;
+  s.engine.director.textures().fromImage("dot.png", solid(8, 8));
+  assets.write("dots.plist", key("maxParticles", "integer", "20") + key("blendFuncSource", "integer", "770") +
+                                 key("blendFuncDestination", "integer", "771") +
+                                 key("sourcePositionx", "real", "30") + key("sourcePositiony", "real", "40") +
+                                 key("textureFileName", "string", "dot.png"));
+  fs::path png = assets.root / "tiny.png";
+  ASSERT_TRUE(writePng(solid(3, 2), png.string()));
+  auto bytes = FileSystem::readFile(png.string());
+  ASSERT_TRUE(bytes);
+  assets.write("glow.plist", key("maxParticles", "integer", "5") + key("blendFuncSource", "integer", "770") +
+                                 key("blendFuncDestination", "integer", "1") +
+                                 key("textureFileName", "string", "not_there.png") +
+                                 key("textureImageData", "string", base64(*bytes)));
+
+  ParticleSystemNode* dots = ParticleSystemNode::create("dots.plist");
+  ASSERT_NE(dots, nullptr);
+  EXPECT_STREQ(dots->typeName(), "ParticleSystem");
+  EXPECT_EQ(dots->fileName(), "dots.plist");
+  EXPECT_EQ(dots->texture(), s.engine.director.textures().load("dot.png"));
+  EXPECT_EQ(dots->blendFunc(), blend::kPremultiplied) << "(770, 771) on premultiplied colours";
+  EXPECT_EQ(dots->position(), Vec2(30, 40));
+  EXPECT_EQ(dots->emitter().config().maxParticles, 20);
+
+  ParticleSystemNode* glow = ParticleSystemNode::create("glow.plist");
+  ASSERT_NE(glow, nullptr);
+  ASSERT_NE(glow->texture(), nullptr) << "the embedded picture wins over the file name";
+  EXPECT_EQ(glow->texture()->width(), 3);
+  EXPECT_EQ(glow->blendFunc(), (BlendFunc{1, 1}));
+}
+
+TEST(ParticleNode, AMissingFileGivesAnEmptyNodeThatDrawsNothing) {
+  Stage s;
+  particles_test::ParticleLog quiet;
+  ParticleSystemNode* none = ParticleSystemNode::create("no_such_effect.plist");
+  ASSERT_NE(none, nullptr);
+  EXPECT_EQ(none->fileName(), "no_such_effect.plist");
+  s.layer->addChild(none);
+  s.frames(0.5f);
+  EXPECT_EQ(none->particleCount(), 0u);
+  s.engine.director.drawScene();
+  EXPECT_EQ(s.engine.director.renderer().stats().quads, 0);
+}
+
+TEST(ParticleNode, AWholeEffectIsOneDrawCall) {
+  Stage s;
+  auto texture = s.engine.director.textures().fromImage("dot.png", solid(8, 8));
+  ParticleSystemNode* effect = makeNode<ParticleSystemNode>(standing(40), texture);
+  s.layer->addChild(effect);
+  s.frames(0.1f);
+  ASSERT_EQ(effect->particleCount(), 40u);
+  s.engine.director.drawScene();
+  EXPECT_EQ(s.engine.director.renderer().stats().drawCalls, 1);
+  EXPECT_EQ(s.engine.director.renderer().stats().quads, 40);
+}
+
+TEST(ParticleNode, AFinishedBurstLeavesItsParentOnlyWithAutoRemove) {
+  for (bool autoRemove : {true, false}) {
+    Stage s;
+    ParticleSystemNode* burst = makeNode<ParticleSystemNode>(standing(30, 0.3f, 0.1f), nullptr);
+    RetainGuard<ParticleSystemNode> keep(burst);
+    burst->setAutoRemoveOnFinish(autoRemove);
+    s.layer->addChild(burst);
+    s.frames(0.2f);
+    EXPECT_GT(burst->particleCount(), 0u);
+    EXPECT_EQ(burst->parent(), s.layer) << "still playing";
+    s.frames(0.5f);
+    EXPECT_TRUE(burst->isFinished());
+    EXPECT_EQ(burst->parent() == nullptr, autoRemove);
+  }
+}
+
+namespace {
+class VertexRecorder final : public GpuBackend {
+ public:
+  explicit VertexRecorder(std::vector<Vertex>& out) : out_(out) {}
+  bool real() const override { return false; }
+  TextureHandle createTexture(int, int, const uint8_t*) override { return ++next_; }
+  void destroyTexture(TextureHandle) override {}
+  TargetHandle createTarget(TextureHandle, int, int) override { return ++next_; }
+  void destroyTarget(TargetHandle) override {}
+  void bindTarget(TargetHandle, const Viewport&) override {}
+  void clear(Color4F) override {}
+  void drawQuads(const Vertex* v, int n, TextureHandle, BlendFunc) override { out_.assign(v, v + 4 * n); }
+  void setScissor(bool, const Rect&) override {}
+  Image readPixels(int, int, int, int) override { return {}; }
+
+ private:
+  std::vector<Vertex>& out_;
+  uint32_t next_ = 0;
+};
+}  // namespace
+
+TEST(ParticleNode, AParticleIsATurnedSquareWithPremultipliedColour) {
+  std::vector<Vertex> drawn;
+  Director director(std::make_unique<VertexRecorder>(drawn), nullptr);
+  director.setView(768, 1024, "test");
+  director.setDesignResolution({768, 1024});
+  Scene* scene = Scene::create();
+  ParticleConfig c = standing(1);
+  c.startColor = c.finishColor = {1, 0.5f, 0, 0.5f};
+  c.rotationStart = c.rotationEnd = 90;
+  ParticleSystemNode* one = makeNode<ParticleSystemNode>(c, director.textures().fromImage("dot.png", solid(8, 8)));
+  one->setPosition(100, 200);
+  scene->addChild(one);
+  director.runWithScene(scene);
+  director.frame(1 / 60.0f);
+  ASSERT_EQ(drawn.size(), 4u);
+  // Bottom-left corner turned a quarter clockwise lands at the top left.
+  EXPECT_NEAR(drawn[0].x, 95, 1e-3);
+  EXPECT_NEAR(drawn[0].y, 205, 1e-3);
+  EXPECT_NEAR(drawn[3].x, 105, 1e-3);
+  EXPECT_NEAR(drawn[3].y, 195, 1e-3);
+  EXPECT_EQ(drawn[0].r, 128);
+  EXPECT_EQ(drawn[0].g, 64);
+  EXPECT_EQ(drawn[0].b, 0);
+  EXPECT_EQ(drawn[0].a, 128);
+  ReleasePool::instance().drain();
+}
