@@ -41,6 +41,8 @@ class TextureCache {
   // The picture of an asset name, loaded once. Null (with one log line per
   // name) when the file is missing or broken.
   std::shared_ptr<Texture> load(const std::string& name);
+  // As load, but an empty name means "no picture" and gives null quietly.
+  std::shared_ptr<Texture> loadOptional(const std::string& name) { return name.empty() ? nullptr : load(name); }
   // The texture cached under `key`, without loading anything; null if none.
   std::shared_ptr<Texture> find(const std::string& key) const {
     auto it = cache_.find(key);

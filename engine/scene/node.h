@@ -80,6 +80,12 @@ class Node : public RefCounted {
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
   bool visible() const { return visible_; }
+  // Visible, and so is every ancestor: the node can be seen (and touched).
+  bool visibleWithAncestors() const {
+    for (const Node* n = this; n; n = n->parent_)
+      if (!n->visible_) return false;
+    return true;
+  }
   virtual void setVisible(bool v) { visible_ = v; }
   uint8_t opacity() const { return opacity_; }
   virtual void setOpacity(uint8_t o) { opacity_ = o; }

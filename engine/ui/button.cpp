@@ -12,14 +12,7 @@ namespace {
 
 std::shared_ptr<Texture> loadPicture(const std::string& name) {
   Director* director = Director::current();
-  if (name.empty() || !director) return nullptr;
-  return director->textures().load(name);
-}
-
-bool shownWithAncestors(const Node* node) {
-  for (; node; node = node->parent())
-    if (!node->visible()) return false;
-  return true;
+  return director ? director->textures().loadOptional(name) : nullptr;
 }
 
 }  // namespace
@@ -82,7 +75,7 @@ bool Button::insideContent(Vec2 glPoint) const {
 }
 
 bool Button::hitTest(Vec2 glPoint) const {
-  return enabled_ && isRunning() && shownWithAncestors(this) && insideContent(glPoint);
+  return enabled_ && isRunning() && visibleWithAncestors() && insideContent(glPoint);
 }
 
 bool Button::onBegan(Touch& touch) {

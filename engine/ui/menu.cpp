@@ -13,14 +13,7 @@ namespace {
 
 std::shared_ptr<Texture> loadPicture(const std::string& name) {
   Director* director = Director::current();
-  if (name.empty() || !director) return nullptr;
-  return director->textures().load(name);
-}
-
-bool shownWithAncestors(const Node* node) {
-  for (; node; node = node->parent())
-    if (!node->visible()) return false;
-  return true;
+  return director ? director->textures().loadOptional(name) : nullptr;
 }
 
 }  // namespace
@@ -102,7 +95,7 @@ bool Menu::init(std::initializer_list<MenuItemImage*> items) {
 }
 
 MenuItemImage* Menu::itemAt(Vec2 glPoint) {
-  if (!enabled_ || !shownWithAncestors(this)) return nullptr;
+  if (!enabled_ || !visibleWithAncestors()) return nullptr;
   sortChildren();
   const auto& children = this->children();
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
@@ -138,7 +131,7 @@ void Menu::finished(Touch& touch, bool cancelled) {
   const auto& children = this->children();
   if (std::find(children.begin(), children.end(), item) == children.end()) return;
   item->setSelected(false);
-  if (!cancelled && enabled_ && item->visible() && shownWithAncestors(this) && item->contains(touch.location()))
+  if (!cancelled && enabled_ && item->visible() && visibleWithAncestors() && item->contains(touch.location()))
     item->activate();
 }
 

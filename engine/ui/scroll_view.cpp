@@ -16,12 +16,6 @@ namespace {
 constexpr float kOverdragResistance = 0.5f;
 constexpr float kMaxOverdragShare = 0.5f;
 
-bool shownWithAncestors(const Node* node) {
-  for (; node; node = node->parent())
-    if (!node->visible()) return false;
-  return true;
-}
-
 void cancelButtons(Node* node, int touchId) {
   if (auto* button = dynamic_cast<Button*>(node)) button->cancelPress(touchId);
   // A cancelled button's call-back may change the tree: walk a snapshot.
@@ -121,7 +115,7 @@ bool ScrollView::containsInView(Vec2 glPoint) const {
 }
 
 bool ScrollView::canTake(const Touch& touch) const {
-  return touchEnabled_ && isRunning() && shownWithAncestors(this) && containsInView(touch.location());
+  return touchEnabled_ && isRunning() && visibleWithAncestors() && containsInView(touch.location());
 }
 
 bool ScrollView::onBegan(Touch& touch) {
