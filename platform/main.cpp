@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/scene/director.h"
+#include "platform/desktop/desktop_host.h"
 #include "platform/desktop/sdl_audio_output.h"
 #include "platform/desktop/sdl_window.h"
 #include "platform/headless/driver.h"
@@ -124,7 +125,8 @@ int runDesktop(const Options& o) {
   engine::Director director(engine::makeGlesGpuBackend(), std::make_unique<platform::SdlAudioOutput>());
   director.setView(o.width, o.height, "Beauty Salon");
   director.store().open(engine::files().writableDir() + "/UserDefault.kv");
-  platform::RecordingHost hostBridge;
+  // Yes in the exit dialog ends the loop; the runner then returns 0.
+  platform::DesktopHost hostBridge([&window] { window->quit(); });
   host::setHostBridge(&hostBridge);
   {
     GameApp app;

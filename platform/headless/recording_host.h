@@ -1,7 +1,12 @@
 // The host of the headless runner: answers the game's host requests the way
 // the Android activity would, without any user interface. Every request is
-// recorded as a "host" event; connectivity answers false.
+// recorded as a "host" event; the exit dialog waits for the driver's answer;
+// share names the saved picture and save to album copies it into a Pictures
+// folder under the writable directory (so tests never touch the real home);
+// connectivity answers false.
 #pragma once
+
+#include <string>
 
 #include "host/host_bridge.h"
 
@@ -16,6 +21,8 @@ class RecordingHost final : public host::HostBridge {
   void answerExitDialog() {
     if (pendingExitDialogs_ > 0) --pendingExitDialogs_;
   }
+  // Where save to album puts its copies: writableDir()/Pictures.
+  static std::string picturesDir();
 
  private:
   int pendingExitDialogs_ = 0;

@@ -1,32 +1,121 @@
 #include "scenes/menus/level_screen.h"
 
-#include "app/fit_scale.h"
 #include "app/game_state.h"
 #include "engine/actions/action.h"
 #include "engine/core/log.h"
-#include "engine/scene/director.h"
 #include "scenes/dressup/dress_up.h"
 #include "scenes/makeup/make_up.h"
+#include "scenes/menus/build_table.h"
 #include "scenes/menus/main_screen.h"
 #include "scenes/spa/spa.h"
 
 using namespace engine;
+using menus::Raise;
+
+namespace {
+
+using Row = menus::PictureRow<LevelScreen>;
+
+// The activity pictures ride on contentLayer, so the entry bounce and the drag
+// move them and a touch hits what is drawn. contentLayer draws above the
+// background, snow and home button and below the clouds, which drift over
+// the pictures.
+constexpr int kContentZ = 1, kCloudZ = 2;
+Layer* LevelScreen::*const kContent = &LevelScreen::contentLayer;
+
+const Row kPictures[] = {
+    // member                        parent    name             file                  z        window share  position        raise        scale   anchor
+    {&LevelScreen::background,    nullptr,  "background",    "level_bg.png",       0,       {0.5f, 0.5f}, {0, 0},         Raise::No,   {1, 1}, {0.5f, 0.5f}},
+    {nullptr,                     nullptr,  "snow",          "tovrain_snow.plist", 0,       {0.5f, 0},    {0, 1100},      Raise::Tall, {1, 1}, {0.5f, 0.5f}},
+    {&LevelScreen::homeButton,    nullptr,  "homeButton",    "home.png",           0,       {0, 0},       {60, 950},      Raise::Tall, {1, 1}, {0.5f, 0.5f}},
+    {&LevelScreen::spaButton,     kContent, "spaButton",     "spa.png",            0,       {0, 0},       {160, 230},     Raise::No,   {1, 1}, {0.5f, 0.5f}},
+    {&LevelScreen::makeUpButton,  kContent, "makeUpButton",  "make_up.png",        0,       {0, 0},       {240, 500},     Raise::No,   {1, 1}, {0.5f, 0.5f}},
+    {&LevelScreen::dressUpButton, kContent, "dressUpButton", "dress_up.png",       0,       {0, 0},       {570, 870},     Raise::No,   {1, 1}, {0.5f, 0.5f}},
+    {&LevelScreen::upperCloud,    nullptr,  "upperCloud",    "cloud_Big.png",      kCloudZ, {0, 0},       {-40, 749.61f}, Raise::No,   {1, 1}, {0.5f, 0.5f}},
+    {&LevelScreen::lowerCloud,    nullptr,  "lowerCloud",    "cloud_Big.png",      kCloudZ, {0, 0},       {-70, 600},     Raise::No,   {1, 1}, {0.5f, 0.5f}},
+};
+
+// Each picture widens to 1.1 and back, then rests; the rests differ so the
+// three do not pulse together.
+struct Pulse {
+  Sprite* LevelScreen::*member;
+  float pause;
+};
+const Pulse kPulses[] = {
+    {&LevelScreen::spaButton, 1.0f},
+    {&LevelScreen::makeUpButton, 2.5f},
+    {&LevelScreen::dressUpButton, 3.0f},
+};
+constexpr float kPulseHalf = 0.5f, kPulseWidth = 1.1f;
+
+// A cloud drifts to its far stop mirrored and back unmirrored, for ever.
+struct Drift {
+  Sprite* LevelScreen::*member;
+  Vec2 home, far;
+  float leg;
+};
+const Drift kDrifts[] = {
+    {&LevelScreen::upperCloud, {-40, 750}, {1000, 750}, 10.0f},
+    {&LevelScreen::lowerCloud, {-70, 600}, {1000, 500}, 15.0f},
+};
+
+// The entry bounce: down, up past the rest point, and a hold there.
+struct BounceStep {
+  float seconds;
+  float y;
+};
+constexpr BounceStep kBounce[] = {{0.5f, -130}, {1.0f, 100}, {0.5f, 100}};
+
+// How far the player may drag the content layer.
+constexpr float kDragTop = 100, kDragBottom = -130;
+
+// Activity pictures in the order they are tested on touch end.
+struct Choice {
+  Sprite* LevelScreen::*member;
+  int activity;
+};
+const Choice kChoices[] = {
+    {&LevelScreen::spaButton, 1},
+    {&LevelScreen::dressUpButton, 2},
+    {&LevelScreen::makeUpButton, 3},
+};
+constexpr float kPlayDelay = 0.5f;
+constexpr float kPressScale = 0.8f, kPressHalf = 0.2f;
+constexpr float kTallLayerScaleY = 0.75f;
+// The squashed layer would leave bands above and below the backdrop; the
+// backdrop is stretched back over them, as on the title screen.
+constexpr float kTallBackgroundScaleY = 1.35f;
+
+}  // namespace
 
 bool LevelScreen::init() {
   if (!ScreenLayer::init()) return false;
-  Size win = Director::current()->winSize();
-  float fx = fitScaleX(), fy = fitScaleY();
   contentLayer = Layer::create();
+  if (!contentLayer) return false;
   contentLayer->setName("contentLayer");
-  // The activity pictures ride on this layer (the bounce and drag move what is
-  // touched), so it draws above the background added after it.
-  addChild(contentLayer, 1);
-  background = addPicture(this, "background", "level_bg.png", {win.width / 2, win.height / 2}, {fx, fy}, 0);
-  homeButton = addPicture(this, "homeButton", "home.png", {60, Isiphone5POS + 950.0f}, {fx, fy}, 0);
-  spaButton = addPicture(contentLayer, "spaButton", "spa.png", {160, 230}, {fx, fy}, 0);
-  makeUpButton = addPicture(contentLayer, "makeUpButton", "make_up.png", {240, 500}, {fx, fy}, 0);
-  dressUpButton = addPicture(contentLayer, "dressUpButton", "dress_up.png", {570, 870}, {fx, fy}, 0);
-  if (isIphone5) setScaleY(0.75f);
+  addChild(contentLayer, kContentZ);
+  if (!menus::buildPictures(*this, kPictures)) return false;
+
+  float fx = fitScaleX(), fy = fitScaleY();
+  for (const Pulse& p : kPulses) {
+    (this->*p.member)
+        ->runAction(repeatForever(
+            sequence(scaleTo(kPulseHalf, fx * kPulseWidth, fy), scaleTo(kPulseHalf, fx, fy), delay(p.pause))));
+  }
+  for (const Drift& d : kDrifts) {
+    (this->*d.member)
+        ->runAction(repeatForever(sequence(moveTo(d.leg, d.home), scaleTo(0, -1, 1), moveTo(d.leg, d.far),
+                                           scaleTo(0, 1, 1))));
+  }
+  if (Levelmove != 0) {
+    std::vector<ActionPtr> steps;
+    for (BounceStep s : kBounce) steps.push_back(moveTo(s.seconds, {0, s.y}));
+    contentLayer->runAction(sequence(std::move(steps)));
+  }
+  if (isIphone5) {
+    background->setScaleY(kTallBackgroundScaleY);
+    setScaleY(kTallLayerScaleY);
+  }
   registerListeners();
   return true;
 }
@@ -44,22 +133,41 @@ bool LevelScreen::onTouchBegan(Touch& touch, Event&) {
   return true;
 }
 
-void LevelScreen::onTouchMoved(Touch& touch, Event&) { updateTouchPoint(touch); }
+void LevelScreen::onTouchMoved(Touch& touch, Event&) {
+  updateTouchPoint(touch);
+  if (isDragging != 1) return;
+  float y = contentLayer->positionY();
+  if (y >= kDragBottom && y <= kDragTop) {
+    contentLayer->setPositionY(y + (touchPoint.y - dragLastPoint.y));
+    // Following the finger even at a limit means a reversal moves the layer
+    // back at once, with no dead zone.
+    dragLastPoint = touchPoint;
+  }
+  if (contentLayer->positionY() > kDragTop) {
+    contentLayer->setPositionY(kDragTop);
+    GAME_LOG("Come...100");
+  } else if (contentLayer->positionY() < kDragBottom) {
+    contentLayer->setPositionY(kDragBottom);
+    GAME_LOG("Come...-130");
+  }
+  GAME_LOG("bgLayer %f", contentLayer->positionY());
+}
 
 void LevelScreen::onTouchEnded(Touch& touch, Event&) {
   updateTouchPoint(touch);
+  GAME_LOG("touch %f %f", touchPoint.x, touchPoint.y);
   isDragging = 0;
+  // The pictures' boxes are in contentLayer's space.
   Vec2 p = contentLayer->convertToNodeSpace(convertToWorldSpace(touchPoint));
-  struct Choice {
-    Sprite* picture;
-    int activity;
-  };
-  for (Choice c : {Choice{spaButton, 1}, Choice{dressUpButton, 2}, Choice{makeUpButton, 3}}) {
-    if (!c.picture->boundingBox().contains(p)) continue;
+  for (const Choice& c : kChoices) {
+    Sprite* picture = this->*c.member;
+    if (!picture->boundingBox().contains(p)) continue;
     playSound("btn_click.mp3");
     chosenActivity = c.activity;
-    scheduleOnce([this] { go_to_play(); }, 0.5f, "go_to_play");
-    c.picture->runAction(sequence(scaleTo(0.2f, 0.8f), scaleTo(0.2f, 1.0f)));
+    // A second picture within the half second re-arms nothing: the pending
+    // timer fires once, on time, with the latest choice.
+    scheduleOnce([this] { go_to_play(); }, kPlayDelay, "go_to_play");
+    picture->runAction(sequence(scaleTo(kPressHalf, kPressScale), scaleTo(kPressHalf, 1.0f)));
     break;
   }
 }

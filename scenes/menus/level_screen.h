@@ -1,5 +1,7 @@
 // The activity selection: spa, make-up and dress-up pictures over a snowy
-// background with drifting clouds, and a home button back to the title.
+// background with drifting clouds, and a home button back to the title. The
+// pictures ride on a content layer that bounces in and can be dragged up and
+// down by the background.
 #pragma once
 
 #include "app/screen.h"
@@ -16,6 +18,8 @@ class LevelScreen : public ScreenLayer {
   const char* typeName() const override { return "LevelScreen"; }
   void describeState(engine::JsonWriter& out) const override;
 
+  // Opens the activity of chosenActivity (1 spa, 2 dress-up, 3 make-up);
+  // any other value does nothing. Run by the timer armed by a picture.
   void go_to_play();
 
   engine::Layer* contentLayer = nullptr;
@@ -27,4 +31,6 @@ class LevelScreen : public ScreenLayer {
   engine::Sprite* spaButton = nullptr;
   engine::Sprite* makeUpButton = nullptr;
   engine::Sprite* dressUpButton = nullptr;
+  engine::Sprite* upperCloud = nullptr;
+  engine::Sprite* lowerCloud = nullptr;
 };

@@ -1,30 +1,77 @@
 #include "scenes/menus/main_screen.h"
 
-#include "app/fit_scale.h"
 #include "app/game_state.h"
 #include "engine/actions/action.h"
 #include "engine/core/log.h"
-#include "engine/scene/director.h"
 #include "host/host_application.h"
 #include "host/platform_helper.h"
+#include "scenes/menus/build_table.h"
 #include "scenes/menus/level_screen.h"
 
 using namespace engine;
+using menus::Raise;
+
+namespace {
+
+using Row = menus::PictureRow<MainScreen>;
+
+// In the order they are added; equal z draws in this order. The buttons start
+// below the screen and slide in.
+const Row kPictures[] = {
+    // member                   parent   name          file                  z  window share  position          raise        scale         anchor
+    {&MainScreen::background, nullptr, "background", "main_bg.png",        0, {0.5f, 0.5f}, {0, 0},           Raise::No,   {1, 1},       {0.5f, 0.5f}},
+    {nullptr,                 nullptr, "snow",       "tovrain_snow.plist", 0, {0.5f, 0},    {0, 1100},        Raise::Tall, {1, 1},       {0.5f, 0.5f}},
+    {&MainScreen::title,      nullptr, "title",      "title.png",          5, {0, 0},       {280, 835},       Raise::Tall, {0.6f, 0.6f}, {0.5f, 0.5f}},
+    {&MainScreen::playButton, nullptr, "playButton", "play.png",           2, {0, 0},       {130, -150},      Raise::No,   {1, 1},       {0.5f, 0.5f}},
+    {&MainScreen::moreButton, nullptr, "moreButton", "more.png",           0, {0, 0},       {121.43f, -150},  Raise::No,   {1, 1},       {0.5f, 0.5f}},
+    {&MainScreen::girl,       nullptr, "girl",       "glenvary_girl.png",  0, {0, 0},       {400, -300},      Raise::Tall, {1, 1},       {0.5f, 0.1f}},
+};
+
+// Where the buttons come to rest and how long each waits between its flips.
+struct ButtonEntry {
+  Sprite* MainScreen::*member;
+  Vec2 rest;
+  float flipPause;
+};
+const ButtonEntry kButtons[] = {
+    {&MainScreen::playButton, {130, 388.96f}, 2.0f},
+    {&MainScreen::moreButton, {121.93f, 193.78f}, 4.0f},
+};
+constexpr float kSlideIn = 0.3f;
+constexpr float kFlipHalf = 0.2f;  // to a sliver and back, each half
+
+constexpr float kTitleJumpTime = 0.6f, kTitleJumpHeight = 50, kTitlePause = 1.0f;
+constexpr int kTitleJumps = 2;
+constexpr float kBreath = 1.0f, kBreathScaleY = 0.99f;
+
+constexpr float kTallBackgroundScaleY = 1.35f, kTallLayerScaleY = 0.75f;
+constexpr float kPressScale = 0.8f, kPressHalf = 0.2f;
+constexpr float kOpenDelay = 1.2f;
+
+// Squashes the picture to a vertical sliver and back (reads as a flip).
+ActionPtr flip() { return sequence(scaleTo(kFlipHalf, 0, 1), scaleTo(kFlipHalf, 1, 1)); }
+
+}  // namespace
 
 bool MainScreen::init() {
   if (!ScreenLayer::init()) return false;
-  Size win = Director::current()->winSize();
-  float fx = fitScaleX(), fy = fitScaleY();
   playSound("glenvary_title.mp3");
-  background = addPicture(this, "background", "main_bg.png", {win.width / 2, win.height / 2}, {fx, fy}, 0);
-  title = addPicture(this, "title", "title.png", {280, Isiphone5POS + 835.0f}, {fx * 0.6f, fy * 0.6f}, 5);
-  playButton = addPicture(this, "playButton", "play.png", {130, 388.96f}, {fx, fy}, 2);
-  moreButton = addPicture(this, "moreButton", "more.png", {121.93f, 193.78f}, {fx, fy}, 0);
-  girl = addPicture(this, "girl", "glenvary_girl.png", {400, Isiphone5POS - 300.0f}, {fx, fy}, 0);
-  girl->setAnchor({0.5f, 0.1f});
+  if (!menus::buildPictures(*this, kPictures)) return false;
+
+  // The title grows from 0.6 to full size on its first flip, then hops.
+  title->runAction(repeatForever(sequence(flip(), delay(kTitlePause),
+                                          jumpBy(kTitleJumpTime, {0, 0}, kTitleJumpHeight, kTitleJumps),
+                                          delay(kTitlePause))));
+  for (const ButtonEntry& b : kButtons) {
+    Sprite* button = this->*b.member;
+    button->runAction(easeBackOut(moveTo(kSlideIn, b.rest)));
+    button->runAction(repeatForever(sequence(flip(), delay(b.flipPause))));
+  }
+  girl->runAction(repeatForever(sequence(scaleTo(kBreath, 1, kBreathScaleY), scaleTo(kBreath, 1, 1))));
+
   if (isIphone5) {
-    background->setScaleY(1.35f);
-    setScaleY(0.75f);
+    background->setScaleY(kTallBackgroundScaleY);
+    setScaleY(kTallLayerScaleY);
   }
   registerListeners();
   return true;
@@ -37,14 +84,16 @@ bool MainScreen::onTouchBegan(Touch& touch, Event&) {
 
 void MainScreen::onTouchMoved(Touch& touch, Event&) { updateTouchPoint(touch); }
 
+// Only where the finger is lifted counts.
 void MainScreen::onTouchEnded(Touch& touch, Event&) {
   updateTouchPoint(touch);
   GAME_LOG("touch %f %f", touchPoint.x, touchPoint.y);
   if (playButton->boundingBox().contains(touchPoint)) {
     playSound("Tap_Button.mp3");
+    // No second press while the button squeezes and the switch is pending.
     setTouchOff();
-    playButton->runAction(sequence(scaleTo(0.2f, 0.8f), scaleTo(0.2f, 1.0f)));
-    runAction(sequence(delay(1.2f), callFunc([this] { OpenLevelScreen(); })));
+    playButton->runAction(sequence(scaleTo(kPressHalf, kPressScale), scaleTo(kPressHalf, 1.0f)));
+    runAction(sequence(delay(kOpenDelay), callFunc([this] { OpenLevelScreen(); })));
   }
   if (moreButton->boundingBox().contains(touchPoint)) {
     playSound("Tap_Button.mp3");
@@ -52,6 +101,7 @@ void MainScreen::onTouchEnded(Touch& touch, Event&) {
   }
 }
 
+// Any key: the title is the last screen, so leaving is the host's question.
 void MainScreen::onKeyReleased(KeyCode, Event&) {
   stopAllSounds();
   playSound("particles.mp3");

@@ -1,6 +1,6 @@
 // The title screen: title art over snow with the girl, a play button to the
-// activity selection and a more-games button; the back key asks the host for
-// its exit dialog.
+// activity selection and a more-games button; any key release asks the host
+// for its exit dialog.
 #pragma once
 
 #include "app/screen.h"
@@ -16,6 +16,7 @@ class MainScreen : public ScreenLayer {
   void onKeyReleased(engine::KeyCode code, engine::Event& event) override;
   const char* typeName() const override { return "MainScreen"; }
 
+  // Switches to the activity selection; run by the timer armed by play.
   void OpenLevelScreen();
 
   engine::Sprite* background = nullptr;

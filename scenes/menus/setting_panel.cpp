@@ -1,9 +1,220 @@
 #include "scenes/menus/setting_panel.h"
 
+#include <vector>
+
+#include "app/fit_scale.h"
+#include "app/game_state.h"
+#include "engine/actions/action.h"
+#include "engine/core/log.h"
+#include "engine/render/render_texture.h"
+#include "engine/scene/director.h"
+#include "engine/ui/menu.h"
+#include "host/platform_helper.h"
+#include "scenes/menus/level_screen.h"
+
+using namespace engine;
+
+namespace {
+
+enum Tag { kSettings = 5001, kLevel = 5002, kSound = 5003, kMusic = 5004, kShare = 5005 };
+
+// Created in this order, so the settings button is drawn (and hit) on top of
+// the four it hides. `unfoldX` is where an item comes to rest, relative to
+// half the settings button's width.
+struct ItemRow {
+  MenuItemImage* SettingPanel::*member;
+  const char* name;
+  const char* picture;
+  int tag;
+  float unfoldX;
+};
+const ItemRow kItems[] = {
+    {&SettingPanel::levelItem, "levelItem", "level.png", kLevel, -255},
+    {&SettingPanel::soundItem, "soundItem", "sound_on.png", kSound, -145},
+    {&SettingPanel::musicItem, "musicItem", "music_on.png", kMusic, -35},
+    {&SettingPanel::shareItem, "shareItem", "share.png", kShare, 75},
+    {&SettingPanel::settingsItem, "settingsItem", "settings.png", kSettings, 0},
+};
+
+// The settings button near the top left, relative to the menu at the centre.
+constexpr Vec2 kSettingsAt{-315, 440};
+constexpr float kFoldTime = 0.5f;
+constexpr float kPulseHalf = 0.2f, kPulseScale = 0.9f;
+constexpr int kFoldActionTag = 1, kPulseActionTag = 2;
+
+constexpr float kEffectsOn = 1.0f, kMusicOn = 0.3f, kOff = 0.0f;
+constexpr const char* kSharedPicture = "Image_Save.png";
+
+// Activities whose own controls (side panel and item strips, tagged from
+// 5000) are left out of the shared picture. The make-up scene stores 2 and
+// the dress-up scene 3 into Currant_Level when built; the spa stores 1 and
+// has nothing hidden.
+struct HiddenControls {
+  int level;
+  int firstTag, lastTag;
+};
+constexpr HiddenControls kHiddenWhileSharing[] = {{2, 5000, 5010}, {3, 5000, 5007}};
+
+void setPicture(MenuItemImage* item, const char* picture) {
+  item->setNormalPicture(picture);
+  item->setSelectedPicture(picture);
+}
+
+// Hides the activity's own controls for the picture and returns those it
+// hid. Only controls that were showing are hidden and shown again, so a side
+// panel that a page change had put away stays away after sharing.
+std::vector<Node*> hideControls(Node* activity) {
+  std::vector<Node*> hidden;
+  if (!activity) return hidden;
+  for (const HiddenControls& h : kHiddenWhileSharing) {
+    if (h.level != Currant_Level) continue;
+    for (int tag = h.firstTag; tag <= h.lastTag; ++tag) {
+      Node* control = activity->childByTag(tag);
+      if (!control || !control->visible()) continue;
+      control->setVisible(false);
+      hidden.push_back(control);
+    }
+  }
+  return hidden;
+}
+
+}  // namespace
+
 bool SettingPanel::init() {
-  if (!engine::Layer::init()) return false;
+  if (!Layer::init()) return false;
   setName("settingPanel");
+  float fx = fitScaleX(), fy = fitScaleY();
+  menu = Menu::create();
+  if (!menu) return false;
+  menu->setName("menu");
+  Vec2 at{fx * kSettingsAt.x, fy * kSettingsAt.y + static_cast<float>(Isiphone5POS)};
+  for (const ItemRow& row : kItems) {
+    MenuItemImage* item =
+        MenuItemImage::create(row.picture, row.picture, [this](MenuItemImage* sender) { menuItemFunction(sender); });
+    if (!item) return false;
+    item->setName(row.name);
+    item->setTag(row.tag);
+    item->setPosition(at);
+    item->setScale(fx, fy);
+    // Folded away behind the settings button until it is touched.
+    if (row.tag != kSettings) item->setEnabled(false);
+    menu->addItem(item);
+    this->*row.member = item;
+  }
+  addChild(menu);
+  // Every activity builds a new panel, so the volumes follow the switches.
+  applySoundSwitch();
+  applyMusicSwitch();
   return true;
 }
 
-void SettingPanel::describeState(engine::JsonWriter& out) const { out.field("isMenuOpen", isMenuOpen); }
+void SettingPanel::applySoundSwitch() {
+  setPicture(soundItem, isSoundOnOff ? "sound_off.png" : "sound_on.png");
+  Director::current()->audio().setEffectsVolume(isSoundOnOff ? kOff : kEffectsOn);
+}
+
+void SettingPanel::applyMusicSwitch() {
+  setPicture(musicItem, isMusicOnOff ? "music_off.png" : "music_on.png");
+  // The music keeps playing, only silenced.
+  Director::current()->audio().setBackgroundMusicVolume(isMusicOnOff ? kOff : kMusicOn);
+}
+
+void SettingPanel::pulse(MenuItemImage* item) {
+  float s = (fitScaleX() + fitScaleY()) / 2;
+  item->stopActionsByTag(kPulseActionTag);
+  Action* squeeze = item->runAction(sequence(scaleTo(kPulseHalf, s * kPulseScale), scaleTo(kPulseHalf, s)));
+  squeeze->setTag(kPulseActionTag);
+}
+
+void SettingPanel::menuItemFunction(Node* sender) {
+  if (!sender) return;
+  int tag = sender->tag();
+  GAME_LOG("Tag %d", tag);
+  playSound("Tap_Button.mp3");
+  switch (tag) {
+    case kSettings:
+      pulse(settingsItem);
+      if (isMenuOpen == 0)
+        unfold();
+      else if (isMenuOpen == 1)
+        fold();
+      break;
+    case kLevel:
+      stopAllSounds();
+      playSound("tap button.mp3");
+      pulse(levelItem);
+      switchToScene(LevelScreen::createScene());
+      break;
+    case kSound:
+      pulse(soundItem);
+      isSoundOnOff = !isSoundOnOff;
+      applySoundSwitch();
+      break;
+    case kMusic:
+      pulse(musicItem);
+      isMusicOnOff = !isMusicOnOff;
+      applyMusicSwitch();
+      break;
+    case kShare:
+      pulse(shareItem);
+      shareCapture();
+      break;
+    default: break;
+  }
+}
+
+// The state flips at once, so a touch during the move reverses it; the
+// running move is stopped first so a pending hide cannot hide a button that
+// has just been unfolded again.
+void SettingPanel::unfold() {
+  float halfWidth = settingsItem->contentSize().width / 2;
+  float y = settingsItem->positionY();
+  for (const ItemRow& row : kItems) {
+    if (row.tag == kSettings) continue;
+    MenuItemImage* item = this->*row.member;
+    item->stopActionsByTag(kFoldActionTag);
+    item->setVisible(true);
+    item->runAction(moveTo(kFoldTime, {halfWidth + row.unfoldX, y}))->setTag(kFoldActionTag);
+    item->setEnabled(true);
+  }
+  isMenuOpen = 1;
+}
+
+void SettingPanel::fold() {
+  Vec2 home = settingsItem->position();
+  for (const ItemRow& row : kItems) {
+    if (row.tag == kSettings) continue;
+    MenuItemImage* item = this->*row.member;
+    item->stopActionsByTag(kFoldActionTag);
+    item->runAction(sequence(moveTo(kFoldTime, home), hide()))->setTag(kFoldActionTag);
+    item->setEnabled(false);
+  }
+  isMenuOpen = 0;
+}
+
+// Draws the activity as it is, without this menu, into a window-sized canvas,
+// writes it to the writable directory and only then asks the host to share.
+void SettingPanel::shareCapture() {
+  Director* director = Director::current();
+  Size win = director->winSize();
+  Node* activity = parent();
+  std::vector<Node*> hidden = hideControls(activity);
+  RenderTexture* canvas = RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
+  if (canvas && activity) {
+    canvas->setPosition(win.width / 2, win.height / 2);
+    canvas->begin();
+    menu->setVisible(false);
+    canvas->drawNode(activity);
+    menu->setVisible(true);
+    canvas->end();
+    director->flush();
+    canvas->saveToFile(kSharedPicture, true);
+    // The save is a queued step: run it so the file exists before the host looks.
+    director->flush();
+  }
+  // Even when the capture failed the host is asked; it copes with a stale file.
+  PlatformHelper::shareImage();
+  for (Node* control : hidden) control->setVisible(true);
+}
+
+void SettingPanel::describeState(JsonWriter& out) const { out.field("isMenuOpen", isMenuOpen); }

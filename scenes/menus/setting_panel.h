@@ -1,16 +1,42 @@
 // The settings overlay of the three activities: a settings button that
 // unfolds level, sound, music and share buttons. Built with the common
-// factory and added by each activity at z 100; it has no listeners of its own.
+// factory and added by each activity at z 100, so its menu is asked about a
+// touch before the activity is; it has no listeners of its own.
 #pragma once
 
+#include <cstdint>
+
 #include "app/screen.h"
+
+namespace engine {
+class Menu;
+class MenuItemImage;
+}  // namespace engine
 
 class SettingPanel : public engine::Layer {
  public:
   static SettingPanel* create() { return createScreen<SettingPanel>(); }
   bool init() override;
   const char* typeName() const override { return "SettingPanel"; }
+  // Writes isMenuOpen; the activity scenes call it from their own.
   void describeState(engine::JsonWriter& out) const override;
 
-  int isMenuOpen = 0;
+  // The one call-back of the five items; dispatches on the sender's tag.
+  void menuItemFunction(engine::Node* sender);
+
+  engine::MenuItemImage* settingsItem = nullptr;
+  engine::MenuItemImage* levelItem = nullptr;
+  engine::MenuItemImage* soundItem = nullptr;
+  engine::MenuItemImage* musicItem = nullptr;
+  engine::MenuItemImage* shareItem = nullptr;
+  engine::Menu* menu = nullptr;
+  int32_t isMenuOpen = 0;
+
+ private:
+  void unfold();
+  void fold();
+  void pulse(engine::MenuItemImage* item);
+  void applySoundSwitch();
+  void applyMusicSwitch();
+  void shareCapture();
 };

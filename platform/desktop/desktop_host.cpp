@@ -1,0 +1,132 @@
+#include "platform/desktop/desktop_host.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/events.h"
+#include "engine/core/file_system.h"
+#include "engine/core/json.h"
+#include "engine/core/log.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool is(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
+
+}  // namespace
+
+std::string sharedPicturePath() { return engine::files().writableDir() + "/Image_Save.png"; }
+
+std::string userPicturesDir() {
+  if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg && *xdg) return xdg;
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/Pictures";
+  return "Pictures";
+}
+
+std::optional<std::string> copyToPictures(const std::string& picture, const std::string& folder) {
+  std::error_code ec;
+  if (!fs::is_regular_file(picture, ec)) {
+    engine::logLine("host", "nothing to save: %s is missing", picture.c_str());
+    return std::nullopt;
+  }
+  fs::create_directories(folder, ec);
+  if (ec) {
+    engine::logLine("host", "cannot make %s: %s", folder.c_str(), ec.message().c_str());
+    return std::nullopt;
+  }
+  for (int n = 1; n < 100000; ++n) {
+    fs::path target = fs::path(folder) / ("beauty_salon_" + std::to_string(n) + ".png");
+    if (fs::exists(target, ec)) continue;
+    if (!fs::copy_file(picture, target, fs::copy_options::none, ec)) {
+      engine::logLine("host", "cannot save to %s: %s", target.c_str(), ec.message().c_str());
+      return std::nullopt;
+    }
+    engine::logLine("host", "saved picture to %s", target.c_str());
+    return target.string();
+  }
+  engine::logLine("host", "no free picture name in %s", folder.c_str());
+  return std::nullopt;
+}
+
+void reportHostRequest(const char* method, const std::string& file) {
+  engine::JsonWriter w;
+  w.beginObject().field("type", "host").field("op", method);
+  if (!file.empty()) w.field("file", file);
+  w.endObject();
+  engine::reportEvent(w.str());
+}
+
+bool askToQuitWithMessageBox() {
+  const SDL_MessageBoxButtonData buttons[] = {
+      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
+  };
+  SDL_MessageBoxData box{};
+  box.flags = SDL_MESSAGEBOX_INFORMATION;
+  box.window = SDL_GL_GetCurrentWindow();  // the game's window, when there is one
+  box.title = "Beauty Salon";
+  box.message = "Do you want to quit the game?";
+  box.numbuttons = 2;
+  box.buttons = buttons;
+  int chosen = 0;
+  if (SDL_ShowMessageBox(&box, &chosen) != 0) {
+    engine::logLine("host", "cannot show the exit dialog: %s", SDL_GetError());
+    return false;
+  }
+  return chosen == 1;
+}
+
+DesktopHost::DesktopHost(std::function<void()> quit, Confirm confirmExit, std::string picturesDir)
+    : quit_(std::move(quit)),
+      confirmExit_(confirmExit ? std::move(confirmExit) : Confirm(askToQuitWithMessageBox)),
+      picturesDir_(picturesDir.empty() ? userPicturesDir() : std::move(picturesDir)) {}
+
+bool DesktopHost::callStaticVoid(const char* className, const char* method, const char*) {
+  if (!is(className, "HostActivity")) return false;
+  if (is(method, "showExitDialog")) {
+    requests_.push_back(method);
+    reportHostRequest(method);
+    // The dialog is modal: the game waits for the answer, as it would behind
+    // the Android dialog.
+    bool yes = confirmExit_();
+    engine::logLine("host", "exit dialog answered %s", yes ? "yes" : "no");
+    if (yes && quit_) quit_();
+    return true;
+  }
+  if (is(method, "ShowShareDailog")) {
+    std::string file = sharedPicturePath();
+    requests_.push_back(method);
+    reportHostRequest(method, file);
+    engine::logLine("host", "share %s", file.c_str());
+    return true;
+  }
+  if (is(method, "SaveImageToAlbum")) {
+    std::optional<std::string> saved = copyToPictures(sharedPicturePath(), picturesDir_);
+    requests_.push_back(method);
+    reportHostRequest(method, saved.value_or(std::string()));
+    return true;
+  }
+  for (const char* known : {"moreApps", "showBanner", "hideBanner"}) {
+    if (!is(method, known)) continue;
+    requests_.push_back(method);
+    reportHostRequest(method);
+    engine::logLine("host", "%s (nothing to show on the desktop)", method);
+    return true;
+  }
+  return false;
+}
+
+std::optional<bool> DesktopHost::callStaticBoolean(const char* className, const char* method, const char*) {
+  if (!is(className, "Connectivity") || !is(method, "isConnectedToInternet")) return std::nullopt;
+  requests_.push_back(method);
+  reportHostRequest(method);
+  return false;
+}
+
+}  // namespace platform

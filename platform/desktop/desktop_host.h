@@ -1,0 +1,58 @@
+// The host of the desktop window: answers the game's host requests the way
+// the Android activity would. The exit dialog is a real Yes/No message box
+// over the window, and yes asks the window to leave its loop; more apps,
+// share, save to album and banners are reported as "host" events and logged;
+// share names the saved picture and save to album copies it into the user's
+// pictures folder; connectivity answers false. Main thread only.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/host_bridge.h"
+
+namespace platform {
+
+class DesktopHost final : public host::HostBridge {
+ public:
+  // Asks the player whether to quit; true means yes.
+  using Confirm = std::function<bool()>;
+
+  // `quit` ends the window's loop. `confirmExit` defaults to an SDL message
+  // box; `picturesDir` defaults to userPicturesDir().
+  explicit DesktopHost(std::function<void()> quit, Confirm confirmExit = {}, std::string picturesDir = {});
+
+  bool callStaticVoid(const char* className, const char* method, const char* signature) override;
+  std::optional<bool> callStaticBoolean(const char* className, const char* method, const char* signature) override;
+
+  // The host methods served so far, in order.
+  const std::vector<std::string>& requests() const { return requests_; }
+
+ private:
+  std::function<void()> quit_;
+  Confirm confirmExit_;
+  std::string picturesDir_;
+  std::vector<std::string> requests_;
+};
+
+// The picture the settings panel shares: writableDir()/Image_Save.png.
+std::string sharedPicturePath();
+
+// $XDG_PICTURES_DIR, else ~/Pictures (else ./Pictures with no home).
+std::string userPicturesDir();
+
+// Copies `picture` into `folder` (created when missing) under the first free
+// name "beauty_salon_N.png", so earlier saves are kept. Returns the new
+// file's path, or nothing (logged) when the picture is missing or the copy
+// fails.
+std::optional<std::string> copyToPictures(const std::string& picture, const std::string& folder);
+
+// Reports a host request as a "host" event, with the file it concerns if any.
+void reportHostRequest(const char* method, const std::string& file = {});
+
+// The Yes/No box over the game's window; true when the player chose yes.
+bool askToQuitWithMessageBox();
+
+}  // namespace platform
