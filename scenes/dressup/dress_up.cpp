@@ -10,7 +10,7 @@ using namespace engine;
 
 bool DressUP::init() {
   if (!ScreenLayer::init()) return false;
-  Currant_Level = 1;
+  Currant_Level = 3;  // identifies the dress-up scene to the share capture
   Size win = Director::current()->winSize();
   background = addPicture(this, "background", "dressup_bg.png", {win.width / 2, win.height / 2}, {fitScaleX(), fitScaleY()}, 0);
   settingPanel = SettingPanel::create();

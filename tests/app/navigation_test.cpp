@@ -45,14 +45,15 @@ TEST(Navigation, BackKeyLeadsFromEachActivityToTheSelectionAndOnToTheTitle) {
   struct Pick {
     const char* picture;
     const char* screen;
+    int level;  // what the activity stores in Currant_Level for the share capture
   };
-  for (Pick p : {Pick{"spaButton", "Spa"}, Pick{"makeUpButton", "makeUp"}, Pick{"dressUpButton", "DressUP"}}) {
+  for (Pick p : {Pick{"spaButton", "Spa", 1}, Pick{"makeUpButton", "makeUp", 2}, Pick{"dressUpButton", "DressUP", 3}}) {
     SCOPED_TRACE(p.screen);
     game.ok("wait 2");  // the entry bounce settles
     game.ok(std::string("tap ") + p.picture);
     game.ok("wait 0.6");
     ASSERT_EQ(game.scene(), p.screen);
-    EXPECT_EQ(game.state()["game"]["Currant_Level"].integer(), 1);
+    EXPECT_EQ(game.state()["game"]["Currant_Level"].integer(), p.level);
     game.events();
     game.ok("key other");
     EXPECT_EQ(game.scene(), p.screen) << "other keys are ignored";

@@ -1,0 +1,209 @@
+// The make-up scene's painting: taking a tool up, stamping a stroke into the
+// canvas, the snapshot taken at the first contact, putting the tool back, and
+// the hand-over to the dress-up scene.
+//
+// Painting uncovers rather than adds: the snapshot covers the face with a
+// picture of it without the new colour, the overlay under the canvas takes
+// the new colour, and every stamp erases the canvas where the tool's tip is.
+#include <memory>
+#include <new>
+
+#include "app/fit_scale.h"
+#include "app/game_state.h"
+#include "engine/actions/action.h"
+#include "engine/core/log.h"
+#include "engine/scene/director.h"
+#include "scenes/dressup/dress_up.h"
+#include "scenes/makeup/make_up.h"
+#include "scenes/makeup/make_up_layout.h"
+
+using namespace engine;
+using namespace makeup_layout;
+
+namespace {
+
+// The three tools by their activeTool number.
+struct ToolRow {
+  int tool;
+  SpriteMember held;       // the tool while it is in the hand
+  SpriteMember panelIcon;  // hidden while the tool is in the hand
+  SpriteMember overlay;    // painted overlay; its tag is the snapshot mark
+  SpriteMember contact;    // the first stamp that meets this takes the snapshot
+  Vec2 stampOffset;        // from the finger to the tool's tip
+  bool stampIsBrushTip;    // the eye-shadow brush stamps with brushTip itself, at its scale
+};
+
+const ToolRow kTools[] = {
+    {2, &makeUp::eyeShadowBrush, &makeUp::eyeShadowBrushIcon, &makeUp::eyeShadowSprite, &makeUp::eyelashSprite,
+     {-20, 117}, true},
+    {3, &makeUp::lipstickTool, &makeUp::lipstickIcon, &makeUp::lipsSprite, &makeUp::lipsSprite, {-5, 180}, false},
+    {4, &makeUp::blushBrush, &makeUp::blushBrushIcon, &makeUp::blushSprite, &makeUp::blushSprite, {5, 30}, false},
+};
+
+const ToolRow* toolRow(int tool) {
+  for (const ToolRow& row : kTools)
+    if (row.tool == tool) return &row;
+  return nullptr;
+}
+
+constexpr int kSnapshotTaken = 1;
+
+struct Releaser {
+  void operator()(RefCounted* object) const { object->release(); }
+};
+
+// A short-lived eraser stamp, never added to the scene: drawn once, then released.
+void drawStamp(RenderTexture* canvas, Vec2 at, BlendFunc eraser) {
+  std::unique_ptr<Sprite, Releaser> stamp(new (std::nothrow) Sprite());
+  if (!stamp || !stamp->init("Brush_100.png")) return;
+  stamp->setPosition(at);
+  stamp->setBlendFunc(eraser);
+  canvas->drawNode(stamp.get());
+}
+
+void pulseToFit(Sprite* icon, float SX, float SY) {
+  icon->runAction(
+      sequence(scaleTo(kPulseSeconds, 0.8f * SX, 0.8f * SY), scaleTo(kPulseSeconds, SX, SY)));
+}
+
+void storeAndFlush(const char* key, int value) {
+  KeyValueStore& store = Director::current()->store();
+  store.setInt(key, value);
+  store.flush();  // a failed write is logged by the store; the snapshot goes on
+}
+
+}  // namespace
+
+void makeUp::takeUpTool(int tool) {
+  const float SX = fitScaleX(), SY = fitScaleY();
+  switch (tool) {
+    case 2:
+      activeTool = 2;
+      pulseToFit(eyeShadowBrushIcon, SX, SY);
+      pulseToFit(eyeShadowIcon, SX, SY);
+      eyeShadowBrushIcon->setVisible(false);
+      eyeShadowBrush->setPosition(touchPoint);
+      eyeShadowBrush->setVisible(true);
+      break;
+    case 3:
+      activeTool = 3;
+      // Half size at the design resolution; it stays for later strokes of every tool.
+      brushTip->setScale(((SX + SY) * 0.5f) / 2);
+      lipstickIcon->setVisible(false);
+      // The icon's tool-layer position, used as a scene-layer one; the first move brings it to the finger.
+      lipstickTool->setPosition(lipstickIcon->position());
+      lipstickTool->setVisible(true);
+      break;
+    case 4:
+      activeTool = 4;
+      pulseToFit(blushIcon, SX, SY);
+      pulseToFit(blushBrushIcon, SX, SY);
+      blushBrushIcon->setVisible(false);
+      blushBrush->setPosition(touchPoint);
+      blushBrush->setVisible(true);
+      break;
+    default:
+      break;
+  }
+}
+
+void makeUp::paintStroke(Touch& touch) {
+  const ToolRow* row = toolRow(activeTool);
+  if (!row) return;
+  // The stroke runs in the scene layer's own space, like the tool and the
+  // canvas, so on a squashed tall screen the tool stays under the finger and
+  // each stamp lands where the tool's tip is drawn.
+  Director* director = Director::current();
+  const Vec2 a = convertToNodeSpace(director->convertToGL(touch.locationInView()));
+  const Vec2 b = convertToNodeSpace(director->convertToGL(touch.previousLocationInView()));
+  const float d = a.distance(b);
+  Sprite* tool = this->*row->held;
+
+  // One stamp per unit from the current point towards the previous one, so a
+  // fast drag leaves no gaps.
+  canvas->begin();
+  for (int i = 0; static_cast<float>(i) < d; ++i) {
+    const float t = static_cast<float>(i) / d;
+    const Vec2 p = a + (b - a) * t;
+    brushTip->setPosition(p + row->stampOffset);
+    tool->setPosition(p);
+    if (row->stampIsBrushTip)
+      canvas->drawNode(brushTip);
+    else
+      drawStamp(canvas, brushTip->position(), brushTip->blendFunc());
+  }
+  canvas->end();
+  if (!row->stampIsBrushTip) director->flush();
+
+  Sprite* overlay = this->*row->overlay;
+  if (brushTip->boundingBox().intersects((this->*row->contact)->boundingBox()) && overlay->tag() != kSnapshotTaken) {
+    overlay->setTag(kSnapshotTaken);
+    TakePhoto();
+  }
+}
+
+void makeUp::putToolBack() {
+  const ToolRow* row = toolRow(activeTool);
+  if (!row) return;
+  Sprite* icon = this->*row->panelIcon;
+  Sprite* tool = this->*row->held;
+  icon->setVisible(true);
+  tool->setPosition(icon->position());
+  tool->setVisible(false);
+  (this->*row->overlay)->setTag(0);
+  activeTool = 0;
+}
+
+void makeUp::TakePhoto() {
+  // Drawn with ordinary blending over what the canvas holds: the character,
+  // the lips of the last lipstick snapshot, then the other painted overlay.
+  auto drawCopy = [this](Sprite* copy) {
+    copy->setVisible(true);
+    canvas->drawNode(copy);
+  };
+  GAME_LOG("photo for tool %d", activeTool);
+  canvas->begin();
+  drawCopy(characterPhoto);
+  drawCopy(lipsPhoto);
+  switch (activeTool) {
+    case 2:
+      if (faceshadow > 0) {
+        blushPhoto->setPicture(numbered("blush_makeup_%d.png", faceshadow));
+        drawCopy(blushPhoto);
+      }
+      storeAndFlush("Eye_shadoNo", eyeShadow);
+      eyeShadowSprite->setPicture(numbered("eyesadow_makeup_%d.png", eyeShadow));
+      eyeShadowPhoto->setPicture(numbered("eyesadow_makeup_%d.png", eyeShadow));
+      eyeShadowSprite->setVisible(true);
+      break;
+    case 3:
+      if (faceshadow > 0) {
+        blushPhoto->setPicture(numbered("blush_makeup_%d.png", faceshadow));
+        drawCopy(blushPhoto);
+      }
+      if (eyeShadow > 0) drawCopy(eyeShadowPhoto);
+      lipsSprite->setPicture(numbered("lipstic_makeup_%d.png", lips));
+      lipsSecondLayer->setPicture(numbered("lipstic_makeup_%d.png", lips));
+      storeAndFlush("LipsNo", lips);
+      lipsSecondLayer->setVisible(true);
+      lipsPhoto->setPicture(numbered("lipstic_makeup_%d.png", lips));
+      break;
+    case 4:
+      if (eyeShadow > 0) drawCopy(eyeShadowPhoto);
+      blushSprite->setPicture(numbered("blush_makeup_%d.png", faceshadow));
+      blushSprite->setVisible(true);
+      storeAndFlush("BlusherNo", faceshadow);
+      break;
+    default:
+      break;
+  }
+  for (Sprite* copy : {characterPhoto, lipsPhoto, blushPhoto, eyeShadowPhoto}) copy->setVisible(false);
+  canvas->end();
+  Director::current()->flush();
+}
+
+void makeUp::handOver() {
+  playSound("btn_click.mp3");
+  // Everything chosen is already in the shared look selections.
+  switchToScene(DressUP::createScene());
+}

@@ -1,0 +1,207 @@
+// The make-up scene on a real GL ES context, in process: a lipstick stroke
+// over the lips uncovers the new colour along the stroke only, on a 3:4 and
+// a 9:16 frame (where the whole scene is squashed to 0.75), and the next
+// button touched while holding the lipstick puts it back as it opens the
+// dress-up scene.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/game_state.h"
+#include "engine/core/file_system.h"
+#include "engine/core/ref_counted.h"
+#include "engine/render/image.h"
+#include "engine/scene/director.h"
+#include "engine/scene/layer.h"
+#include "platform/headless/egl_context.h"
+#include "scenes/makeup/make_up.h"
+
+using namespace engine;
+
+namespace {
+
+struct FrameShape {
+  const char* name;
+  int width, height;
+  bool tall;
+};
+
+bool near(const uint8_t* pixel, const uint8_t* colour, int tolerance) {
+  for (int c = 0; c < 3; ++c)
+    if (std::abs(pixel[c] - colour[c]) > tolerance) return false;
+  return true;
+}
+
+std::string rgb(const uint8_t* p) {
+  return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
+}
+
+}  // namespace
+
+class MakeUpPixels : public ::testing::TestWithParam<FrameShape> {
+ protected:
+  void SetUp() override {
+    const FrameShape& frame = GetParam();
+    savedAssets = files().assetRoot();
+    savedWritable = files().writableDir();
+    dataDir = std::filesystem::temp_directory_path() / ("salon-makeup-" + std::string(frame.name));
+    files().setAssetRoot(std::string(SALON_SOURCE_DIR) + "/assets");
+    files().setWritableDir(dataDir);
+    resetSharedGameState();
+    isIphone5 = frame.tall;
+    Isiphone5POS = frame.tall ? 168 : 0;
+
+    context = platform::EglContext::create(frame.width, frame.height);
+    if (!context) GTEST_SKIP() << "no EGL context on this machine";
+    director = std::make_unique<Director>(makeGlesGpuBackend(), nullptr);
+    director->setView(frame.width, frame.height, "test");
+    director->setDesignResolution({768, 1024});
+    director->store().open(dataDir + "/UserDefault.kv");
+    director->runWithScene(makeUp::createScene());
+    scene = dynamic_cast<makeUp*>(director->runningScene()->children().front());
+    ASSERT_NE(scene, nullptr);
+    wait(0.6f);
+  }
+
+  void TearDown() override {
+    director.reset();
+    ReleasePool::instance().drain();
+    context.reset();
+    resetSharedGameState();
+    files().setAssetRoot(savedAssets);
+    if (!savedWritable.empty()) files().setWritableDir(savedWritable);
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir, ec);
+  }
+
+  void wait(float seconds) {
+    for (float t = 0; t < seconds; t += 1.0f / 60) director->frame(1.0f / 60);
+  }
+
+  // A point in a node's own space, in frame pixels (top-left origin).
+  Vec2 onFrame(const Node* node, Vec2 local) const {
+    return director->viewToFrame(director->convertToView(node->convertToWorldSpace(local)));
+  }
+  Vec2 centreOf(const Node* node) const {
+    return onFrame(node, {node->contentSize().width / 2, node->contentSize().height / 2});
+  }
+
+  void tap(Vec2 at) {
+    director->touchDown(0, at);
+    director->frame(1.0f / 60);
+    director->touchUp(0, at);
+  }
+
+  // Page 3, then lipstick 8 from its strip.
+  void chooseLipstick8() {
+    for (int turn = 0; turn < 2; ++turn) {
+      tap(centreOf(scene->arrowNext));
+      wait(0.7f);
+    }
+    ASSERT_EQ(scene->pageNo, 3);
+    tap(centreOf(scene->lipstickIcon));
+    Node* thumbnail = scene->itemStrip(6)->innerContainer()->childByTag(608);
+    ASSERT_NE(thumbnail, nullptr);
+    tap(centreOf(thumbnail));
+    ASSERT_EQ(lips, 8);
+    wait(0.5f);
+  }
+
+  // The finger that puts the lipstick's tip (5 left of and 180 above the
+  // finger) at (tipX, 475), the lips' middle line, in the scene layer.
+  Vec2 fingerForTip(float tipX) const { return onFrame(scene, {tipX + 5, 475 - 180}); }
+
+  std::unique_ptr<platform::EglContext> context;
+  std::unique_ptr<Director> director;
+  makeUp* scene = nullptr;
+  std::string savedAssets, savedWritable, dataDir;
+};
+
+TEST_P(MakeUpPixels, ALipstickStrokeUncoversTheNewColourAlongTheStrokeOnly) {
+  chooseLipstick8();
+  director->drawScene();
+  Image before = director->readWindow();
+
+  director->touchDown(0, centreOf(scene->lipstickIcon));
+  ASSERT_EQ(scene->activeTool, 3);
+  // The move onto the lips stamps first and then takes the snapshot, which
+  // covers those stamps again; the moves after it uncover tips 330 to 352.
+  director->touchMove(0, fingerForTip(410));
+  director->touchMove(0, fingerForTip(352));
+  ASSERT_EQ(scene->lipsSprite->tag(), 1) << "the snapshot was taken";
+  for (float tip = 348; tip >= 330; tip -= 2) director->touchMove(0, fingerForTip(tip));
+  director->touchUp(0, fingerForTip(330));
+  wait(0.1f);
+  Image after = director->readWindow();
+  Image canvas = scene->canvas->readPixels();
+  ASSERT_EQ(canvas.width, 768);
+  ASSERT_EQ(canvas.height, 1024);
+  // The canvas lines up with the scene layer: pixel (x, y from the bottom) is layer point (x, y).
+  auto canvasAlpha = [&](int x, int y) { return static_cast<int>(canvas.at(x, canvas.height - 1 - y)[3]); };
+  auto onScreen = [&](const Image& image, Vec2 layerPoint) {
+    Vec2 f = onFrame(scene, layerPoint);
+    return image.at(static_cast<int>(f.x), static_cast<int>(f.y));
+  };
+
+  struct Spot {
+    Vec2 at;
+    bool uncovered;
+    const char* what;
+  };
+  const Spot spots[] = {
+      {{360, 475}, true, "the lips along the stroke"},
+      {{330, 475}, true, "the stroke's far end, by the corner of the mouth"},
+      {{410, 475}, false, "the lips where the snapshot covered the first stamps"},
+      {{440, 475}, false, "the far end of the lips"},
+      {{382, 400}, false, "the chin below the stroke"},
+      {{310, 560}, false, "the cheek above the stroke"},
+  };
+  for (const Spot& spot : spots) {
+    SCOPED_TRACE(spot.what);
+    int alpha = canvasAlpha(static_cast<int>(spot.at.x), static_cast<int>(spot.at.y));
+    if (spot.uncovered) {
+      EXPECT_LT(alpha, 16);
+    } else {
+      EXPECT_EQ(alpha, 255);
+      const uint8_t* was = onScreen(before, spot.at);
+      const uint8_t* is = onScreen(after, spot.at);
+      EXPECT_TRUE(near(is, was, 3)) << "was " << rgb(was) << ", is " << rgb(is);
+    }
+  }
+  // Where the stroke went, the screen shows the chosen lips picture's own pixel.
+  auto bytes = FileSystem::readFile(std::string(SALON_SOURCE_DIR) + "/assets/images/lipstic_makeup_8.png");
+  ASSERT_TRUE(bytes);
+  auto lipstick = decodePng(bytes->data(), bytes->size(), "lipstic_makeup_8.png");
+  ASSERT_TRUE(lipstick);
+  Vec2 local = scene->lipsSprite->convertToNodeSpace(scene->convertToWorldSpace({360, 475}));
+  const uint8_t* paint = lipstick->at(static_cast<int>(local.x), lipstick->height - 1 - static_cast<int>(local.y));
+  ASSERT_EQ(paint[3], 255) << "an opaque spot of the lipstick";
+  const uint8_t* was = onScreen(before, {360, 475});
+  const uint8_t* is = onScreen(after, {360, 475});
+  EXPECT_FALSE(near(was, paint, 20)) << "the natural lips were " << rgb(was);
+  EXPECT_TRUE(near(is, paint, 6)) << "lipstick " << rgb(paint) << ", on screen " << rgb(is);
+  EXPECT_EQ(director->store().getInt("LipsNo", -1), 8);
+}
+
+TEST_P(MakeUpPixels, TheNextButtonTouchedWhileHoldingTheLipstickPutsItBack) {
+  chooseLipstick8();
+  RetainGuard<makeUp> keep(scene);  // outlives the switch, to be looked at
+  director->touchDown(0, centreOf(scene->lipstickIcon));
+  ASSERT_EQ(scene->activeTool, 3);
+  Vec2 next = centreOf(scene->nextButton);
+  director->touchMove(0, next);
+  director->touchUp(0, next);
+  EXPECT_EQ(director->runningScene()->screenName(), "DressUP");
+  EXPECT_EQ(scene->activeTool, 0);
+  EXPECT_FALSE(scene->lipstickTool->visible());
+  EXPECT_TRUE(scene->lipstickIcon->visible());
+  EXPECT_EQ(scene->lipstickTool->position(), scene->lipstickIcon->position());
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, MakeUpPixels,
+                         ::testing::Values(FrameShape{"tablet_3x4", 768, 1024, false},
+                                           FrameShape{"phone_9x16", 1080, 1920, true}),
+                         [](const ::testing::TestParamInfo<FrameShape>& info) { return std::string(info.param.name); });
