@@ -1,36 +1,342 @@
 #include "scenes/dressup/dress_up.h"
 
+#include <string>
+
 #include "app/fit_scale.h"
 #include "app/game_state.h"
+#include "engine/actions/action.h"
+#include "engine/core/log.h"
+#include "engine/particles/particle_node.h"
 #include "engine/scene/director.h"
+#include "engine/ui/scroll_view.h"
 #include "scenes/menus/level_screen.h"
 #include "scenes/menus/setting_panel.h"
 
 using namespace engine;
 
+namespace {
+
+// --- the pictures of the build, in the order they are added ---------------
+
+enum class Parent { Scene, Girl };
+// How a row's position is read: design points as they are, the window's
+// centre, or multiplied by the fit scales with the tall-screen offset added to y.
+enum class Place { AsIs, WindowCentre, FitAndTopOffset };
+
+struct PictureRow {
+  Sprite* DressUP::*member;  // null for the row that makes the character layer
+  const char* name;
+  const char* file;          // "%d" is replaced by the selection
+  const int32_t* selection;  // null: the file has no number
+  bool hiddenBelowOne;       // a selection under 1 (none applied) shows picture 1, hidden
+  Place place;
+  Vec2 position;
+  float scale;  // times (fitScaleX, fitScaleY)
+  Parent parent;
+  int z;
+  bool hidden;
+  int tag;
+};
+
+constexpr int kNoTag = Node::kNoTag;
+// The frame behind the item strips; the share capture hides it by this tag.
+constexpr int kSidePanelTag = 5000;
+constexpr int kStripTagBase = 5000;
+
+const PictureRow kPictures[] = {
+    // member                       name               file                      selection     hidden<1 place                  position          scale  parent         z  hidden tag
+    {&DressUP::background,      "background",      "dressup_bg.png",         nullptr,      false, Place::WindowCentre,    {0, 0},           1,     Parent::Scene, 0, false, kNoTag},
+    {nullptr,                   "characterLayer",  nullptr,                  nullptr,      false, Place::AsIs,            {0, 0},           1,     Parent::Scene, 0, false, kNoTag},
+    {&DressUP::toolPanel,       "toolPanel",       "penal_tools.png",        nullptr,      false, Place::AsIs,            {85, 512},        1,     Parent::Scene, 0, false, kNoTag},
+    {&DressUP::eyeWhiteSprite,  "eyeWhiteSprite",  "eye_whit_part.png",      nullptr,      false, Place::AsIs,            {399, 869},       1,     Parent::Girl,  0, false, kNoTag},
+    {&DressUP::eyeballSprite,   "eyeballSprite",   "eyeball_dressup_%d.png", &eyeBallNo,   false, Place::AsIs,            {399, 869},       1,     Parent::Girl,  0, false, kNoTag},
+    {&DressUP::character,       "character",       "dressup_character.png",  nullptr,      false, Place::WindowCentre,    {0, 0},           1,     Parent::Girl,  0, false, kNoTag},
+    {&DressUP::handItemSprite,  "handItemSprite",  "hand_item_%d.png",       &HandItemNo,  false, Place::AsIs,            {421, 160},       1,     Parent::Girl,  0, false, kNoTag},
+    {&DressUP::dressSprite,     "dressSprite",     "dress_%d.png",           &dress1,      false, Place::AsIs,            {423, 529},       1,     Parent::Girl,  0, false, kNoTag},
+    {&DressUP::necklaceSprite,  "necklaceSprite",  "dressup_nacklece_%d.png", &nackless1,  false, Place::AsIs,            {400, 746},       1,     Parent::Girl,  0, false, kNoTag},
+    {&DressUP::eyeShadowSprite, "eyeShadowSprite", "eyesadow_dressup_%d.png", &eyeShadow,  true,  Place::AsIs,            {400.48f, 868},   1,     Parent::Girl,  0, false, kNoTag},
+    {&DressUP::eyelashSprite,   "eyelashSprite",   "eyelesh_dressup_%d.png", &eyeLesh,     false, Place::AsIs,            {400, 872},       1,     Parent::Girl,  0, false, kNoTag},
+    {&DressUP::hairSprite,      "hairSprite",      "dressup_hair_%d.png",    &hair,        false, Place::AsIs,            {399, 816},       1,     Parent::Girl,  0, false, kNoTag},
+    {&DressUP::earringSprite,   "earringSprite",   "dressup_earring_%d.png", &earring1,    false, Place::AsIs,            {399, 835},       0.95f, Parent::Girl,  0, false, kNoTag},
+    {&DressUP::bindiSprite,     "bindiSprite",     "bindi_%d.png",           &BindiNo,     false, Place::AsIs,            {396, 897.37f},   0.33f, Parent::Girl,  0, false, kNoTag},
+    {&DressUP::tikaSprite,      "tikaSprite",      "tiko_makeup_%d.png",     &TikaNo,      false, Place::AsIs,            {397.48f, 942.79f}, 0.5f, Parent::Girl,  0, false, kNoTag},
+    {&DressUP::lipsSprite,      "lipsSprite",      "lipstic_dressup_%d.png", &lips,        false, Place::AsIs,            {399, 827},       1,     Parent::Girl,  2, false, kNoTag},
+    {&DressUP::blushSprite,     "blushSprite",     "blush_dressup_%d.png",   &faceshadow,  true,  Place::AsIs,            {395, 840},       1,     Parent::Girl,  1, false, kNoTag},
+    {&DressUP::sidePanel,       "sidePanel",       "side_pannel.png",        nullptr,      false, Place::AsIs,            {697.48f, 527.97f}, 1,   Parent::Scene, 0, true,  kSidePanelTag},
+    {&DressUP::nextButton,      "nextButton",      "Setting_Next.png",       nullptr,      false, Place::FitAndTopOffset, {713.97f, 950},   1,     Parent::Scene, 20, false, kNoTag},
+    {&DressUP::arrowNext,       "arrowNext",       "next.png",               nullptr,      false, Place::AsIs,            {58.53f, 800.46f}, 1,    Parent::Scene, 0, true,  kNoTag},
+    {&DressUP::arrowPrev,       "arrowPrev",       "prev.png",               nullptr,      false, Place::AsIs,            {58.53f, 252.56f}, 1,    Parent::Scene, 0, true,  kNoTag},
+};
+
+constexpr uint8_t kArrowNextOpacity = 150;
+
+// --- the categories: thumbnail, strip, look picture, zoom and burst --------
+
+enum class Zoom { Face, WholeGirl };
+// Where an item's burst goes, in the look picture's parent space.
+enum class BurstSpot {
+  AboveCentre,      // (x, y + height / 2 - drop)
+  DressFront,       // a fixed point on the skirt, on the scene layer
+  AtPicture,        // the picture's position
+  OppositeCorners,  // two bursts: lower left, then upper right of the picture
+};
+
+struct CategoryRow {
+  const char* thumbFile;
+  Vec2 thumbPosition;
+  const char* buttonFile;  // "%d" is the item number
+  int buttons;
+  float step;  // button j sits at y = j * step in the strip
+  float innerHeight;
+  Size view;
+  Vec2 parking;
+  Sprite* DressUP::*look;
+  const char* lookFile;
+  int32_t* selection;  // null: the choice changes only the picture
+  Zoom zoom;
+  BurstSpot burst;
+  float burstDrop;
+  Parent burstParent;
+  int burstZ;
+};
+
+// Indexed by category - 1. The sixth thumbnail is built off-screen; the seventh is never built.
+const CategoryRow kCategoryRows[DressUP::kCategories] = {
+    {"hair_thumb.png", {68, 725}, "hair_thumb_%d.png", 10, 170, 1800, {110, 570}, {6650, 240},
+     &DressUP::hairSprite, "dressup_hair_%d.png", &hair, Zoom::Face, BurstSpot::AboveCentre, 70, Parent::Girl, 10},
+    {"nacklece_thumb.png", {68, 605}, "nacklece_thumb_%d.png", 10, 150, 1600, {110, 570}, {6650, 290},
+     &DressUP::necklaceSprite, "dressup_nacklece_%d.png", &nackless1, Zoom::Face, BurstSpot::AboveCentre, 30, Parent::Girl, 0},
+    {"dress_thumb.png", {68, 485}, "dress_thumb_%d.png", 8, 140, 1200, {110, 570}, {6650, 290},
+     &DressUP::dressSprite, "dress_%d.png", &dress1, Zoom::WholeGirl, BurstSpot::DressFront, 0, Parent::Scene, 2},
+    {"earring_thumb.png", {68, 365}, "earring_thumb_%d.png", 10, 150, 1600, {110, 570}, {6650, 290},
+     &DressUP::earringSprite, "dressup_earring_%d.png", &earring1, Zoom::Face, BurstSpot::AtPicture, 0, Parent::Girl, 10},
+    {"hand_item_thumb.png", {68, 245}, "hand_item_thumb_%d.png", 5, 140, 800, {110, 570}, {6650, 290},
+     &DressUP::handItemSprite, "hand_item_%d.png", nullptr, Zoom::WholeGirl, BurstSpot::OppositeCorners, 0, Parent::Girl, 0},
+    {"bindi_thumb_dressup.png", {-268, 650}, "bindi_thumb_%d.png", 10, 110, 1200, {90, 480}, {6650, 290},
+     &DressUP::bindiSprite, "bindi_%d.png", &BindiNo, Zoom::Face, BurstSpot::AtPicture, 0, Parent::Girl, 0},
+    {"tiko_thumb_dressup.png", {0, 0}, "tiko_thumb_%d.png", 10, 110, 1200, {90, 480}, {6650, 290},
+     &DressUP::tikaSprite, "tiko_makeup_%d.png", &TikaNo, Zoom::Face, BurstSpot::AtPicture, 0, Parent::Girl, 0},
+};
+constexpr int kBuiltThumbs = 6;
+
+const CategoryRow& categoryRow(int category) { return kCategoryRows[category - 1]; }
+
+// The shown strip and the spot the others slide out to.
+constexpr Vec2 kStripOnScreen{655, 250};
+constexpr Vec2 kStripOut{900, 290};
+constexpr float kStripSlideSeconds = 0.2f;
+constexpr float kStripInDelay = 0.2f;  // the chosen strip waits for the others to leave
+constexpr int kFirstStrip = DressUP::Dress;
+
+constexpr float kThumbPulseScale = 0.8f;
+constexpr float kThumbPulseSeconds = 0.2f;
+
+struct ZoomTarget {
+  Vec2 position;
+  float scale;
+};
+constexpr float kZoomSeconds = 0.25f;
+// [zoom][tall screen]
+constexpr ZoomTarget kZoomTargets[2][2] = {
+    {{{0, -160}, 1.12f}, {{0, -190}, 1.22f}},  // the face
+    {{{0, 0}, 1.0f}, {{0, -30}, 1.12f}},       // the whole girl
+};
+
+// Tall screens squash the whole layer and stretch the backdrop back over it.
+constexpr float kTallLayerScaleY = 0.75f;
+constexpr float kTallBackgroundScaleY = 1.35f;
+
+constexpr Vec2 kDressBurstSpot{389.99f, 471.07f};
+constexpr const char* kBurstFile = "ToolCompleteParticle.plist";
+constexpr const char* kBurstName = "toolCompleteBurst";
+
+std::string numbered(const char* pattern, int n) {
+  std::string name = pattern;
+  if (size_t at = name.find("%d"); at != std::string::npos) name.replace(at, 2, std::to_string(n));
+  return name;
+}
+
+std::string indexedName(const char* member, int index) { return std::string(member) + "[" + std::to_string(index) + "]"; }
+
+}  // namespace
+
 bool DressUP::init() {
   if (!ScreenLayer::init()) return false;
-  Currant_Level = 3;  // identifies the dress-up scene to the share capture
-  Size win = Director::current()->winSize();
-  background = addPicture(this, "background", "dressup_bg.png", {win.width / 2, win.height / 2}, {fitScaleX(), fitScaleY()}, 0);
+  // 3 makes the settings panel's share capture leave the side panel and the
+  // strips out of the shared picture.
+  Currant_Level = 3;
   settingPanel = SettingPanel::create();
   if (settingPanel) addChild(settingPanel, 100);
+
+  Size win = Director::current()->winSize();
+  float fx = fitScaleX(), fy = fitScaleY();
+  for (const PictureRow& row : kPictures) {
+    if (!row.member) {
+      characterLayer = Layer::create();
+      characterLayer->setName(row.name);
+      characterLayer->setPosition(row.position);
+      addChild(characterLayer, row.z);
+      continue;
+    }
+    Vec2 at = row.position;
+    if (row.place == Place::WindowCentre) at = {win.width / 2, win.height / 2};
+    if (row.place == Place::FitAndTopOffset) at = {row.position.x * fx, row.position.y * fy + Isiphone5POS};
+    bool noneApplied = row.hiddenBelowOne && *row.selection < 1;
+    std::string file = row.selection ? numbered(row.file, noneApplied ? 1 : *row.selection) : row.file;
+    Node* parent = row.parent == Parent::Girl ? static_cast<Node*>(characterLayer) : this;
+    Sprite* picture = addPicture(parent, row.name, file, at, {row.scale * fx, row.scale * fy}, row.z);
+    if (!picture) continue;  // a sprite is only missing when memory ran out
+    picture->setVisible(!row.hidden && !noneApplied);
+    if (row.tag != kNoTag) picture->setTag(row.tag);
+    this->*row.member = picture;
+  }
+
+  for (const CategoryRow& row : kCategoryRows) categoryThumbFiles.push_back(row.thumbFile);
+  for (int i = 1; i <= kBuiltThumbs; ++i)
+    categoryThumb[i] = addPicture(this, indexedName("categoryThumb", i), categoryThumbFiles[i - 1],
+                                  categoryRow(i).thumbPosition, {fx, fy}, 0);
+
+  buildStrips();
+  if (arrowNext) arrowNext->setOpacity(kArrowNextOpacity);
+  if (itemStrips[kFirstStrip]) itemStrips[kFirstStrip]->setPosition(kStripOnScreen);
+  if (sidePanel) sidePanel->setVisible(true);
+
+  if (isIphone5) {
+    if (background) background->setScaleY(kTallBackgroundScaleY);
+    setScaleY(kTallLayerScaleY);
+    const ZoomTarget& start = kZoomTargets[static_cast<int>(Zoom::WholeGirl)][1];
+    characterLayer->setPositionY(start.position.y);
+    characterLayer->setScale(start.scale);
+  }
   registerListeners();
   return true;
 }
 
+// Strips are not scaled by the fit scales; they wait far to the right until
+// their category is chosen.
+void DressUP::buildStrips() {
+  for (int i = 1; i <= kCategories; ++i) {
+    const CategoryRow& row = categoryRow(i);
+    ScrollView* strip = ScrollView::create();
+    if (!strip) continue;
+    strip->setName(indexedName("itemStrips", i));
+    strip->setInnerContainerSize({5000, row.innerHeight});
+    strip->setTouchEnabled(true);
+    strip->setContentSize(row.view);
+    strip->setPosition(row.parking);
+    strip->setBounceEnabled(true);
+    addChild(strip, 10);
+    for (int j = 1; j <= row.buttons; ++j) {
+      Button* button = Button::create(numbered(row.buttonFile, j), "", "");
+      if (!button) continue;
+      int tag = 100 * i + j;
+      button->setName(indexedName("itemButton", tag));
+      button->setPosition(row.view.width / 2, j * row.step);
+      button->setTag(tag);
+      button->setTouchEventCallback([this](Button* sender, TouchEventType type) { buttonPressed(sender, type); });
+      strip->addChild(button);
+    }
+    strip->setTag(kStripTagBase + i);
+    itemStrips[i] = strip;
+  }
+}
+
 bool DressUP::onTouchBegan(Touch& touch, Event&) {
   updateTouchPoint(touch);
+  if (nextButton && nextButton->boundingBox().contains(touchPoint)) {
+    playSound("btn_click.mp3");
+    switchToScene(LevelScreen::createScene());
+  }
   return true;
 }
 
 void DressUP::onTouchMoved(Touch& touch, Event&) { updateTouchPoint(touch); }
 
-void DressUP::onTouchEnded(Touch& touch, Event&) { updateTouchPoint(touch); }
+void DressUP::onTouchEnded(Touch& touch, Event&) {
+  updateTouchPoint(touch);
+  GAME_LOG("touch ended %.2f %.2f", touchPoint.x, touchPoint.y);
+  for (int i = 1; i <= kReachableCategories; ++i) {
+    Sprite* thumb = categoryThumb[i];
+    // A tap during the thumbnail's own pulse is ignored.
+    if (!thumb || !thumb->boundingBox().contains(touchPoint) || thumb->runningActionCount() > 0) continue;
+    chooseCategory(i);
+    break;
+  }
+}
+
+void DressUP::chooseCategory(int category) {
+  playSound("Tap_Button.mp3");
+  categoryThumb[category]->runAction(
+      sequence(scaleTo(kThumbPulseSeconds, kThumbPulseScale), scaleTo(kThumbPulseSeconds, 1.0f)));
+  if (sidePanel) sidePanel->setVisible(true);
+
+  // A zoom or slide still running from a category chosen a moment ago gives
+  // way, so two quick choices never leave two strips on screen.
+  const ZoomTarget& target = kZoomTargets[static_cast<int>(categoryRow(category).zoom)][isIphone5 ? 1 : 0];
+  characterLayer->stopAllActions();
+  characterLayer->runAction(spawn(moveTo(kZoomSeconds, target.position), scaleTo(kZoomSeconds, target.scale)));
+  for (int i = 1; i <= kCategories; ++i) {
+    if (!itemStrips[i]) continue;
+    itemStrips[i]->stopAllActions();
+    itemStrips[i]->runAction(moveTo(kStripSlideSeconds, kStripOut));
+  }
+  if (ScrollView* chosen = itemStrips[category])
+    chosen->runAction(sequence(delay(kStripInDelay), moveTo(kStripSlideSeconds, kStripOnScreen)));
+}
+
+void DressUP::buttonPressed(Button* sender, TouchEventType type) {
+  if (type != TouchEventType::Ended || !sender) return;
+  playSound("btn_click.mp3");
+  int tag = sender->tag();
+  int category = tag / 100;
+  int item = tag - 100 * category;
+  if (category < 1 || category > kCategories || item < 1) return;
+  const CategoryRow& row = categoryRow(category);
+  Sprite* look = this->*row.look;
+  if (!look) return;
+
+  look->setPicture(numbered(row.lookFile, item));
+  if (row.selection) *row.selection = item;
+
+  Node* parent = row.burstParent == Parent::Girl ? static_cast<Node*>(characterLayer) : this;
+  Vec2 at = look->position();
+  Size size = look->contentSize();
+  switch (row.burst) {
+    case BurstSpot::AboveCentre: addBurst(parent, {at.x, at.y + size.height / 2 - row.burstDrop}, row.burstZ); break;
+    case BurstSpot::DressFront: addBurst(parent, kDressBurstSpot, row.burstZ); break;
+    case BurstSpot::AtPicture: addBurst(parent, at, row.burstZ); break;
+    case BurstSpot::OppositeCorners:
+      addBurst(parent, {at.x - size.width / 2, at.y - size.height / 2}, row.burstZ);
+      addBurst(parent, {at.x + size.width / 2, at.y + size.height / 2}, row.burstZ);
+      break;
+  }
+  playSound("dianti2.mp3");
+}
+
+// The burst takes itself away once its particles are gone, so repeated
+// choices do not pile up finished effects on the girl.
+void DressUP::addBurst(Node* parent, Vec2 position, int z) {
+  ParticleSystemNode* burst = ParticleSystemNode::create(kBurstFile);
+  if (!burst) return;
+  burst->setName(kBurstName);
+  burst->setPosition(position);
+  burst->setAutoRemoveOnFinish(true);
+  parent->addChild(burst, z);
+}
 
 void DressUP::onKeyReleased(KeyCode code, Event&) {
   if (code != KeyCode::Back) return;
   stopAllSounds();
   playSound("btn_click.mp3");
   switchToScene(LevelScreen::createScene());
+}
+
+void DressUP::describeState(JsonWriter& out) const {
+  ScreenLayer::describeState(out);
+  out.key("categoryThumbFiles").beginArray();
+  for (const std::string& file : categoryThumbFiles) out.value(file);
+  out.endArray();
+  out.key("settingPanel").beginObject();
+  if (settingPanel) settingPanel->describeState(out);
+  out.endObject();
 }

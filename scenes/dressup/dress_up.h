@@ -1,12 +1,32 @@
-// The dress-up activity: the made-up girl dressed from outfit strips.
+// The dress-up activity: the girl, wearing the make-up chosen earlier, is
+// dressed from strips of thumbnails. Category thumbnails on the left zoom the
+// girl to the part they dress and slide their strip in on the right; a tap on
+// an item puts it on, stores it in the shared look and celebrates it with a
+// burst. The girl is rebuilt from the shared look selections on every visit.
+//
+// Every node is owned by the scene graph; the members are plain references.
 #pragma once
 
-#include "app/screen.h"
+#include <array>
+#include <string>
+#include <vector>
 
+#include "app/screen.h"
+#include "engine/ui/button.h"
+
+namespace engine {
+class ScrollView;
+}
 class SettingPanel;
 
 class DressUP : public ScreenLayer {
  public:
+  // Categories, numbered as the thumbnails, strips and button tags are.
+  static constexpr int kCategories = 7;
+  enum Category { Hair = 1, Necklace, Dress, Earrings, HandItem, Bindi, Tika };
+  // The category thumbnails a tap can reach (bindi's lies off-screen, tika has none).
+  static constexpr int kReachableCategories = 5;
+
   static DressUP* create() { return createScreen<DressUP>(); }
   static engine::Scene* createScene() { return wrapScreen<DressUP>(); }
   bool init() override;
@@ -15,7 +35,42 @@ class DressUP : public ScreenLayer {
   void onTouchEnded(engine::Touch& touch, engine::Event& event) override;
   void onKeyReleased(engine::KeyCode code, engine::Event& event) override;
   const char* typeName() const override { return "DressUP"; }
+  void describeState(engine::JsonWriter& out) const override;
+
+  // Touch-event handler of every item button; acts when the finger is lifted on it.
+  void buttonPressed(engine::Button* sender, engine::TouchEventType type);
 
   engine::Sprite* background = nullptr;
+  engine::Sprite* toolPanel = nullptr;
+  engine::Layer* characterLayer = nullptr;
+  // The girl and her look, from the back of the stack to the front.
+  engine::Sprite* eyeWhiteSprite = nullptr;
+  engine::Sprite* eyeballSprite = nullptr;
+  engine::Sprite* character = nullptr;
+  engine::Sprite* handItemSprite = nullptr;
+  engine::Sprite* dressSprite = nullptr;
+  engine::Sprite* necklaceSprite = nullptr;
+  engine::Sprite* eyeShadowSprite = nullptr;
+  engine::Sprite* eyelashSprite = nullptr;
+  engine::Sprite* hairSprite = nullptr;
+  engine::Sprite* earringSprite = nullptr;
+  engine::Sprite* bindiSprite = nullptr;
+  engine::Sprite* tikaSprite = nullptr;
+  engine::Sprite* lipsSprite = nullptr;
+  engine::Sprite* blushSprite = nullptr;
+  engine::Sprite* sidePanel = nullptr;
+  engine::Sprite* nextButton = nullptr;
+  engine::Sprite* arrowNext = nullptr;
+  engine::Sprite* arrowPrev = nullptr;
   SettingPanel* settingPanel = nullptr;
+
+  std::vector<std::string> categoryThumbFiles;
+  // Indexed 1..7 like the categories; element 0 is unused and element 7 is never built.
+  std::array<engine::Sprite*, kCategories + 1> categoryThumb{};
+  std::array<engine::ScrollView*, kCategories + 1> itemStrips{};
+
+ private:
+  void buildStrips();
+  void chooseCategory(int category);
+  void addBurst(engine::Node* parent, engine::Vec2 position, int z);
 };
