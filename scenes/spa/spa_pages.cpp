@@ -1,0 +1,177 @@
+// The five pages of the tool panel: the arrows, the slides in and out, the
+// per-page reset, and the leave button that hands over to the make-up scene.
+#include <cmath>
+#include <vector>
+
+#include "app/fit_scale.h"
+#include "engine/actions/action.h"
+#include "engine/render/render_texture.h"
+#include "scenes/makeup/make_up.h"
+#include "scenes/spa/spa.h"
+
+using namespace engine;
+
+namespace {
+
+// A tool of a page and where it comes to rest: x = xFit fx + xOffset; the
+// height is kept, except for the slices which rest at 200 (unscaled).
+struct PageTool {
+  Sprite* Spa::*member;
+  float xFit;
+  float xOffset = 0;
+  bool atSliceHeight = false;
+};
+
+const std::vector<PageTool> kPages[6] = {
+    {},
+    {{&Spa::bottle1, 170}, {&Spa::sponge, 170}, {&Spa::showerHead, 410}, {&Spa::towel, 625}},
+    {{&Spa::bottle2, 170}, {&Spa::brush2, 170}, {&Spa::showerHead, 410}, {&Spa::towel, 625}},
+    {{&Spa::bottle10, 170}, {&Spa::brush1, 170}, {&Spa::showerHead, 410}, {&Spa::towel, 625}},
+    {{&Spa::tweezersThumb, 330}, {&Spa::pimpleToolThumb, 516.871246f}},
+    {{&Spa::plate, 301, -90},
+     {&Spa::plateTop, 301, -90},
+     {&Spa::cucumber1, 251, -90, true},
+     {&Spa::cucumber2, 351, -90, true},
+     {&Spa::steamerThumb, 440},
+     {&Spa::towel, 652}},
+};
+
+// Every panel tool, in the order a page opening puts them outside the screen.
+Sprite* Spa::* const kPanelTools[] = {&Spa::bottle1,  &Spa::sponge,        &Spa::showerHead,      &Spa::towel,
+                                      &Spa::bottle2,  &Spa::brush2,        &Spa::bottle10,        &Spa::brush1,
+                                      &Spa::tweezersThumb, &Spa::pimpleToolThumb, &Spa::plate, &Spa::plateTop,
+                                      &Spa::cucumber1, &Spa::cucumber2,    &Spa::steamerThumb};
+
+constexpr int kFirstPage = 1, kLastPage = 5;
+constexpr float kSliceHeight = 200;
+constexpr uint8_t kArrowLive = 255, kArrowDim = 150;
+
+// Page change timings: tools leave after 0.1 s in 0.2 s, the next page opens
+// 0.3 s after the tap and comes in in 0.2 s; touches come back 0.2 s later.
+constexpr float kSlideWait = 0.1f, kSlideTime = 0.2f, kOpenAfter = 0.3f, kTouchBackAfter = 0.2f;
+constexpr float kOutLeftX = -200, kOutRightX = 1200;      // times fx
+constexpr float kStartRightX = 1100, kStartLeftX = -300;  // times fx
+constexpr int kSlideTag = 7001;
+
+// The leave button squeezes to 0.8 and back in 0.2 s each, then the spa is left.
+constexpr float kButtonSqueeze = 0.8f, kButtonHalf = 0.2f;
+// The arrows pulse twice to 0.9 (unscaled), 0.2 s per half.
+constexpr float kArrowPulse = 0.9f, kArrowHalf = 0.2f;
+
+ActionPtr arrowPulse() {
+  return sequence(scaleTo(kArrowHalf, kArrowPulse), scaleTo(kArrowHalf, 1.0f), scaleTo(kArrowHalf, kArrowPulse),
+                  scaleTo(kArrowHalf, 1.0f));
+}
+
+bool live(Sprite* arrow) { return arrow && arrow->opacity() == kArrowLive; }
+
+}  // namespace
+
+bool Spa::tapNextButton() {
+  if (!nextButton || !nextButton->boundingBox().contains(touchPoint) || nextButton->runningActionCount() > 0) return false;
+  setTouchOff();
+  playSound("btn_click.mp3");
+  const float fx = fitScaleX(), fy = fitScaleY();
+  nextButton->runAction(sequence(scaleTo(kButtonHalf, kButtonSqueeze * fx, kButtonSqueeze * fy),
+                                 scaleTo(kButtonHalf, fx, fy), callFunc([this] { Tap_prevLevel(); })));
+  return true;
+}
+
+bool Spa::tapArrowNext(Vec2 toolPoint) {
+  if (!arrowNext || !arrowPrev || !arrowNext->boundingBox().contains(toolPoint) || !live(arrowNext) ||
+      arrowNext->runningActionCount() > 0 || arrowPrev->runningActionCount() > 0)
+    return false;
+  arrowNext->runAction(arrowPulse());
+  setTouchOff();
+  arrowPrev->setOpacity(kArrowLive);
+  playSound("btn_click.mp3");
+  if (stepNo == 4) arrowNext->setOpacity(kArrowDim);
+  slidePageOut(kOutLeftX * fitScaleX());
+  stepNo = std::min(stepNo + 1, kLastPage);
+  scheduleOnce([this] { next_item(); }, kOpenAfter, "next_item");
+  return true;
+}
+
+bool Spa::tapArrowPrev(Vec2 toolPoint) {
+  if (!arrowNext || !arrowPrev || !arrowPrev->boundingBox().contains(toolPoint) || !live(arrowPrev) ||
+      arrowNext->runningActionCount() > 0 || arrowPrev->runningActionCount() > 0)
+    return false;
+  arrowPrev->runAction(arrowPulse());
+  playSound("btn_click.mp3");
+  setTouchOff();
+  arrowNext->setOpacity(kArrowLive);
+  if (stepNo == 2) arrowPrev->setOpacity(kArrowDim);
+  slidePageOut(kOutRightX * fitScaleX());
+  stepNo = std::max(stepNo - 1, kFirstPage);
+  scheduleOnce([this] { prev_item(); }, kOpenAfter, "prev_item");
+  return true;
+}
+
+void Spa::slidePageOut(float toX) {
+  if (stepNo < kFirstPage || stepNo > kLastPage) return;
+  for (const PageTool& t : kPages[stepNo]) {
+    Sprite* tool = this->*t.member;
+    if (!tool) continue;
+    ActionPtr slide = sequence(delay(kSlideWait), moveTo(kSlideTime, {toX, tool->positionY()}));
+    slide->setTag(kSlideTag);
+    tool->runAction(std::move(slide));
+  }
+}
+
+void Spa::openPage(float startX) {
+  Reset();
+  scheduleOnce([this] { setTouchOn(); }, kTouchBackAfter, "setTouchOn");
+  for (Sprite* Spa::*member : kPanelTools) {
+    Sprite* tool = this->*member;
+    if (!tool) continue;
+    // A slide-out that has not quite ended must not pull the tool back.
+    tool->stopActionsByTag(kSlideTag);
+    bool slice = member == &Spa::cucumber1 || member == &Spa::cucumber2;
+    tool->setPosition(startX, slice ? kSliceHeight : tool->positionY());
+  }
+  if (stepNo < kFirstPage || stepNo > kLastPage) return;
+  activePage = stepNo;
+  const float fx = fitScaleX();
+  for (const PageTool& t : kPages[stepNo]) {
+    Sprite* tool = this->*t.member;
+    if (!tool) continue;
+    Vec2 target{t.xFit * fx + t.xOffset, t.atSliceHeight ? kSliceHeight : tool->positionY()};
+    ActionPtr slide = sequence(delay(0), moveTo(kSlideTime, target));
+    slide->setTag(kSlideTag);
+    tool->runAction(std::move(slide));
+  }
+}
+
+void Spa::next_item() { openPage(kStartRightX * fitScaleX()); }
+
+void Spa::prev_item() { openPage(kStartLeftX * fitScaleX()); }
+
+void Spa::Reset() {
+  EyeBlink();
+  if (soapFoam) soapFoam->setVisible(false);
+  if (faceMask2) faceMask2->setVisible(false);
+  activePage = 0;
+  // On page 3 the first face mask and the canvas stay: the mask painted on
+  // page 2 is still on the face.
+  if (stepNo != 3) {
+    if (faceMask1) faceMask1->setVisible(false);
+    if (canvas) {
+      canvas->clear({0, 0, 0, 0});
+      canvas->setZ(-1);
+      eraser.cleared();
+    }
+  }
+  for (Sprite* slice : {cucumber1, cucumber2}) {
+    if (!slice) continue;
+    slice->setTag(0);
+    slice->setPicture("spa_panel_cuke.png");
+  }
+  if (soapFoam) soapFoam->setTag(0);
+  if (brushTip) brushTip->setScale((fitScaleX() + fitScaleY()) / 2);
+  strokeCount = 0;
+  if (sponge) sponge->setTag(0);
+  for (int i = 1; i <= 10; ++i)
+    if (waterDrop[i]) waterDrop[i]->setOpacity(0);
+}
+
+void Spa::Tap_prevLevel() { switchToScene(makeUp::createScene()); }

@@ -1,0 +1,172 @@
+// The spa's canvas in real pixels: a sponge stroke read back from a GL
+// canvas, and the clipped mask drawing compared byte for byte with drawing
+// the whole mask after every stamp.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+#include "app/game_state.h"
+#include "engine/core/file_system.h"
+#include "engine/render/image.h"
+#include "engine/render/render_texture.h"
+#include "engine/scene/layer.h"
+#include "scenes/spa/spa.h"
+#include "tests/support/engine_fixture.h"
+
+using namespace engine;
+
+namespace {
+
+Image decodeAsset(const std::string& name) {
+  auto bytes = files().readAsset(name);
+  if (!bytes) return {};
+  auto image = decodePng(bytes->data(), bytes->size(), name);
+  return image ? *image : Image{};
+}
+
+// A spa running on a real GL canvas at 768 x 1024; fingers in GL design points.
+struct SpaOnGl {
+  testing_support::GlEngine gl{768, 1024};
+  Spa* spa = nullptr;
+
+  SpaOnGl() {
+    resetSharedGameState();
+    files().setAssetRoot(std::string(SALON_SOURCE_DIR) + "/assets");
+    if (!gl.context) return;
+    Scene* scene = Spa::createScene();
+    spa = static_cast<Spa*>(scene->children().front());
+    gl.director->runWithScene(scene);
+    frames(0.6f);  // page 1 slides in and touches come back
+  }
+  ~SpaOnGl() { resetSharedGameState(); }
+  Vec2 px(Vec2 p) const { return {p.x, 1024 - p.y}; }
+  void down(Vec2 p) { gl.director->touchDown(0, px(p)); }
+  void move(Vec2 p) { gl.director->touchMove(0, px(p)); }
+  void up(Vec2 p) { gl.director->touchUp(0, px(p)); }
+  void frames(float seconds) {
+    for (float t = 0; t < seconds; t += 1 / 60.0f) gl.director->frame(1 / 60.0f);
+  }
+  // The canvas pixel at a design point (bottom-left origin), straight alpha.
+  static const uint8_t* at(const Image& image, int x, int y) { return image.at(x, image.height - 1 - y); }
+};
+
+constexpr Vec2 kSpongeOnPanel{170, 230};
+
+// The mask picture's straight colour at a design point, or nothing outside it.
+struct MaskPicture {
+  Image image = decodeAsset("sop_mask.png");
+  // The foam sits centred on (380, 610).
+  const uint8_t* at(int x, int y) const {
+    int tx = x - (380 - image.width / 2), ty = (610 + image.height / 2) - 1 - y;
+    if (tx < 0 || ty < 0 || tx >= image.width || ty >= image.height) return nullptr;
+    return image.at(tx, ty);
+  }
+};
+
+TEST(SpaCanvas, ASpongeStrokeLeavesFoamUnderTheFingerAndTheFaceElsewhere) {
+  SpaOnGl game;
+  if (!game.gl.context) GTEST_SKIP() << "no EGL context";
+  // A horizontal wipe across the cheeks at y 524 (the sponge's own position is the path).
+  game.down(kSpongeOnPanel);
+  for (float x = 260; x <= 500; x += 20) game.move({x, 524});
+  Image canvas = game.spa->canvas->readPixels();
+  ASSERT_EQ(canvas.width, 768);
+  ASSERT_EQ(canvas.height, 1024);
+  MaskPicture foam;
+  Image face = decodeAsset("spa_character.png");  // centred on (370, 480)
+  ASSERT_FALSE(foam.image.empty());
+  ASSERT_FALSE(face.empty());
+
+  // Under the path, inside the foam: the foam's colour, at least as opaque as the foam.
+  int foamChecked = 0;
+  for (int x = 280; x <= 480; x += 10) {
+    const uint8_t* want = foam.at(x, 524);
+    ASSERT_NE(want, nullptr);
+    if (want[3] < 200) continue;  // the eye and mouth holes of the foam
+    const uint8_t* got = SpaOnGl::at(canvas, x, 524);
+    SCOPED_TRACE(testing::Message() << "x " << x);
+    EXPECT_GE(got[3], 240);  // the foam itself is 243 opaque; settled pixels reach 255
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], want[c], 4);
+    ++foamChecked;
+  }
+  EXPECT_GT(foamChecked, 10);
+
+  // Under the first stroke, from the panel towards the face, outside the foam: erased to nothing.
+  for (Vec2 p : {Vec2{180, 250}, Vec2{200, 300}}) {
+    ASSERT_EQ(foam.at(static_cast<int>(p.x), static_cast<int>(p.y)), nullptr);
+    EXPECT_EQ(SpaOnGl::at(canvas, static_cast<int>(p.x), static_cast<int>(p.y))[3], 0) << p.x << "," << p.y;
+  }
+
+  // Far from the path: the face copy, exactly the character's picture.
+  for (Vec2 p : {Vec2{384, 700}, Vec2{330, 660}, Vec2{384, 420}}) {
+    int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+    const uint8_t* want = face.at(x - (370 - face.width / 2), (480 + face.height / 2) - 1 - y);
+    const uint8_t* got = SpaOnGl::at(canvas, x, y);
+    ASSERT_EQ(want[3], 255);
+    for (int c = 0; c < 4; ++c) EXPECT_NEAR(got[c], want[c], 1) << x << "," << y << " channel " << c;
+  }
+  // Outside the girl the canvas holds nothing.
+  EXPECT_EQ(SpaOnGl::at(canvas, 20, 1000)[3], 0);
+  EXPECT_EQ(SpaOnGl::at(canvas, 740, 700)[3], 0);
+  game.up({500, 524});
+}
+
+// The same session, drawn with the mask clipped to the unsettled stamps and
+// with the whole mask after every stamp, must give the same bytes.
+Image playSession(bool clipping, EraseCanvas::Stats* stats = nullptr) {
+  SpaOnGl game;
+  if (!game.gl.context) return {};
+  game.spa->eraser.setClipping(clipping);
+  // Short moves, one long sweep of about 300 units, and a still move.
+  game.down(kSpongeOnPanel);
+  for (Vec2 p : {Vec2{300, 520}, Vec2{310, 530}, Vec2{330, 545}, Vec2{330, 545}, Vec2{520, 780}, Vec2{470, 700},
+                 Vec2{420, 640}})
+    game.move(p);
+  game.frames(0.1f);
+  game.up({420, 640});
+  // The shower erases without a mask; the next sponge drag must settle those pixels too.
+  game.down({410, 150});
+  for (Vec2 p : {Vec2{400, 420}, Vec2{430, 470}, Vec2{470, 500}}) game.move(p);
+  game.up({470, 500});
+  game.down(kSpongeOnPanel);
+  for (Vec2 p : {Vec2{440, 600}, Vec2{445, 610}, Vec2{300, 700}, Vec2{280, 480}}) game.move(p);
+  Image out = game.spa->canvas->readPixels();
+  if (stats) *stats = game.spa->eraser.stats();
+  game.up({280, 480});
+  return out;
+}
+
+TEST(SpaCanvas, ClippedMaskDrawingGivesExactlyThePixelsOfTheWholeMask) {
+  EraseCanvas::Stats clipped;
+  Image whole = playSession(false);
+  if (whole.empty()) GTEST_SKIP() << "no EGL context";
+  Image cheap = playSession(true, &clipped);
+  ASSERT_EQ(cheap.width, whole.width);
+  ASSERT_EQ(cheap.height, whole.height);
+  size_t differing = 0;
+  for (size_t i = 0; i < whole.pixels.size(); ++i) differing += whole.pixels[i] != cheap.pixels[i];
+  EXPECT_EQ(differing, 0u);
+  // The cheap path really clipped (and was not simply drawing whole masks).
+  EXPECT_GT(clipped.clipped, 300);
+  EXPECT_EQ(clipped.whole, 0);
+}
+
+// What the clipped drawing rests on. The foam is partly transparent, so
+// pixels erased by earlier stamps keep changing under later masks (clipping
+// to the last stamp alone, or to the last 64, changes thousands of bytes of
+// the session above); and the face copy is opaque wherever the foam can
+// colour a pixel, so after a canvas clear only stamps leave work behind.
+TEST(SpaCanvas, TheFoamIsPartlyTransparentAndTheFaceCopyOpaqueUnderIt) {
+  SpaOnGl game;
+  if (!game.gl.context) GTEST_SKIP() << "no EGL context";
+  MaskPicture foam;
+  int soft = 0;
+  for (size_t i = 3; i < foam.image.pixels.size(); i += 4) soft += foam.image.pixels[i] > 0 && foam.image.pixels[i] < 255;
+  EXPECT_GT(soft, 1000) << "the foam picture has partly transparent pixels";
+  EXPECT_TRUE(coverIsOpaqueUnderMask(game.spa->characterPhoto, game.spa->soapFoam));
+  EXPECT_FALSE(coverIsOpaqueUnderMask(game.spa->soapFoam, game.spa->characterPhoto));
+}
+
+}  // namespace

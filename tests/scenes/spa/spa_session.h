@@ -1,0 +1,80 @@
+// A player's session in the spa through the headless runner: the way in from
+// the title, fingers given in the spa layer's own design points, and the
+// sound calls of each step.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tests/support/runner.h"
+
+namespace spa_test {
+
+using testing_support::Json;
+
+struct Point {
+  float x, y;
+};
+
+class SpaSession {
+ public:
+  explicit SpaSession(const std::string& frame = "768x1024") : game(frame) {
+    auto x = frame.find('x');
+    fw_ = std::stof(frame.substr(0, x));
+    fh_ = std::stof(frame.substr(x + 1));
+    tall_ = fw_ / fh_ <= 0.7f;
+    enter();
+  }
+
+  // Title -> selection -> spa, as a player taps through.
+  void enter() {
+    game.ok("wait 3");
+    game.ok("tap playButton");
+    game.ok("wait 3.5");
+    game.ok("tap spaButton");
+    game.ok("wait 1");
+    game.events();
+  }
+
+  // Fingers at a point of the spa layer (scene point) or of its tool layer.
+  void down(Point p) { game.ok("down " + frame(p)); }
+  void move(Point p) { game.ok("move " + frame(p)); }
+  void up(Point p) { game.ok("up " + frame(p)); }
+  static Point tool(Point p, bool tall) { return {p.x, tall ? p.y - 120 : p.y}; }
+  Point tool(Point p) const { return tool(p, tall_); }
+  void tap(const std::string& name) { game.ok("tap " + name); }
+  void wait(double s) { game.ok("wait " + std::to_string(s)); }
+
+  Json screen() { return game.state()["screen"]; }
+  int member(const std::string& name) { return screen()[name].integer(); }
+  Json node(const std::string& name) { return game.ok("node " + name)["node"]; }
+
+  // The files played since the last call, in order.
+  std::vector<std::string> played() {
+    std::vector<std::string> files;
+    for (const Json& e : game.events("sound"))
+      if (e["op"].str() == "play") files.push_back(e["file"].str());
+    return files;
+  }
+  static int count(const std::vector<std::string>& files, const std::string& file) {
+    int n = 0;
+    for (const auto& f : files) n += f == file;
+    return n;
+  }
+
+  bool tall() const { return tall_; }
+  testing_support::Runner game;
+
+ private:
+  // Scene-layer design point -> frame pixels (top left origin). On tall
+  // screens the layer is squashed to 0.75 about its centre.
+  std::string frame(Point p) const {
+    float gly = tall_ ? 512 + (p.y - 512) * 0.75f : p.y;
+    float px = p.x * fw_ / 768, py = (1024 - gly) * fh_ / 1024;
+    return std::to_string(px) + " " + std::to_string(py);
+  }
+  float fw_ = 768, fh_ = 1024;
+  bool tall_ = false;
+};
+
+}  // namespace spa_test
