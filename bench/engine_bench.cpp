@@ -13,6 +13,7 @@
 #include "engine/scene/director.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/sprite.h"
+#include "bench/raw_fill.h"
 #include "platform/headless/egl_context.h"
 
 using namespace engine;
@@ -101,33 +102,7 @@ void BM_RawFillSamePixels(benchmark::State& state) {
     state.SkipWithError("no EGL context");
     return;
   }
-  GpuBackend& gpu = gl.director->renderer().gpu();
-  auto stamp = gl.director->textures().load("stamp.png");
-  auto mask = gl.director->textures().load("mask.png");
-  RenderTexture* canvas = RenderTexture::create(768, 1024);
-  canvas->retain();
-  auto quad = [](float x, float y, float w, float h, Vertex* out) {
-    out[0] = {x, y, 0, 1, 255, 255, 255, 255};
-    out[1] = {x + w, y, 1, 1, 255, 255, 255, 255};
-    out[2] = {x, y + h, 0, 0, 255, 255, 255, 255};
-    out[3] = {x + w, y + h, 1, 0, 255, 255, 255, 255};
-  };
-  Vertex s[4], m[4];
-  quad(184, 312, 400, 400, m);
-  // Bind the canvas once through the renderer, then draw directly.
-  canvas->begin();
-  gl.director->flush();
-  for (auto _ : state) {
-    for (int i = 0; i < 300; ++i) {
-      quad(224.0f + i, 390, 20, 20, s);
-      gpu.drawQuads(s, 1, stamp->handle(), blend::kErase);
-      gpu.drawQuads(m, 1, mask->handle(), blend::kMask);
-    }
-    gpu.finish();
-  }
-  canvas->end();
-  gl.director->flush();
-  canvas->release();
+  bench::rawFill(state, *gl.director, "stamp.png", {224, 390, 20, 20}, "mask.png", {184, 312, 400, 400}, 300);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "engine/scene/director.h"
+#include "bench/raw_fill.h"
 #include "platform/headless/egl_context.h"
 #include "scenes/spa/spa.h"
 
@@ -97,32 +98,7 @@ void BM_SpaRawFillSamePixels(benchmark::State& state) {
     state.SkipWithError("no EGL context");
     return;
   }
-  GpuBackend& gpu = gl.director->renderer().gpu();
-  auto stamp = gl.director->textures().load("Brush_100.png");
-  auto mask = gl.director->textures().load("sop_mask.png");
-  RenderTexture* canvas = RenderTexture::create(768, 1024);
-  canvas->retain();
-  auto quad = [](float x, float y, float w, float h, Vertex* out) {
-    out[0] = {x, y, 0, 1, 255, 255, 255, 255};
-    out[1] = {x + w, y, 1, 1, 255, 255, 255, 255};
-    out[2] = {x, y + h, 0, 0, 255, 255, 255, 255};
-    out[3] = {x + w, y + h, 1, 0, 255, 255, 255, 255};
-  };
-  Vertex s[4], m[4];
-  quad(210, 360, 340, 500, m);
-  canvas->begin();
-  gl.director->flush();
-  for (auto _ : state) {
-    for (int i = 0; i <= 300; ++i) {
-      quad(180.0f + static_cast<float>(i), 510, 100, 100, s);
-      gpu.drawQuads(s, 1, stamp->handle(), blend::kErase);
-      gpu.drawQuads(m, 1, mask->handle(), blend::kMask);
-    }
-    gpu.finish();
-  }
-  canvas->end();
-  gl.director->flush();
-  canvas->release();
+  bench::rawFill(state, *gl.director, "Brush_100.png", {180, 510, 100, 100}, "sop_mask.png", {210, 360, 340, 500}, 301);
 }
 
 }  // namespace
