@@ -54,3 +54,9 @@ engine::Sprite* addPicture(engine::Node* parent, const std::string& member, cons
   parent->addChild(sprite, z);
   return sprite;
 }
+
+std::string numberedPicture(const char* pattern, int n) {
+  std::string name = pattern;
+  if (size_t at = name.find("%d"); at != std::string::npos) name.replace(at, 2, std::to_string(n));
+  return name;
+}

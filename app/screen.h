@@ -57,6 +57,10 @@ engine::Scene* wrapScreen() {
 engine::Sprite* addPicture(engine::Node* parent, const std::string& member, const std::string& file,
                            engine::Vec2 position, engine::Vec2 scale, int z);
 
+// The picture `n` of a numbered family: numberedPicture("hair_thumb_%d.png", 3)
+// gives "hair_thumb_3.png". The pattern holds one "%d".
+std::string numberedPicture(const char* pattern, int n);
+
 // Replaces the running scene at once (no transition).
 void switchToScene(engine::Scene* scene);
 // Plays an effect once at pitch 1, pan 0, gain 1; returns its id.

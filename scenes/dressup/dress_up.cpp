@@ -150,11 +150,6 @@ constexpr Vec2 kDressBurstSpot{389.99f, 471.07f};
 constexpr const char* kBurstFile = "ToolCompleteParticle.plist";
 constexpr const char* kBurstName = "toolCompleteBurst";
 
-std::string numbered(const char* pattern, int n) {
-  std::string name = pattern;
-  if (size_t at = name.find("%d"); at != std::string::npos) name.replace(at, 2, std::to_string(n));
-  return name;
-}
 
 std::string indexedName(const char* member, int index) { return std::string(member) + "[" + std::to_string(index) + "]"; }
 
@@ -182,7 +177,7 @@ bool DressUP::init() {
     if (row.place == Place::WindowCentre) at = {win.width / 2, win.height / 2};
     if (row.place == Place::FitAndTopOffset) at = {row.position.x * fx, row.position.y * fy + Isiphone5POS};
     bool noneApplied = row.hiddenBelowOne && *row.selection < 1;
-    std::string file = row.selection ? numbered(row.file, noneApplied ? 1 : *row.selection) : row.file;
+    std::string file = row.selection ? numberedPicture(row.file, noneApplied ? 1 : *row.selection) : row.file;
     Node* parent = row.parent == Parent::Girl ? static_cast<Node*>(characterLayer) : this;
     Sprite* picture = addPicture(parent, row.name, file, at, {row.scale * fx, row.scale * fy}, row.z);
     if (!picture) continue;  // a sprite is only missing when memory ran out
@@ -227,7 +222,7 @@ void DressUP::buildStrips() {
     strip->setBounceEnabled(true);
     addChild(strip, 10);
     for (int j = 1; j <= row.buttons; ++j) {
-      Button* button = Button::create(numbered(row.buttonFile, j), "", "");
+      Button* button = Button::create(numberedPicture(row.buttonFile, j), "", "");
       if (!button) continue;
       int tag = 100 * i + j;
       button->setName(indexedName("itemButton", tag));
@@ -295,7 +290,7 @@ void DressUP::buttonPressed(Button* sender, TouchEventType type) {
   Sprite* look = this->*row.look;
   if (!look) return;
 
-  look->setPicture(numbered(row.lookFile, item));
+  look->setPicture(numberedPicture(row.lookFile, item));
   if (row.selection) *row.selection = item;
 
   Node* parent = row.burstParent == Parent::Girl ? static_cast<Node*>(characterLayer) : this;

@@ -33,8 +33,8 @@ struct FaceRow {
   int tag = 0;          // the snapshot, armed and strip marks all start at 0
 };
 
-std::string shadowPicture() { return numbered("eyesadow_makeup_%d.png", eyeShadow > 0 ? eyeShadow : 1); }
-std::string blushPicture() { return numbered("blush_makeup_%d.png", faceshadow > 0 ? faceshadow : 1); }
+std::string shadowPicture() { return numberedPicture("eyesadow_makeup_%d.png", eyeShadow > 0 ? eyeShadow : 1); }
+std::string blushPicture() { return numberedPicture("blush_makeup_%d.png", faceshadow > 0 ? faceshadow : 1); }
 
 std::string indexed(const char* member, int k) { return std::string(member) + "[" + std::to_string(k) + "]"; }
 
@@ -77,7 +77,7 @@ void makeUp::buildFace() {
       {.member = &makeUp::background, .name = "background", .picture = "makeup_bg.png", .position = {W / 2, H / 2}},
       {.member = &makeUp::eyeWhiteSprite, .name = "eyeWhiteSprite", .picture = "eye_whit_part1.png",
        .position = {383, 633.3f}},
-      {.member = &makeUp::eyeballSprite, .name = "eyeballSprite", .picture = numbered("eyeball_main_%d.png", eyeBallNo),
+      {.member = &makeUp::eyeballSprite, .name = "eyeballSprite", .picture = numberedPicture("eyeball_main_%d.png", eyeBallNo),
        .position = {385, 635.3f}},
       {.member = &makeUp::character, .name = "character", .picture = "makeup_character.png",
        .position = {W / 2, 494 * SY}},
@@ -87,28 +87,28 @@ void makeUp::buildFace() {
        .position = {381, 640}, .shown = eyeShadow > 0},
       {.member = &makeUp::eyeShadowPhoto, .name = "eyeShadowPhoto", .picture = shadowPicture(),
        .samePlaceAs = &makeUp::eyeShadowSprite, .shown = false},
-      {.member = &makeUp::eyelashSprite, .name = "eyelashSprite", .picture = numbered("eyelesh_makeup_%d.png", eyeLesh),
+      {.member = &makeUp::eyelashSprite, .name = "eyelashSprite", .picture = numberedPicture("eyelesh_makeup_%d.png", eyeLesh),
        .position = {381, 649}, .z = 5},
       {.member = &makeUp::blushSprite, .name = "blushSprite", .picture = blushPicture(), .position = {384, 528},
        .shown = faceshadow > 0},
       {.member = &makeUp::blushPhoto, .name = "blushPhoto", .picture = blushPicture(),
        .samePlaceAs = &makeUp::blushSprite, .shown = false},
-      {.member = &makeUp::lipsSprite, .name = "lipsSprite", .picture = numbered("lipstic_makeup_%d.png", lips),
+      {.member = &makeUp::lipsSprite, .name = "lipsSprite", .picture = numberedPicture("lipstic_makeup_%d.png", lips),
        .position = {382, 475}},
-      {.member = &makeUp::lipsPhoto, .name = "lipsPhoto", .picture = numbered("lipstic_makeup_%d.png", lips),
+      {.member = &makeUp::lipsPhoto, .name = "lipsPhoto", .picture = numberedPicture("lipstic_makeup_%d.png", lips),
        .samePlaceAs = &makeUp::lipsSprite},
       {.member = &makeUp::lipsSecondLayer, .name = "lipsSecondLayer",
-       .picture = numbered("lipstic_makeup_%d.png", lips), .position = {382, 475}, .shown = false},
+       .picture = numberedPicture("lipstic_makeup_%d.png", lips), .position = {382, 475}, .shown = false},
       {.kind = FaceRow::Canvas, .name = "canvas", .position = {W / 2, H / 2}, .z = 2},
       {.member = &makeUp::brushTip, .name = "brushTip", .picture = "Brush_100.png",
        .position = {-100 * SX, static_cast<float>(-158.2 * SY)}, .z = -100, .eraser = true},
       {.member = &makeUp::necklaceSprite, .name = "necklaceSprite",
-       .picture = numbered("nacklece_makeup_%d.png", nackless1), .position = {384, 230},
+       .picture = numberedPicture("nacklece_makeup_%d.png", nackless1), .position = {384, 230},
        .scale = Vec2{static_cast<float>(1.03 * SX), SY}, .z = 5},
-      {.member = &makeUp::hairSprite, .name = "hairSprite", .picture = numbered("main_hair_%d.png", hair),
+      {.member = &makeUp::hairSprite, .name = "hairSprite", .picture = numberedPicture("main_hair_%d.png", hair),
        .position = {382, 432}, .z = 6},
       {.member = &makeUp::earringSprite, .name = "earringSprite",
-       .picture = numbered("makeup_earring_%d.png", earring1), .position = {384, 502}, .z = 7},
+       .picture = numberedPicture("makeup_earring_%d.png", earring1), .position = {384, 502}, .z = 7},
       {.member = &makeUp::toolPanel, .name = "toolPanel", .picture = isIphone5 ? "spa_pannel1.png" : "spa_pannel.png",
        .position = {W / 2, 512 * SY}, .z = 9},
       {.kind = FaceRow::ToolLayer, .name = "toolLayer", .position = {0, 40}, .z = 10},
@@ -192,7 +192,7 @@ void makeUp::buildStrips() {
     strip->setTouchEnabled(true);
     strip->setBounceEnabled(true);
     for (int i = 1; i <= kButtonsPerStrip; ++i) {
-      Button* button = Button::create(numbered(row.buttonPicture, i), "", "");
+      Button* button = Button::create(numberedPicture(row.buttonPicture, i), "", "");
       button->setName("stripButton" + std::to_string(row.tagBase + i));
       button->setPosition(row.view.width / 2, row.step * static_cast<float>(i));
       button->setTag(row.tagBase + i);

@@ -18,12 +18,6 @@ using engine::Size;
 using engine::Vec2;
 using SpriteMember = engine::Sprite* makeUp::*;
 
-// A picture of a numbered family, e.g. numbered("main_hair_%d.png", 3).
-inline std::string numbered(const char* pattern, int n) {
-  char name[96];
-  std::snprintf(name, sizeof name, pattern, n);
-  return name;
-}
 
 // --- tool layer: the category icons, in the order they are added. `home` is
 // scaled by (SX, SY); the icons of a page slide there when it is shown.

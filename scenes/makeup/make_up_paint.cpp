@@ -168,29 +168,29 @@ void makeUp::TakePhoto() {
   switch (activeTool) {
     case 2:
       if (faceshadow > 0) {
-        blushPhoto->setPicture(numbered("blush_makeup_%d.png", faceshadow));
+        blushPhoto->setPicture(numberedPicture("blush_makeup_%d.png", faceshadow));
         drawCopy(blushPhoto);
       }
       storeAndFlush("Eye_shadoNo", eyeShadow);
-      eyeShadowSprite->setPicture(numbered("eyesadow_makeup_%d.png", eyeShadow));
-      eyeShadowPhoto->setPicture(numbered("eyesadow_makeup_%d.png", eyeShadow));
+      eyeShadowSprite->setPicture(numberedPicture("eyesadow_makeup_%d.png", eyeShadow));
+      eyeShadowPhoto->setPicture(numberedPicture("eyesadow_makeup_%d.png", eyeShadow));
       eyeShadowSprite->setVisible(true);
       break;
     case 3:
       if (faceshadow > 0) {
-        blushPhoto->setPicture(numbered("blush_makeup_%d.png", faceshadow));
+        blushPhoto->setPicture(numberedPicture("blush_makeup_%d.png", faceshadow));
         drawCopy(blushPhoto);
       }
       if (eyeShadow > 0) drawCopy(eyeShadowPhoto);
-      lipsSprite->setPicture(numbered("lipstic_makeup_%d.png", lips));
-      lipsSecondLayer->setPicture(numbered("lipstic_makeup_%d.png", lips));
+      lipsSprite->setPicture(numberedPicture("lipstic_makeup_%d.png", lips));
+      lipsSecondLayer->setPicture(numberedPicture("lipstic_makeup_%d.png", lips));
       storeAndFlush("LipsNo", lips);
       lipsSecondLayer->setVisible(true);
-      lipsPhoto->setPicture(numbered("lipstic_makeup_%d.png", lips));
+      lipsPhoto->setPicture(numberedPicture("lipstic_makeup_%d.png", lips));
       break;
     case 4:
       if (eyeShadow > 0) drawCopy(eyeShadowPhoto);
-      blushSprite->setPicture(numbered("blush_makeup_%d.png", faceshadow));
+      blushSprite->setPicture(numberedPicture("blush_makeup_%d.png", faceshadow));
       blushSprite->setVisible(true);
       storeAndFlush("BlusherNo", faceshadow);
       break;

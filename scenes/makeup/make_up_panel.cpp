@@ -74,14 +74,14 @@ void makeUp::buttonPressed(Button* sender, TouchEventType eventType) {
     *row.selection = chosen;
     if (row.armedTool) {
       if (row.armedTool == &makeUp::lipstickTool) {
-        lipstickIcon->setPicture(numbered("Lipstic_move_%d.png", lips));
-        lipstickTool->setPicture(numbered("Lipstic_move_%d.png", lips));
+        lipstickIcon->setPicture(numberedPicture("Lipstic_move_%d.png", lips));
+        lipstickTool->setPicture(numberedPicture("Lipstic_move_%d.png", lips));
       }
       (this->*row.armedTool)->setTag(kArmed);
       return;
     }
     Sprite* sprite = this->*row.faceSprite;
-    sprite->setPicture(numbered(row.picture, chosen));
+    sprite->setPicture(numberedPicture(row.picture, chosen));
     Vec2 burstAt = row.burstAt;
     if (sprite == hairSprite)
       burstAt = {hairSprite->positionX(), hairSprite->positionY() + hairSprite->contentSize().height / 2 - 130};
