@@ -131,7 +131,6 @@ class GlesGpuBackend final : public GpuBackend {
     float sx = view.width > 0 ? 2.0f / view.width : 0.0f;
     float sy = view.height > 0 ? 2.0f / view.height : 0.0f;
     glUniform4f(viewUniform_, sx, sy, -1.0f, -1.0f);
-    height_ = view.pixelHeight;
     view_ = view;
   }
 
@@ -215,7 +214,6 @@ class GlesGpuBackend final : public GpuBackend {
   GLint windowFramebuffer_ = 0, currentFramebuffer_ = 0;
   GLuint boundTexture_ = 0;
   int indexedQuads_ = 0;
-  int height_ = 0;
   Viewport view_;
 };
 

@@ -296,11 +296,6 @@ void Node::visit(Renderer& renderer, const Affine& parentWorld) {
   for (; i < children_.size(); ++i) children_[i]->visit(renderer, world);
 }
 
-void Node::visitInWorld(Renderer& renderer) {
-  Affine parentWorld = parent_ ? parent_->nodeToWorld() : Affine::identity();
-  visit(renderer, parentWorld);
-}
-
 void Node::draw(Renderer&, const Affine&) {}
 
 }  // namespace engine

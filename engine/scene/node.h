@@ -138,8 +138,6 @@ class Node : public RefCounted {
   // --- drawing
   // Draws this subtree with `parentWorld` as the parent's node-to-world transform.
   virtual void visit(Renderer& renderer, const Affine& parentWorld);
-  // Draws the subtree as it sits in the world (used to draw a node into a canvas).
-  void visitInWorld(Renderer& renderer);
   virtual void draw(Renderer& renderer, const Affine& world);
 
   // --- inspection, for tools
