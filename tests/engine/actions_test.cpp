@@ -6,6 +6,7 @@
 
 #include "engine/actions/action.h"
 #include "engine/scene/layer.h"
+#include "engine/scene/sprite.h"
 #include "tests/support/engine_fixture.h"
 
 using namespace engine;
@@ -124,4 +125,24 @@ TEST(Timers, ArmingAPendingTimerAgainDoesNotAddASecond) {
   s.node->scheduleOnce([&] { fired += 10; }, 0.1f, "go");  // after it fired, arming works again
   s.run(0.2f);
   EXPECT_EQ(fired, 11);
+}
+
+TEST(Actions, TwoFrameAnimationSwapsPicturesAndFadeReachesItsTarget) {
+  Stage s;
+  Image one{2, 2, false, std::vector<uint8_t>(16, 255)};
+  Image two{4, 4, false, std::vector<uint8_t>(64, 255)};
+  s.engine.director.textures().fromImage("drop_1.png", one);
+  s.engine.director.textures().fromImage("drop_2.png", two);
+  Sprite* drop = Sprite::create("drop_1.png");
+  s.scene->addChild(drop);
+  drop->runAction(repeatForever(animate({"drop_1.png", "drop_2.png"}, 0.5f)));
+  drop->runAction(fadeTo(1.0f, 55));
+  s.run(0.25f);
+  EXPECT_EQ(drop->pictureName(), "drop_1.png");
+  s.run(0.5f);
+  EXPECT_EQ(drop->pictureName(), "drop_2.png");
+  EXPECT_EQ(drop->contentSize(), Size(4, 4)) << "the size follows the picture";
+  s.run(0.5f);
+  EXPECT_EQ(drop->pictureName(), "drop_1.png") << "the loop starts over";
+  EXPECT_EQ(drop->opacity(), 55);
 }
