@@ -7,9 +7,12 @@ runner=$1
 assets=$2
 work=$(mktemp -d)
 trap 'kill $xvfb $game 2>/dev/null || true; rm -rf "$work"' EXIT
-display=":$((90 + RANDOM % 400))"
-Xvfb "$display" -screen 0 768x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself and writes its number to fd 3.
+Xvfb -displayfd 3 -screen 0 768x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+display=":$(head -n1 "$work/display")"
+[ "$display" != ":" ] || { echo "Xvfb did not start"; exit 1; }
 for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
 DISPLAY=$display SDL_AUDIODRIVER=dummy "$runner" --assets "$assets" --data "$work/window" --freeze-after 90 2>"$work/log" &
 game=$!
