@@ -33,7 +33,7 @@ void Renderer::addQuad(const Texture* texture, BlendFunc blend, const Vertex (&c
 void Renderer::pushTarget(TargetHandle target, const Viewport& view) {
   targetStack_.push_back({target, view});
   Command c;
-    c.kind = Command::Target;
+  c.kind = Command::Target;
   c.target = target;
   c.view = view;
   commands_.push_back(std::move(c));
@@ -47,7 +47,7 @@ void Renderer::popTarget() {
   }
   targetStack_.pop_back();
   Command c;
-    c.kind = Command::Target;
+  c.kind = Command::Target;
   if (targetStack_.empty()) {
     c.target = 0;
     c.view = windowView_;
@@ -124,14 +124,14 @@ void Renderer::popClip() {
 
 void Renderer::clear(Color4F color) {
   Command c;
-    c.kind = Command::Clear;
+  c.kind = Command::Clear;
   c.color = color;
   commands_.push_back(std::move(c));
 }
 
 void Renderer::addStep(std::function<void(GpuBackend&)> step) {
   Command c;
-    c.kind = Command::Step;
+  c.kind = Command::Step;
   c.step = std::move(step);
   commands_.push_back(std::move(c));
 }
