@@ -36,12 +36,13 @@ class Node : public RefCounted {
   virtual bool init() { return true; }
 
   // --- hierarchy
-  void addChild(Node* child, int z = 0, int tag = kNoTag);
-  void addChild(Node* child, int z, const std::string& name);
+  // Virtual so that containers (a scroll view) can place children inside.
+  virtual void addChild(Node* child, int z = 0, int tag = kNoTag);
+  virtual void addChild(Node* child, int z, const std::string& name);
   // Removing stops the child's actions and timers (it leaves the running scene).
-  void removeChild(Node* child);
+  virtual void removeChild(Node* child);
   void removeFromParent();
-  void removeAllChildren();
+  virtual void removeAllChildren();
   Node* parent() const { return parent_; }
   const std::vector<Node*>& children() const { return children_; }
   Node* childByTag(int tag) const;

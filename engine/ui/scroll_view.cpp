@@ -92,7 +92,13 @@ void ScrollView::setOffset(float y) {
 
 void ScrollView::addChild(Node* child, int z, int tag) { container_->addChild(child, z, tag); }
 void ScrollView::addChild(Node* child, int z, const std::string& name) { container_->addChild(child, z, name); }
-void ScrollView::removeChild(Node* child) { container_->removeChild(child); }
+void ScrollView::removeChild(Node* child) {
+  // The view's own parts (container, watcher) are its direct children.
+  if (child && child->parent() == this)
+    Node::removeChild(child);
+  else
+    container_->removeChild(child);
+}
 void ScrollView::removeAllChildren() { container_->removeAllChildren(); }
 
 // --- touches

@@ -23,8 +23,8 @@
 // Touches outside the window are claimed by neither, and buttons outside the
 // window refuse them too (Button::hitTest asks every enclosing scroll view).
 //
-// Children: addChild, removeChild and removeAllChildren called on a ScrollView
-// act on the inner container, so items scroll with it.
+// Children: addChild, removeChild and removeAllChildren on a ScrollView (also
+// through a Node pointer) act on the inner container, so items scroll with it.
 #pragma once
 
 #include "engine/scene/node.h"
@@ -48,10 +48,10 @@ class ScrollView : public Node {
   void setInnerContainerSize(Size size);
   Size innerContainerSize() const;
 
-  void addChild(Node* child, int z = 0, int tag = kNoTag);
-  void addChild(Node* child, int z, const std::string& name);
-  void removeChild(Node* child);
-  void removeAllChildren();
+  void addChild(Node* child, int z = 0, int tag = kNoTag) override;
+  void addChild(Node* child, int z, const std::string& name) override;
+  void removeChild(Node* child) override;
+  void removeAllChildren() override;
 
   void setTouchEnabled(bool enabled);
   bool isTouchEnabled() const { return touchEnabled_; }
