@@ -135,3 +135,14 @@ TEST(ScrollView, AnOverdragSpringsBackOnlyWithBounce) {
     EXPECT_FLOAT_EQ(s.strip->offset(), top);
   }
 }
+
+TEST(ScrollView, ChildrenAddedThroughANodePointerScrollWithTheContainer) {
+  StripStage s;
+  Node* asNode = s.strip;
+  Node* item = Node::create();
+  asNode->addChild(item, 0, 42);
+  EXPECT_EQ(item->parent(), s.strip->innerContainer());
+  asNode->removeChild(item);
+  EXPECT_EQ(item->parent(), nullptr);
+  EXPECT_EQ(s.strip->innerContainer()->childByTag(42), nullptr);
+}
