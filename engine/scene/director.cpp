@@ -15,6 +15,10 @@ Director* g_current = nullptr;
 
 Director* Director::current() { return g_current; }
 
+std::shared_ptr<Texture> loadPicture(const std::string& name) {
+  return g_current ? g_current->textures().loadOptional(name) : nullptr;
+}
+
 Director::Director(std::unique_ptr<GpuBackend> gpu, std::unique_ptr<AudioOutput> audio)
     : renderer_(std::make_unique<Renderer>(std::move(gpu))),
       textures_(std::make_unique<TextureCache>(&renderer_->gpu())),

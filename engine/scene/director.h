@@ -126,4 +126,8 @@ class Director {
   Scene* next_ = nullptr;
 };
 
+// The picture of an asset name through the current director's texture cache;
+// null for an empty name, a missing file or no director.
+std::shared_ptr<Texture> loadPicture(const std::string& name);
+
 }  // namespace engine

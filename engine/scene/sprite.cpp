@@ -24,8 +24,7 @@ bool Sprite::init(std::shared_ptr<Texture> texture) {
 
 void Sprite::setPicture(const std::string& picture) {
   picture_ = picture;
-  Director* director = Director::current();
-  texture_ = director ? director->textures().load(picture) : nullptr;
+  texture_ = loadPicture(picture);
   setContentSize(texture_ ? texture_->size() : Size{});
 }
 

@@ -8,14 +8,6 @@
 #include "engine/ui/scroll_view.h"
 
 namespace engine {
-namespace {
-
-std::shared_ptr<Texture> loadPicture(const std::string& name) {
-  Director* director = Director::current();
-  return director ? director->textures().loadOptional(name) : nullptr;
-}
-
-}  // namespace
 
 Button* Button::create(const std::string& normal, const std::string& pressed, const std::string& disabled) {
   return makeNode<Button>(normal, pressed, disabled);

@@ -9,14 +9,6 @@
 #include "engine/scene/sprite.h"
 
 namespace engine {
-namespace {
-
-std::shared_ptr<Texture> loadPicture(const std::string& name) {
-  Director* director = Director::current();
-  return director ? director->textures().loadOptional(name) : nullptr;
-}
-
-}  // namespace
 
 // --- items
 
