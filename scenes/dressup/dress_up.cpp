@@ -3,13 +3,14 @@
 #include <string>
 
 #include "app/fit_scale.h"
+#include "app/navigation.h"
+#include "app/tall_screen.h"
 #include "app/game_state.h"
 #include "engine/actions/action.h"
 #include "engine/core/log.h"
 #include "engine/particles/particle_node.h"
 #include "engine/scene/director.h"
 #include "engine/ui/scroll_view.h"
-#include "scenes/menus/level_screen.h"
 #include "scenes/menus/setting_panel.h"
 
 using namespace engine;
@@ -143,8 +144,6 @@ constexpr ZoomTarget kZoomTargets[2][2] = {
 };
 
 // Tall screens squash the whole layer and stretch the backdrop back over it.
-constexpr float kTallLayerScaleY = 0.75f;
-constexpr float kTallBackgroundScaleY = 1.35f;
 
 constexpr Vec2 kDressBurstSpot{389.99f, 471.07f};
 constexpr const char* kBurstFile = "ToolCompleteParticle.plist";
@@ -197,7 +196,7 @@ bool DressUP::init() {
   if (sidePanel) sidePanel->setVisible(true);
 
   if (isIphone5) {
-    if (background) background->setScaleY(kTallBackgroundScaleY);
+    if (background) background->setScaleY(kTallBackgroundScale);
     setScaleY(kTallLayerScaleY);
     const ZoomTarget& start = kZoomTargets[static_cast<int>(Zoom::WholeGirl)][1];
     characterLayer->setPositionY(start.position.y);
@@ -240,7 +239,7 @@ bool DressUP::onTouchBegan(Touch& touch, Event&) {
   updateTouchPoint(touch);
   if (nextButton && nextButton->boundingBox().contains(touchPoint)) {
     playSound("btn_click.mp3");
-    switchToScene(LevelScreen::createScene());
+    goTo(Destination::Selection);
   }
   return true;
 }
@@ -323,7 +322,7 @@ void DressUP::onKeyReleased(KeyCode code, Event&) {
   if (code != KeyCode::Back) return;
   stopAllSounds();
   playSound("btn_click.mp3");
-  switchToScene(LevelScreen::createScene());
+  goTo(Destination::Selection);
 }
 
 void DressUP::describeState(JsonWriter& out) const {

@@ -4,11 +4,12 @@
 #include <string>
 
 #include "app/fit_scale.h"
+#include "app/navigation.h"
+#include "app/tall_screen.h"
 #include "app/game_state.h"
 #include "engine/core/json.h"
 #include "engine/scene/director.h"
 #include "scenes/makeup/make_up_layout.h"
-#include "scenes/menus/level_screen.h"
 #include "scenes/menus/setting_panel.h"
 
 using namespace engine;
@@ -58,8 +59,8 @@ bool makeUp::init() {
   sidePanel->setVisible(true);
 
   if (isIphone5) {
-    setScaleY(0.75f);
-    background->setScale(background->scaleX() * 1.35f, background->scaleY() * 1.35f);
+    setScaleY(kTallLayerScaleY);
+    background->setScale(background->scaleX() * kTallBackgroundScale, background->scaleY() * kTallBackgroundScale);
     toolLayer->setPosition(0, -90);
     sidePanel->setScale(sidePanel->scaleX() * 1.1f, sidePanel->scaleY() * 1.1f);
   }
@@ -254,7 +255,7 @@ void makeUp::onKeyReleased(KeyCode code, Event&) {
   if (code != KeyCode::Back) return;
   stopAllSounds();
   playSound("btn_click.mp3");
-  switchToScene(LevelScreen::createScene());
+  goTo(Destination::Selection);
 }
 
 void makeUp::describeState(JsonWriter& out) const {

@@ -10,11 +10,11 @@
 
 #include "app/fit_scale.h"
 #include "app/game_state.h"
+#include "app/navigation.h"
 #include "app/stroke_stamps.h"
 #include "engine/actions/action.h"
 #include "engine/core/log.h"
 #include "engine/scene/director.h"
-#include "scenes/dressup/dress_up.h"
 #include "scenes/makeup/make_up.h"
 #include "scenes/makeup/make_up_layout.h"
 
@@ -205,5 +205,5 @@ void makeUp::TakePhoto() {
 void makeUp::handOver() {
   playSound("btn_click.mp3");
   // Everything chosen is already in the shared look selections.
-  switchToScene(DressUP::createScene());
+  goTo(Destination::DressUp);
 }
