@@ -198,7 +198,7 @@ Node* makeObject(const Row& row, int index) {
     case Kind::Canvas: node = RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height)); break;
   }
   if (!node) return nullptr;
-  node->setName(row.count ? std::string(row.member) + "[" + std::to_string(index) + "]" : row.member);
+  node->setName(row.count ? numberedName(row.member, index) : row.member);
   node->setTag(0);
   return node;
 }
