@@ -1,5 +1,11 @@
 #include "engine/core/file_system.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -51,15 +57,37 @@ std::optional<std::string> FileSystem::resolve(const std::string& name) const {
   return std::nullopt;
 }
 
-std::optional<std::vector<unsigned char>> FileSystem::readFile(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return std::nullopt;
+std::optional<std::vector<unsigned char>> FileSystem::readFile(const std::string& path, size_t maxBytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    logLine("files", "\"%s\" is not a regular file; not read", path.c_str());
+    ::close(fd);
+    return std::nullopt;
+  }
+  auto tooLarge = [&] {
+    logLine("files", "\"%s\" is larger than %zu bytes; not read", path.c_str(), maxBytes);
+    ::close(fd);
+    return std::nullopt;
+  };
+  if (static_cast<unsigned long long>(st.st_size) > maxBytes) return tooLarge();
   std::vector<unsigned char> data;
+  data.reserve(static_cast<size_t>(st.st_size));
   unsigned char buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) data.insert(data.end(), buffer, buffer + n);
-  bool failed = std::ferror(f) != 0;
-  std::fclose(f);
+  bool failed = false;
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      failed = n < 0;
+      break;
+    }
+    // The size on disk may change while we read; the count read is what counts.
+    if (data.size() + static_cast<size_t>(n) > maxBytes) return tooLarge();
+    data.insert(data.end(), buffer, buffer + n);
+  }
+  ::close(fd);
   if (failed) return std::nullopt;
   return data;
 }

@@ -7,6 +7,7 @@
 // line and never opened.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,7 +33,12 @@ class FileSystem {
   std::optional<std::string> writablePath(const std::string& name) const;
 
   static bool isSafeName(const std::string& name);
-  static std::optional<std::vector<unsigned char>> readFile(const std::string& path);
+  // Whole contents of a regular file of at most maxBytes; nothing, with a log
+  // line, for a larger file or one that is not regular (a FIFO would block),
+  // and nothing unlogged when it cannot be opened.
+  static constexpr size_t kMaxReadBytes = 32u << 20;
+  static std::optional<std::vector<unsigned char>> readFile(const std::string& path,
+                                                            size_t maxBytes = kMaxReadBytes);
   // The user's data directory for this game ($XDG_DATA_HOME or ~/.local/share).
   static std::string defaultWritableDir();
 

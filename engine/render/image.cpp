@@ -2,12 +2,23 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
 #include "engine/core/log.h"
 
 namespace engine {
+namespace {
+std::atomic<int> g_maxSide{kMaxPictureSide};
+}  // namespace
+
+int maxPictureSide() { return g_maxSide.load(); }
+
+void limitPictureSide(int side) {
+  if (side > 0) g_maxSide.store(std::min(side, kMaxPictureSide));
+}
 
 void Image::premultiply() {
   if (premultiplied) return;
@@ -52,9 +63,10 @@ std::optional<Image> decodePng(const uint8_t* data, size_t size, const std::stri
     return std::nullopt;
   }
   png.format = PNG_FORMAT_RGBA;
-  // Refuse absurd sizes before allocating (a corrupt header must not exhaust memory).
-  if (png.width == 0 || png.height == 0 || png.width > 16384 || png.height > 16384) {
-    logLine("render", "picture \"%s\" has unsupported size %ux%u", source.c_str(), png.width, png.height);
+  const auto limit = static_cast<png_uint_32>(maxPictureSide());
+  if (png.width == 0 || png.height == 0 || png.width > limit || png.height > limit) {
+    logLine("render", "picture \"%s\" is %ux%u, more than %u on a side; refused", source.c_str(), png.width,
+            png.height, limit);
     png_image_free(&png);
     return std::nullopt;
   }

@@ -167,11 +167,20 @@ bool exists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-// Reads the file; nothing with errno set when it cannot be read.
-std::optional<std::string> readWhole(const std::string& path, bool& tooLarge) {
+// Reads the file; nothing with errno set when it cannot be read. Opening
+// does not block (a FIFO at the path would wait for a writer forever), and
+// only a regular file is read: anything else gives notRegular.
+std::optional<std::string> readWhole(const std::string& path, bool& tooLarge, bool& notRegular) {
   tooLarge = false;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  notRegular = false;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    notRegular = true;
+    ::close(fd);
+    return std::nullopt;
+  }
   std::string data;
   char chunk[8192];
   for (;;) {
@@ -253,7 +262,7 @@ bool KeyValueStore::open(const std::string& filePath) {
   path_ = filePath;
   values_.clear();
   dirty_ = false;
-  blocked_ = false;
+  blocked_.clear();
 
   // A temporary file only survives a save that was cut short; the real file
   // still holds the last complete save.
@@ -267,9 +276,15 @@ bool KeyValueStore::open(const std::string& filePath) {
     }
   }
 
-  bool tooLarge = false;
-  auto text = readWhole(path_, tooLarge);
+  bool tooLarge = false, notRegular = false;
+  auto text = readWhole(path_, tooLarge, notRegular);
   std::string problem;
+  if (notRegular) {
+    // Not ours to move or replace: play on, keeping settings in memory only.
+    blocked_ = "it is not a regular file";
+    logLine("storage", "%s is not a regular file; running without saving", path_.c_str());
+    return false;
+  }
   if (!text) {
     if (errno == ENOENT) return true;  // first run
     problem = std::string("it cannot be read (") + std::strerror(errno) + ")";
@@ -292,7 +307,7 @@ bool KeyValueStore::open(const std::string& filePath) {
     logLine("storage", "%s is damaged (%s); moved to %s, starting empty", path_.c_str(),
             problem.c_str(), aside.c_str());
   } else {
-    blocked_ = true;
+    blocked_ = "it is damaged";
     logLine("storage",
             "%s is damaged (%s) and cannot be moved aside (%s); it is kept and will not be "
             "saved over",
@@ -332,8 +347,8 @@ bool KeyValueStore::flush() {
     logLine("storage", "cannot save: no store file was opened");
     return false;
   }
-  if (blocked_) {
-    logLine("storage", "not saving over the damaged %s", path_.c_str());
+  if (!blocked_.empty()) {
+    logLine("storage", "not saving over %s: %s", path_.c_str(), blocked_.c_str());
     return false;
   }
   if (const char* failed = replaceAtomically(path_, serialize(values_))) {
