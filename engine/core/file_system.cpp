@@ -9,12 +9,75 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 #include "engine/core/log.h"
 
 namespace fs = std::filesystem;
 
 namespace engine {
+
+namespace {
+
+std::string directoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+bool writeAll(int fd, std::string_view data) {
+  std::size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t put = ::write(fd, data.data() + done, data.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) return false;
+    if (put == 0) {
+      errno = EIO;
+      return false;
+    }
+    done += static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+}  // namespace
+
+const char* FileSystem::replaceFile(const std::string& path, std::string_view data) {
+  const std::string tmp = path + ".tmp";
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return "cannot create the temporary file";
+  const char* failed = nullptr;
+  int error = 0;
+  if (!writeAll(fd, data)) {
+    failed = "cannot write";
+  } else if (::fsync(fd) != 0) {
+    failed = "cannot sync";
+  }
+  if (failed != nullptr) error = errno;
+  if (::close(fd) != 0 && failed == nullptr) {
+    failed = "cannot close";
+    error = errno;
+  }
+  if (failed == nullptr && ::rename(tmp.c_str(), path.c_str()) != 0) {
+    failed = "cannot rename";
+    error = errno;
+  }
+  if (failed != nullptr) {
+    ::unlink(tmp.c_str());
+    errno = error;
+    return failed;
+  }
+  // Makes the rename itself durable. The new file is already in place, so a
+  // directory that cannot be synced (some file systems refuse) is not a
+  // failure of the save.
+  const int dir = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return nullptr;
+}
 
 FileSystem& files() {
   static FileSystem instance;

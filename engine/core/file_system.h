@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -39,6 +40,11 @@ class FileSystem {
   static constexpr size_t kMaxReadBytes = 32u << 20;
   static std::optional<std::vector<unsigned char>> readFile(const std::string& path,
                                                             size_t maxBytes = kMaxReadBytes);
+  // Puts data at path atomically: writes "<path>.tmp" beside it, syncs it,
+  // renames it over path and syncs the directory, so a crash leaves the old
+  // file or the new one, never a mix. Nothing on success; otherwise which
+  // step failed, with errno set (the temporary file is removed).
+  static const char* replaceFile(const std::string& path, std::string_view data);
   // The user's data directory for this game ($XDG_DATA_HOME or ~/.local/share).
   static std::string defaultWritableDir();
 

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/file_system.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -99,8 +101,20 @@ bool writePng(const Image& source, const std::string& path, bool keepAlpha) {
     for (size_t i = 0; i + 3 < image.pixels.size(); i += 4) rgb.insert(rgb.end(), &image.pixels[i], &image.pixels[i + 3]);
     buffer = rgb.data();
   }
-  if (!png_image_write_to_file(&png, path.c_str(), 0, buffer, 0, nullptr)) {
+  // Encoded in memory first, then put in place atomically: a crash or a full
+  // disk never leaves a half-written picture under the name.
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&png, nullptr, &size, 0, buffer, 0, nullptr)) {
     logLine("render", "cannot write picture \"%s\": %s", path.c_str(), png.message);
+    return false;
+  }
+  std::vector<char> encoded(size);
+  if (!png_image_write_to_memory(&png, encoded.data(), &size, 0, buffer, 0, nullptr)) {
+    logLine("render", "cannot write picture \"%s\": %s", path.c_str(), png.message);
+    return false;
+  }
+  if (const char* failed = FileSystem::replaceFile(path, std::string_view(encoded.data(), size))) {
+    logLine("render", "cannot write picture \"%s\": %s: %s", path.c_str(), failed, std::strerror(errno));
     return false;
   }
   return true;

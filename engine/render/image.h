@@ -34,7 +34,8 @@ void limitPictureSide(int side);
 // or its header gives a side beyond maxPictureSide(): the size is checked
 // before any pixel memory is taken, so a small file cannot cost gigabytes.
 std::optional<Image> decodePng(const uint8_t* data, size_t size, const std::string& source);
-// Writes straight-alpha RGBA8 (or RGB8 when keepAlpha is false). Returns false on failure.
+// Writes straight-alpha RGBA8 (or RGB8 when keepAlpha is false), atomically
+// (see FileSystem::replaceFile). Returns false, with a log line, on failure.
 bool writePng(const Image& image, const std::string& path, bool keepAlpha = true);
 
 }  // namespace engine

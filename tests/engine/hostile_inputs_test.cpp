@@ -3,7 +3,10 @@
 // store lives, and files too big to read. Each is refused or tamed with one
 // log line that says what happened, and nothing large is allocated.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -170,3 +173,45 @@ TEST(HostileInputs, PicturesUpToTheCapStillLoad) {
 }
 
 }  // namespace
+
+namespace {
+
+engine::Image solidPicture(int w, int h, uint8_t value) {
+  engine::Image image;
+  image.width = w;
+  image.height = h;
+  image.pixels.assign(static_cast<size_t>(w) * h * 4, value);
+  return image;
+}
+
+}  // namespace
+
+// A save cut short (here: the file size limit of a full disk) must leave the
+// previous picture whole, as the store does with its file.
+TEST(HostileInputs, APictureSaveCutShortKeepsThePreviousPicture) {
+  Scratch scratch;
+  const std::string path = (scratch.dir / "Image_Save.png").string();
+  AllLines log;
+  ASSERT_TRUE(engine::writePng(solidPicture(8, 8, 200), path));
+  const std::optional<std::vector<unsigned char>> before = engine::FileSystem::readFile(path);
+  ASSERT_TRUE(before);
+
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{static_cast<rlim_t>(before->size() + 64), static_cast<rlim_t>(before->size() + 64)};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    // Noise does not compress: far bigger than the limit.
+    engine::Image noise = solidPicture(256, 256, 0);
+    uint32_t x = 12345;
+    for (uint8_t& p : noise.pixels) p = static_cast<uint8_t>((x = x * 1103515245u + 12345u) >> 24);
+    ::_exit(engine::writePng(noise, path) ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the save should have failed";
+  EXPECT_EQ(engine::FileSystem::readFile(path), before);
+  EXPECT_FALSE(fs::exists(path + ".tmp"));
+}

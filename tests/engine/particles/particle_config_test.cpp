@@ -316,3 +316,42 @@ TEST(ParticleConfigLoad, ReadsAssetsByNameAndReportsMissingOnes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Bursts make the same effect again and again: the file is read and parsed
+// once (one log line however often it is made), and read again once changed.
+TEST(ParticleConfigLoad, AFileIsParsedOnceUntilItChanges) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("particle_cache_" + std::to_string(std::random_device{}()));
+  fs::create_directories(root);
+  const fs::path file = root / "burst_test.plist";
+  std::ofstream(file) << plistWith(intKey("maxParticles", "12") + realKey("startColorRed", "1.5"));
+
+  engine::FileSystem& files = engine::files();
+  const std::string previousRoot = files.assetRoot();
+  files.setAssetRoot(root.string());
+  std::vector<ParticleConfig> made;
+  std::vector<std::string> lines;
+  {
+    ParticleLog log;
+    for (int i = 0; i < 5; ++i) made.push_back(engine::loadParticleConfigFile("burst_test.plist"));
+    std::ofstream(file) << plistWith(intKey("maxParticles", "345"));
+    made.push_back(engine::loadParticleConfigFile("burst_test.plist"));
+    lines = log.lines;
+  }
+  if (!previousRoot.empty()) files.setAssetRoot(previousRoot);
+  fs::remove_all(root);
+
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_TRUE(made[i].valid);
+    EXPECT_EQ(made[i].maxParticles, 12);
+    EXPECT_EQ(made[i].startColor.r, 1);
+    EXPECT_EQ(made[i].sourceName, "burst_test.plist");
+  }
+  EXPECT_EQ(made[5].maxParticles, 345);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("startColorRed outside 0..1"), std::string::npos) << lines[0];
+}
+
+}  // namespace
