@@ -126,7 +126,6 @@ void makeUp::paintStroke(Touch& touch) {
     const float t = static_cast<float>(i) / d;
     const Vec2 p = a + (b - a) * t;
     brushTip->setPosition(p + row->stampOffset);
-    tool->setPosition(p);
     if (row->stampIsBrushTip)
       canvas->drawNode(brushTip);
     else
@@ -134,6 +133,8 @@ void makeUp::paintStroke(Touch& touch) {
   }
   canvas->end();
   if (!row->stampIsBrushTip) director->flush();
+  // The tool stays under the finger, not at the stamp nearest the previous point.
+  tool->setPosition(a);
 
   Sprite* overlay = this->*row->overlay;
   if (brushTip->boundingBox().intersects((this->*row->contact)->boundingBox()) && overlay->tag() != kSnapshotTaken) {
@@ -161,27 +162,29 @@ void makeUp::TakePhoto() {
     copy->setVisible(true);
     canvas->drawNode(copy);
   };
+  // The other painted overlay goes into the snapshot only as far as it shows:
+  // painted in this visit or handed over built from an earlier one. A colour
+  // that was only chosen stays out until it is painted.
+  auto drawPaintedCopy = [&drawCopy](Sprite* overlay, Sprite* copy) {
+    if (!overlay->visible()) return;
+    copy->setPicture(overlay->pictureName());
+    drawCopy(copy);
+  };
   GAME_LOG("photo for tool %d", activeTool);
   canvas->begin();
   drawCopy(characterPhoto);
   drawCopy(lipsPhoto);
   switch (activeTool) {
     case 2:
-      if (faceshadow > 0) {
-        blushPhoto->setPicture(numberedPicture("blush_makeup_%d.png", faceshadow));
-        drawCopy(blushPhoto);
-      }
+      drawPaintedCopy(blushSprite, blushPhoto);
       storeAndFlush("Eye_shadoNo", eyeShadow);
       eyeShadowSprite->setPicture(numberedPicture("eyesadow_makeup_%d.png", eyeShadow));
       eyeShadowPhoto->setPicture(numberedPicture("eyesadow_makeup_%d.png", eyeShadow));
       eyeShadowSprite->setVisible(true);
       break;
     case 3:
-      if (faceshadow > 0) {
-        blushPhoto->setPicture(numberedPicture("blush_makeup_%d.png", faceshadow));
-        drawCopy(blushPhoto);
-      }
-      if (eyeShadow > 0) drawCopy(eyeShadowPhoto);
+      drawPaintedCopy(blushSprite, blushPhoto);
+      drawPaintedCopy(eyeShadowSprite, eyeShadowPhoto);
       lipsSprite->setPicture(numberedPicture("lipstic_makeup_%d.png", lips));
       lipsSecondLayer->setPicture(numberedPicture("lipstic_makeup_%d.png", lips));
       storeAndFlush("LipsNo", lips);
@@ -189,7 +192,7 @@ void makeUp::TakePhoto() {
       lipsPhoto->setPicture(numberedPicture("lipstic_makeup_%d.png", lips));
       break;
     case 4:
-      if (eyeShadow > 0) drawCopy(eyeShadowPhoto);
+      drawPaintedCopy(eyeShadowSprite, eyeShadowPhoto);
       blushSprite->setPicture(numberedPicture("blush_makeup_%d.png", faceshadow));
       blushSprite->setVisible(true);
       storeAndFlush("BlusherNo", faceshadow);

@@ -237,6 +237,7 @@ void Spa::buildObjects() {
       if (row.flags & kBlack) node->setColor({0, 0, 0});
       if (row.flags & kErase) node->setBlendFunc(blend::kErase);
       if ((row.flags & kMirror126) && (i == 1 || i == 2 || i == 6)) static_cast<Sprite*>(node)->setFlippedX(true);
+      if (row.parent == T) panelScale[node] = {node->scaleX(), node->scaleY()};
       Node* parent = row.parent == S ? static_cast<Node*>(this) : toolLayer;
       if (parent) parent->addChild(node, row.z);
       row.store(*this, i, node);
@@ -302,22 +303,29 @@ void Spa::StopeEneyBlink() {
 }
 
 void Spa::photo_init() {
-  strokeCount = 0;
+  // A new drag counts from unmarked spots, even where the shower's marks stayed.
+  clearProgress();
   if (!canvas) return;
   canvas->setZ(1);
-  canvas->begin();
-  if (characterPhoto) {
-    characterPhoto->setVisible(true);
-    canvas->drawNode(characterPhoto);
-  }
-  for (int i = 1; i <= 6; ++i) {
-    if (browHair[i] && browHair[i]->tag() != 1 && browHairPhoto[i]) {
-      browHairPhoto[i]->setVisible(true);
-      canvas->drawNode(browHairPhoto[i]);
+  // The face copy that page 3 keeps from page 2 carries the finished mask:
+  // covering it again would wipe the mask with one short stroke, so the
+  // brush erases the old mask only where it passes.
+  if (!canvasKeptFromLastPage) {
+    canvas->begin();
+    if (characterPhoto) {
+      characterPhoto->setVisible(true);
+      canvas->drawNode(characterPhoto);
     }
+    for (int i = 1; i <= 6; ++i) {
+      if (browHair[i] && browHair[i]->tag() != 1 && browHairPhoto[i]) {
+        browHairPhoto[i]->setVisible(true);
+        canvas->drawNode(browHairPhoto[i]);
+      }
+    }
+    canvas->end();
+    eraser.copiedUnder(characterPhoto, soapFoam);
+    canvasHoldsFaceCopy = true;
   }
-  canvas->end();
-  eraser.copiedUnder(characterPhoto, soapFoam);
   Sprite* layer = activeTool == 1 ? soapFoam : activeTool == 4 ? faceMask1 : activeTool == 5 ? faceMask2 : nullptr;
   if (layer) {
     layer->setVisible(true);

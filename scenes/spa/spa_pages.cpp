@@ -156,22 +156,32 @@ void Spa::Reset() {
   if (stepNo != 3) {
     if (faceMask1) faceMask1->setVisible(false);
     if (canvas) {
-      canvas->clear({0, 0, 0, 0});
+      clearCanvas();
       canvas->setZ(-1);
-      eraser.cleared();
     }
+  } else {
+    canvasKeptFromLastPage = canvasHoldsFaceCopy;
   }
   for (Sprite* slice : {cucumber1, cucumber2}) {
     if (!slice) continue;
     slice->setTag(0);
     slice->setPicture("spa_panel_cuke.png");
   }
+  // Back on the plate, the slices leave both eyes free.
+  slice1Eye = slice2Eye = 0;
   if (soapFoam) soapFoam->setTag(0);
   if (brushTip) brushTip->setScale((fitScaleX() + fitScaleY()) / 2);
   strokeCount = 0;
   if (sponge) sponge->setTag(0);
   for (int i = 1; i <= 10; ++i)
     if (waterDrop[i]) waterDrop[i]->setOpacity(0);
+}
+
+void Spa::clearCanvas() {
+  if (!canvas) return;
+  canvas->clear({0, 0, 0, 0});
+  eraser.cleared();
+  canvasHoldsFaceCopy = canvasKeptFromLastPage = false;
 }
 
 void Spa::Tap_prevLevel() { switchToScene(makeUp::createScene()); }

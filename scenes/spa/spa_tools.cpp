@@ -49,7 +49,7 @@ void Spa::onTouchMoved(Touch& touch, Event&) {
   switch (activeTool) {
     case 1: moveSponge(toolPoint); break;
     case 2: moveShower(toolPoint); break;
-    case 3: moveTowel(); break;
+    case 3: moveTowel(toolPoint); break;
     case 4: moveBrush(brush2, faceMask1, toolPoint, false); break;
     case 5: moveBrush(brush1, faceMask2, toolPoint, true); break;
     case 7: moveTweezers(toolPoint); break;
@@ -169,10 +169,7 @@ void Spa::moveShower(Vec2 toolPoint) {
   brushStroke(kShowerStrokeOffset, nullptr, MaskDraw::Once, false);
   scanCoverSpots("flag-> %d", [this] {
     if (strokeCount == kOtherSpots) {
-      if (canvas) {
-        canvas->clear({0, 0, 0, 0});
-        eraser.cleared();
-      }
+      clearCanvas();
       playSound("dianti2.mp3");
       completionBurst();
       playSound("test4.mp3");
@@ -195,10 +192,12 @@ void Spa::moveShower(Vec2 toolPoint) {
   treatmentSound(showerHead, faceMask1, "p3_steam_face.mp3");
 }
 
-void Spa::moveTowel() {
+void Spa::moveTowel(Vec2 toolPoint) {
   const float tallRaise = static_cast<float>(Isiphone5POS);
   if (secondBrushTip) secondBrushTip->setPosition(touchPoint.x, touchPoint.y + 60 - tallRaise);
-  if (towel) towel->setPosition(touchPoint);
+  // The towel is on the tool layer, which sits lower on tall screens: placed
+  // by the tool point it stays under the finger on every frame shape.
+  if (towel) towel->setPosition(toolPoint);
   if (overlaps(secondBrushTip, soapFoam) && waterDrop[1]) {
     if (waterDrop[1]->opacity() > kTowelDryTo)
       for (int i = 1; i <= 10; ++i)
