@@ -51,6 +51,7 @@ struct Bunny {
 int main(int argc, char** argv) {
   int n = argc > 1 ? std::atoi(argv[1]) : 1000;
   int frames = argc > 2 ? std::atoi(argv[2]) : 300;
+  if (!std::getenv("BENCH_DEFAULT_MALLOC")) bench::fixMallocThresholds();
   auto context = platform::EglContext::create(kW, kH);
   if (!context) {
     std::fprintf(stderr, "bunnymark: no EGL context\n");

@@ -3,6 +3,7 @@
 // (llvmpipe rasterises on its own threads), printed like the peer programs.
 #pragma once
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -15,6 +16,15 @@ inline double processCpuMs() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
   return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-3;
+}
+
+// Fixed allocator thresholds: without them glibc hands each frame's
+// multi-megabyte vertex store of the GL driver back to the system and faults
+// it in again on the next frame. The thresholds the allocator would otherwise
+// raise and lower as it goes stay put.
+inline void fixMallocThresholds() {
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 128 << 20);
 }
 
 struct FrameTimes {

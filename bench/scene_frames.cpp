@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   int frames = argc > 2 ? std::atoi(argv[2]) : 60;
+  if (!std::getenv("BENCH_DEFAULT_MALLOC")) bench::fixMallocThresholds();
   auto context = platform::EglContext::create(w, h);
   if (!context) {
     std::fprintf(stderr, "scene_frames: no EGL context\n");

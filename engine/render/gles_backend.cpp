@@ -39,6 +39,28 @@ void main() {
 }
 )";
 
+// Untinted quads at full opacity: the texel as it is. Software GL runs a
+// shader this plain through a much faster path.
+const char* kPlainVertexShader = R"(
+attribute vec2 a_position;
+attribute vec2 a_texCoord;
+uniform vec4 u_view;
+varying vec2 v_texCoord;
+void main() {
+  gl_Position = vec4(a_position * u_view.xy + u_view.zw, 0.0, 1.0);
+  v_texCoord = a_texCoord;
+}
+)";
+
+const char* kPlainFragmentShader = R"(
+precision mediump float;
+varying vec2 v_texCoord;
+uniform sampler2D u_texture;
+void main() {
+  gl_FragColor = texture2D(u_texture, v_texCoord);
+}
+)";
+
 GLuint compile(GLenum type, const char* source) {
   GLuint shader = glCreateShader(type);
   glShaderSource(shader, 1, &source, nullptr);
@@ -56,23 +78,9 @@ GLuint compile(GLenum type, const char* source) {
 class GlesGpuBackend final : public GpuBackend {
  public:
   GlesGpuBackend() {
-    program_ = glCreateProgram();
-    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glBindAttribLocation(program_, 0, "a_position");
-    glBindAttribLocation(program_, 1, "a_texCoord");
-    glBindAttribLocation(program_, 2, "a_color");
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) logLine("render", "shader link failed");
-    viewUniform_ = glGetUniformLocation(program_, "u_view");
-    glUseProgram(program_);
-    glUniform1i(glGetUniformLocation(program_, "u_texture"), 0);
+    tinted_ = Program(kVertexShader, kFragmentShader);
+    plain_ = Program(kPlainVertexShader, kPlainFragmentShader);
+    use(tinted_);
     glGenBuffers(1, &vertexBuffer_);
     glGenBuffers(1, &immediateBuffer_);
     glGenBuffers(1, &indexBuffer_);
@@ -99,7 +107,8 @@ class GlesGpuBackend final : public GpuBackend {
     glDeleteBuffers(1, &vertexBuffer_);
     glDeleteBuffers(1, &immediateBuffer_);
     glDeleteBuffers(1, &indexBuffer_);
-    glDeleteProgram(program_);
+    glDeleteProgram(tinted_.name);
+    glDeleteProgram(plain_.name);
   }
 
   TextureHandle createTexture(int width, int height, const uint8_t* pixels) override {
@@ -150,10 +159,12 @@ class GlesGpuBackend final : public GpuBackend {
     currentFramebuffer_ = target == 0 ? windowFramebuffer_ : static_cast<GLint>(target);
     glBindFramebuffer(GL_FRAMEBUFFER, currentFramebuffer_);
     glViewport(0, 0, view.pixelWidth, view.pixelHeight);
-    glUseProgram(program_);
     float sx = view.width > 0 ? 2.0f / view.width : 0.0f;
     float sy = view.height > 0 ? 2.0f / view.height : 0.0f;
-    glUniform4f(viewUniform_, sx, sy, -1.0f, -1.0f);
+    viewScale_[0] = sx;
+    viewScale_[1] = sy;
+    ++viewVersion_;
+    use(*current_);
     view_ = view;
   }
 
@@ -185,7 +196,7 @@ class GlesGpuBackend final : public GpuBackend {
     glBindBuffer(GL_ARRAY_BUFFER, immediateBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadCount) * 4 * sizeof(Vertex), vertices, GL_STREAM_DRAW);
     pointAttributesAt(0);
-    drawIndexed(0, quadCount, texture, blend, Sampling::Linear);
+    drawIndexed(0, quadCount, texture, blend, {});
     attributesFor_ = 0;  // the queue's buffer must be pointed at again
   }
 
@@ -197,7 +208,7 @@ class GlesGpuBackend final : public GpuBackend {
   }
 
   void drawUploaded(size_t firstQuad, int quadCount, TextureHandle texture, BlendFunc blend,
-                    Sampling sampling) override {
+                    DrawMode mode) override {
     if (quadCount <= 0) return;
     // The attributes point at a window of the buffer that 16-bit indices can
     // address; they move only when a draw falls outside it.
@@ -207,7 +218,7 @@ class GlesGpuBackend final : public GpuBackend {
       pointAttributesAt(firstQuad);
       attributesFor_ = vertexBuffer_;
     }
-    drawIndexed(firstQuad - windowStart_, quadCount, texture, blend, sampling);
+    drawIndexed(firstQuad - windowStart_, quadCount, texture, blend, mode);
   }
 
   Image readPixels(int x, int y, int width, int height) override {
@@ -227,6 +238,44 @@ class GlesGpuBackend final : public GpuBackend {
  private:
   static constexpr size_t kIndexedQuads = 16384;  // 16-bit indices
 
+  struct Program {
+    Program() = default;
+    Program(const char* vertexSource, const char* fragmentSource) {
+      name = glCreateProgram();
+      GLuint vs = compile(GL_VERTEX_SHADER, vertexSource);
+      GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource);
+      glAttachShader(name, vs);
+      glAttachShader(name, fs);
+      glBindAttribLocation(name, 0, "a_position");
+      glBindAttribLocation(name, 1, "a_texCoord");
+      glBindAttribLocation(name, 2, "a_color");
+      glLinkProgram(name);
+      glDeleteShader(vs);
+      glDeleteShader(fs);
+      GLint ok = 0;
+      glGetProgramiv(name, GL_LINK_STATUS, &ok);
+      if (!ok) logLine("render", "shader link failed");
+      view = glGetUniformLocation(name, "u_view");
+      glUseProgram(name);
+      glUniform1i(glGetUniformLocation(name, "u_texture"), 0);
+    }
+    GLuint name = 0;
+    GLint view = -1;
+    unsigned viewVersion = 0;  // the view last given to this program
+  };
+
+  // Makes `p` current and gives it the bound target's view if it lacks it.
+  void use(Program& p) {
+    if (current_ != &p) {
+      glUseProgram(p.name);
+      current_ = &p;
+    }
+    if (p.viewVersion != viewVersion_) {
+      glUniform4f(p.view, viewScale_[0], viewScale_[1], viewScale_[2], viewScale_[3]);
+      p.viewVersion = viewVersion_;
+    }
+  }
+
   void bindTexture(GLuint texture) {
     if (boundTexture_ == texture) return;
     glActiveTexture(GL_TEXTURE0);
@@ -243,7 +292,9 @@ class GlesGpuBackend final : public GpuBackend {
   }
 
   // Draws quads [first, first + count) of the window the attributes point at.
-  void drawIndexed(size_t first, int count, GLuint texture, BlendFunc blend, Sampling sampling) {
+  void drawIndexed(size_t first, int count, GLuint texture, BlendFunc blend, DrawMode mode) {
+    use(mode.tinted ? tinted_ : plain_);
+    Sampling sampling = mode.sampling;
     bindTexture(texture);
     if (texture < sampling_.size() && sampling_[texture] != sampling) {
       GLint filter = sampling == Sampling::Nearest ? GL_NEAREST : GL_LINEAR;
@@ -264,10 +315,13 @@ class GlesGpuBackend final : public GpuBackend {
                    reinterpret_cast<void*>(first * 6 * sizeof(uint16_t)));
   }
 
-  GLuint program_ = 0, vertexBuffer_ = 0, immediateBuffer_ = 0, indexBuffer_ = 0;
+  Program tinted_, plain_;
+  Program* current_ = nullptr;
+  float viewScale_[4] = {0, 0, -1, -1};
+  unsigned viewVersion_ = 1;
+  GLuint vertexBuffer_ = 0, immediateBuffer_ = 0, indexBuffer_ = 0;
   GLuint attributesFor_ = 0;  // the buffer the attribute pointers were set for
   size_t windowStart_ = 0;
-  GLint viewUniform_ = -1;
   GLint windowFramebuffer_ = 0, currentFramebuffer_ = 0;
   GLuint boundTexture_ = 0;
   std::vector<Sampling> sampling_;  // by texture name

@@ -31,6 +31,12 @@ constexpr BlendFunc kOpaque{1, 0};
 // same pixels as linear (texels drawn one to one on whole pixels).
 enum class Sampling : uint8_t { Linear, Nearest };
 
+struct DrawMode {
+  Sampling sampling = Sampling::Linear;
+  // False when every vertex is white at full opacity: the texel needs no multiply.
+  bool tinted = true;
+};
+
 struct Vertex {
   float x, y, u, v;
   uint8_t r, g, b, a;  // premultiplied by the node's opacity
@@ -68,7 +74,7 @@ class GpuBackend {
     uploaded_ = vertices;
     (void)quadCount;
   }
-  virtual void drawUploaded(size_t firstQuad, int quadCount, TextureHandle texture, BlendFunc blend, Sampling) {
+  virtual void drawUploaded(size_t firstQuad, int quadCount, TextureHandle texture, BlendFunc blend, DrawMode) {
     drawQuads(uploaded_ + firstQuad * 4, quadCount, texture, blend);
   }
   // Limits drawing and clears to `points` (in the bound target's view, origin

@@ -89,19 +89,22 @@ void Renderer::addQuad(const Texture* texture, BlendFunc blend, const Vertex (&c
   Sampling sampling = straight && texelExact(quad, view, texture->pageWidth(), texture->pageHeight())
                           ? Sampling::Nearest
                           : Sampling::Linear;
+  bool tinted = !(sameColour(quad) && quad[0].r == 255 && quad[0].g == 255 && quad[0].b == 255 && quad[0].a == 255);
   TextureHandle handle = texture->handle();
   Command* last = commands_.empty() ? nullptr : &commands_.back();
-  // An opaque quad may join blended quads of its texture: blending it changes nothing.
+  // An opaque quad may join blended quads of its texture: blending it changes
+  // nothing. An untinted one may join tinted ones: the multiply by white neither.
   if (last && last->kind == Command::Draw && last->texture == handle && last->quadCount < kMaxQuadsPerDraw &&
-      (last->blend == blend || (blend == blend::kOpaque && last->blend == blend::kPremultiplied))) {
+      (last->blend == blend || (blend == blend::kOpaque && last->blend == blend::kPremultiplied)) &&
+      (last->mode.tinted || !tinted)) {
     // Either sampling gives the same pixels for an exact quad; the batch keeps linear if any needs it.
-    if (sampling == Sampling::Linear) last->sampling = Sampling::Linear;
+    if (sampling == Sampling::Linear) last->mode.sampling = Sampling::Linear;
   } else {
     Command draw;
     draw.kind = Command::Draw;
     draw.texture = handle;
     draw.blend = blend;
-    draw.sampling = sampling;
+    draw.mode = {sampling, tinted};
     draw.firstQuad = vertices_.size() / 4;
     commands_.push_back(std::move(draw));
   }
@@ -243,7 +246,7 @@ void Renderer::flush() {
           myUpload = ++uploads_;
           gpu_->uploadVertices(vertices.data(), vertices.size() / 4);
         }
-        gpu_->drawUploaded(c.firstQuad, static_cast<int>(c.quadCount), c.texture, c.blend, c.sampling);
+        gpu_->drawUploaded(c.firstQuad, static_cast<int>(c.quadCount), c.texture, c.blend, c.mode);
         stats_.drawCalls++;
         stats_.quads += static_cast<int>(c.quadCount);
         break;

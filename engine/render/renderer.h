@@ -71,7 +71,7 @@ class Renderer {
     enum Kind { Draw, Target, Clip, Clear, Step } kind = Draw;
     TextureHandle texture = 0;
     BlendFunc blend;
-    Sampling sampling = Sampling::Linear;
+    DrawMode mode;
     size_t firstQuad = 0, quadCount = 0;
     TargetHandle target = 0;
     Viewport view;

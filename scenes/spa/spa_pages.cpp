@@ -5,7 +5,7 @@
 
 #include "app/fit_scale.h"
 #include "engine/actions/action.h"
-#include "engine/render/render_texture.h"
+#include "engine/scene/render_texture.h"
 #include "scenes/makeup/make_up.h"
 #include "scenes/spa/spa.h"
 
