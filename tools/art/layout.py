@@ -47,7 +47,7 @@ SPA = {
     "mask1.png": P(380, 610, 340, 500),
     "mask2.png": P(380, 610, 340, 500),
     "spa_pannel.png": P(384, 512, 768, 1024),
-    "spa_pannel1.png": P(384, 512, 768, 1024),
+    "spa_pannel1.png": P(384, 512, 768, 1366),
     "Spa_bg.png": P(384, 512, 768, 1024),
 }
 
@@ -61,7 +61,7 @@ MAKEUP = {
     "blush_makeup": P(384, 528, 380, 140),
     "lipstic_makeup": P(382, 475, 130, 80),
     "nacklece_makeup": P(384, 230, 320, 320),
-    "main_hair": P(382, 432, 640, 920),
+    "main_hair": P(382, 432, 640, 1080),
     "makeup_earring": P(384, 502, 360, 240),
 }
 
@@ -72,7 +72,7 @@ DRESSUP = {
     "eyeball_dressup": P(399, 869, 90, 34),
     "dressup_character.png": P(384, 512, 480, 1024),
     "hand_item": P(421, 160, 340, 820),
-    "dress": P(423, 529, 420, 920),
+    "dress": P(423, 529, 480, 920),
     "dressup_nacklece": P(400, 746, 170, 140),
     "eyesadow_dressup": P(400.48, 868, 96, 38),
     "eyelesh_dressup": P(400, 872, 104, 40),

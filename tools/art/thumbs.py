@@ -38,13 +38,14 @@ def eye_thumb(n_iris=1, lash=2, w=110, h=110, s=0.92):
 def lash_thumb(n, w=110, h=120):
     doc = card(w, h, "#f6f0ff", "#c3a9f0")
     eye = girl.full_eye(doc, faces.IRIS[1], n)
-    return _put(doc, eye, w / 2 - 8, h / 2 + 12, min(0.92, (w - 16) / 100))
+    # one scale for every style, small enough that the longest lashes stay on the card
+    return _put(doc, eye, w / 2 - 6, h / 2 + 12, min(0.72, (w - 16) / 130))
 
 
 def hair_thumb(n, w=110, h=160):
     doc = card(w, h, "#fff4ea", "#f0b98f")
     L = hairkit.STYLES[n][1]
-    top, bottom = -320, max(L + 40, 300)
+    top, bottom = -340, max(L + 40, 300)
     s = min((h - 16) / (bottom - top), (w - 12) / 470)
     head = (girl.bust(doc, "#f7a8c4") + girl.ears(doc) + girl.head(doc)
             + girl.face_features(doc, faces.IRIS[1], 2, True))
@@ -94,8 +95,8 @@ def dress_thumb(n, w=110, h=130):
     return _put(doc, dresskit.dress(doc, n), w / 2, 10 - 320 * s, s)
 
 
-HAND_VIEW = {1: (500, 1560, 0.26), 2: (480, 2150, 0.068), 3: (383, 1300, 0.26),
-             4: (470, 1560, 0.2), 5: (690, 2790, 0.25)}
+HAND_VIEW = {1: (560, 1540, 0.3), 2: (545, 1850, 0.11), 3: (530, 1320, 0.3),
+             4: (560, 1560, 0.27), 5: (580, 1570, 0.3)}
 
 
 def hand_item_thumb(n, w=110, h=130):

@@ -96,15 +96,25 @@ def dressup_background():
     return doc
 
 
+# Tall screens squash the scene layer to 0.75 about the screen centre, so the
+# full-screen panel only covers the band 0.125..0.875 of the height. The tall
+# shelf is 1024 / 0.75 points high (still anchored at its centre) so that it
+# reaches the screen's bottom edge; its top edge lies just under the make-up
+# strip panel and above the highest tool of every page.
+TALL_PANEL_H = 1366
+TALL_SHELF_TOP = 982
+
+
 def tool_panel(tall):
     """Full-screen picture: a pastel shelf across the bottom of the screen."""
-    doc = Doc(W, H)
-    top = H - (330 if tall else 282)
+    h = TALL_PANEL_H if tall else H
+    doc = Doc(W, h)
+    top = TALL_SHELF_TOP if tall else H - 282
     fill = doc.lin([(0, "#fbd3e3"), (1, "#f4a9c6")])
     doc.add(path(f"M 0,{top + 30} C 0,{top} 20,{top} 50,{top} L {W - 50},{top} "
-                 f"C {W - 20},{top} {W},{top} {W},{top + 30} L {W},{H} L 0,{H} Z",
+                 f"C {W - 20},{top} {W},{top} {W},{top + 30} L {W},{h} L 0,{h} Z",
                  fill=fill, stroke="#d6608f", stroke_width=6))
-    doc.add(rect(16, top + 18, W - 32, H - top - 30, rx=30, fill="#fff4f8", opacity=0.55,
+    doc.add(rect(16, top + 18, W - 32, h - top - 30, rx=30, fill="#fff4f8", opacity=0.55,
                  stroke="#fff", stroke_width=3))
     for x in range(60, W, 120):
         doc.add(path(heart(x, top + 10, 10), fill="#fff", opacity=0.8))
@@ -175,8 +185,9 @@ def icon(name):
 
 def pill_button(label, w, h, colour):
     doc = Doc(w, h)
-    doc.add(rect(4, 8, w - 8, h - 10, rx=(h - 10) / 2, fill=shade(colour, -0.35)))
-    doc.add(rect(4, 2, w - 8, h - 10, rx=(h - 10) / 2,
+    # outline (5 wide) and drop shadow both stay inside the picture
+    doc.add(rect(5, 10, w - 10, h - 14, rx=(h - 14) / 2, fill=shade(colour, -0.35)))
+    doc.add(rect(5, 4, w - 10, h - 14, rx=(h - 14) / 2,
                  fill=doc.lin([(0, shade(colour, 0.35)), (1, colour)]), stroke="#fff", stroke_width=5))
     doc.add(text(w / 2, h / 2 + h * 0.13, label, size=h * 0.38, fill="#fff", stroke=shade(colour, -0.4),
                  stroke_width=2))
@@ -209,7 +220,7 @@ def title():
 def cloud():
     doc = Doc(320, 160)
     doc.add(g("".join(circle(x, y, r, fill="#fff") for x, y, r in
-                      ((80, 100, 50), (140, 70, 62), (210, 82, 54), (260, 108, 40), (160, 112, 50))),
+                      ((80, 100, 50), (140, 70, 62), (210, 82, 54), (260, 106, 40), (160, 106, 48))),
               opacity=0.92))
     return doc
 
