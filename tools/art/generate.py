@@ -180,9 +180,9 @@ def registry():
     R["eye_whit_part.png"] = lambda: faces.eye_white(DRESSUP["eye_whit_part.png"], FACE_DRESSUP)
     R["hair_thumb.png"] = thumbs.hair_cat_icon
     R["nacklece_thumb.png"] = lambda: thumbs.necklace_icon(110, 110)
-    R["dress_thumb.png"] = lambda: thumbs.dress_thumb(1, 110, 110)
+    R["dress_thumb.png"] = lambda: thumbs.dress_thumb(1, 110, 110, strip=False)
     R["earring_thumb.png"] = lambda: thumbs.earring_icon(110, 110)
-    R["hand_item_thumb.png"] = lambda: thumbs.hand_item_thumb(1, 110, 110)
+    R["hand_item_thumb.png"] = lambda: thumbs.hand_item_thumb(1, 110, 110, strip=False)
     R["bindi_thumb_dressup.png"] = lambda: thumbs.bindi_thumb(1, 110, 110)
     R["tiko_thumb_dressup.png"] = lambda: thumbs.tika_thumb(1, 110, 110)
     R["eyelesh_thumb.png"] = R["eyelesh_thumb.png"]

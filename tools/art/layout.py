@@ -31,8 +31,9 @@ FACE_MAKEUP = (384.0, 636.0, 1.0)
 # Dress-up: eye white and iris (399, 869), lips (399, 827): the eye-to-lip
 # distance 42 against 161 face units gives the scale.
 FACE_DRESSUP = (399.0, 869.0, 42.0 / 161.0)
-# Title screen girl (free placement, big portrait).
-FACE_TITLE = (400.0, 455.0, 0.85)
+# Title screen girl (free placement, big portrait), right of the MORE button:
+# her left shoulder ends at x 213, the button at x 212 on every frame shape.
+FACE_TITLE = (440.0, 455.0, 0.85)
 
 EYE_X = 80.5          # eye centres at +-EYE_X face units
 LIPS_Y = 161.0        # lips centre below the eye line

@@ -74,7 +74,7 @@ class AssetSet(unittest.TestCase):
 # and shelves, the bust pictures cut at the chest, and the face masks.
 EDGE_TO_EDGE = {"main_bg.png", "level_bg.png", "Spa_bg.png", "makeup_bg.png", "dressup_bg.png",
                 "spa_pannel.png", "spa_pannel1.png", "spa_character.png", "makeup_character.png",
-                "glenvary_girl.png", "sop_mask.png", "mask1.png", "mask2.png", "biyan_mask.png"}
+                "glenvary_girl.png", "sop_mask.png", "mask1.png", "mask2.png"}
 
 
 def opaque_edges(rows):

@@ -50,9 +50,20 @@ def shower(active):
 def towel(folded):
     doc = Doc(170, 120 if folded else 150)
     if folded:
-        for i, c in enumerate(("#f8bbd0", "#fce4ec", "#f8bbd0")):
-            doc.add(rect(10, 16 + i * 28, 150, 34, rx=14, fill=c, stroke="#e091b0", stroke_width=4))
-        doc.add(path("M 10,48 L 160,48 M 10,76 L 160,76", stroke="#fff", stroke_width=4, stroke_dasharray="8 6"))
+        # two folded towels on top of each other: square fold edges, a woven
+        # stripe near the end and fringe, so it reads as cloth
+        for y, w, c in ((58, 150, "#f8bbd0"), (18, 128, "#fce4ec")):
+            x = (170 - w) / 2
+            doc.add(rect(x, y, w, 44, rx=7, fill=c, stroke="#d9779f", stroke_width=4))
+            doc.add(path(f"M {x + 4},{y + 30} C {x + w * 0.3},{y + 38} {x + w * 0.7},{y + 38} {x + w - 4},{y + 30}",
+                         fill="none", stroke="#d9779f", stroke_width=3, opacity=0.7))
+            for sx in (x + w - 30, x + w - 20):
+                doc.add(rect(sx, y + 2, 5, 40, fill="#fff", opacity=0.9))
+            doc.add(rect(x + w - 40, y + 2, 4, 40, fill="#e091b0"))
+            doc.add("".join(path(f"M {x + 2},{y + 6 + k * 7} l -7,1", stroke="#d9779f", stroke_width=2.5,
+                                 stroke_linecap="round") for k in range(5)))
+        doc.add(path("M 48,30 C 60,24 80,24 92,30", fill="none", stroke="#fff", stroke_width=4,
+                     stroke_linecap="round", opacity=0.8))
     else:
         doc.add(path("M 10,20 C 60,8 110,30 160,16 L 150,130 C 100,144 60,124 20,136 Z",
                      fill="#fce4ec", stroke="#e091b0", stroke_width=4))
