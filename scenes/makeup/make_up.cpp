@@ -217,13 +217,13 @@ bool makeUp::onTouchBegan(Touch& touch, Event&) {
 
 void makeUp::onTouchMoved(Touch& touch, Event&) {
   convertTouch(touch, false);
-  if (activeTool != 0) paintStroke(touch);
+  if (activeTool != kNoTool) paintStroke(touch);
 }
 
 void makeUp::onTouchEnded(Touch& touch, Event&) {
   convertTouch(touch, true);
   if (nextButton->boundingBox().contains(touchPoint)) handOver();  // and go on: a held tool is put back
-  if (activeTool == 2 || activeTool == 3 || activeTool == 4) {
+  if (activeTool == kEyeShadowBrush || activeTool == kLipstick || activeTool == kBlushBrush) {
     putToolBack();
     return;
   }
