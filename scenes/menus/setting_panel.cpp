@@ -7,7 +7,7 @@
 #include "app/navigation.h"
 #include "engine/actions/action.h"
 #include "engine/core/log.h"
-#include "engine/render/render_texture.h"
+#include "engine/scene/render_texture.h"
 #include "engine/scene/director.h"
 #include "engine/ui/menu.h"
 #include "host/platform_helper.h"

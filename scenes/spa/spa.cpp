@@ -14,7 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/particles/particle_node.h"
-#include "engine/render/render_texture.h"
+#include "engine/scene/render_texture.h"
 #include "engine/scene/director.h"
 #include "scenes/menus/setting_panel.h"
 

@@ -6,7 +6,7 @@
 #include "app/fit_scale.h"
 #include "app/navigation.h"
 #include "engine/actions/action.h"
-#include "engine/render/render_texture.h"
+#include "engine/scene/render_texture.h"
 #include "scenes/spa/spa.h"
 
 using namespace engine;

@@ -9,7 +9,7 @@
 #include "engine/audio/audio_engine.h"
 #include "engine/core/log.h"
 #include "engine/particles/particle_node.h"
-#include "engine/render/render_texture.h"
+#include "engine/scene/render_texture.h"
 #include "engine/scene/director.h"
 #include "scenes/spa/spa.h"
 
