@@ -63,20 +63,27 @@ struct BuildRow {
   void (*then)(Screen&) = nullptr;                      // runs right after the row
 };
 
+template <class T>
+struct MemberOf;
+template <class C, class M>
+struct MemberOf<M C::*> {
+  using Class = C;
+};
+
 // Where a row keeps its node: keep<&Screen::member> or keepEach<&Screen::array>.
-template <auto Member, class Screen>
-void keep(Screen& screen, int, engine::Node* node) {
+template <auto Member>
+void keep(typename MemberOf<decltype(Member)>::Class& screen, int, engine::Node* node) {
   using T = std::remove_reference_t<decltype(screen.*Member)>;
   screen.*Member = static_cast<T>(node);
 }
-template <auto Member, class Screen>
-void keepEach(Screen& screen, int i, engine::Node* node) {
+template <auto Member>
+void keepEach(typename MemberOf<decltype(Member)>::Class& screen, int i, engine::Node* node) {
   using T = std::remove_reference_t<decltype((screen.*Member)[i])>;
   (screen.*Member)[i] = static_cast<T>(node);
 }
 // A parent kept in a member: on<&Screen::toolLayer>.
-template <auto Member, class Screen>
-engine::Node* on(Screen& screen) {
+template <auto Member>
+engine::Node* on(typename MemberOf<decltype(Member)>::Class& screen) {
   return screen.*Member;
 }
 
