@@ -34,6 +34,7 @@ struct Place {
   engine::Vec2 at{};
   bool fit = false;      // `at` times (fx, fy)
   bool raise = false;    // plus Isiphone5POS on y
+  engine::Vec2 plus{};   // added as it is, after the fit
 };
 
 template <class Screen>
@@ -87,8 +88,20 @@ engine::Node* on(typename MemberOf<decltype(Member)>::Class& screen) {
   return screen.*Member;
 }
 
+// Another node's position: sameAs = placeOf<&Screen::character>,
+// or placeOfEach<&Screen::browHair> for element i of a family.
+template <auto Member>
+engine::Vec2 placeOf(const typename MemberOf<decltype(Member)>::Class& screen, int) {
+  return (screen.*Member)->position();
+}
+template <auto Member>
+engine::Vec2 placeOfEach(const typename MemberOf<decltype(Member)>::Class& screen, int i) {
+  return (screen.*Member)[i]->position();
+}
+
 struct BuildDefaults {
   std::optional<int> tag{};  // for rows that give none
+  bool tagPicturesOnly = false;
 };
 
 // Adds every row's nodes to the screen. False when a node that a row keeps
@@ -122,11 +135,14 @@ bool buildTable(Screen& screen, const BuildRow<Screen> (&rows)[N], BuildDefaults
         continue;
       }
       node->setName(row.count ? numberedName(row.name, i) : row.name);
-      if (std::optional<int> tag = row.tag ? row.tag : defaults.tag) node->setTag(*tag);
+      std::optional<int> tag = row.tag;
+      if (!tag && (!defaults.tagPicturesOnly || row.kind == NodeKind::Picture)) tag = defaults.tag;
+      if (tag) node->setTag(*tag);
       Vec2 at = row.list ? row.list[i] : row.place.at;
       if (row.place.fit) at = {at.x * fx, at.y * fy};
-      at = {at.x + win.width * row.place.share.x,
-            at.y + win.height * row.place.share.y + (row.place.raise ? static_cast<float>(Isiphone5POS) : 0.0f)};
+      at = {at.x + row.place.plus.x + win.width * row.place.share.x,
+            at.y + row.place.plus.y + win.height * row.place.share.y +
+                (row.place.raise ? static_cast<float>(Isiphone5POS) : 0.0f)};
       node->setPosition(row.sameAs ? row.sameAs(screen, i) : at);
       switch (row.scaleBy) {
         case ScaleBy::Fit: node->setScale(row.scale.x * fx, row.scale.y * fy); break;
