@@ -41,6 +41,9 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 \
 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_ctest build-asan
+# The saved fuzz inputs once more under libFuzzer, when clang is here (both
+# builds above already replayed them as FuzzCorpus tests).
+if command -v clang++ >/dev/null; then tools/fuzz/run.sh --replay; fi
 
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSALON_SANITIZE_THREAD=ON -DSALON_BENCH=OFF >/dev/null
 cmake --build build-tsan --target salon_mixer_tests -j"$jobs"
