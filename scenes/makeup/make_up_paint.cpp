@@ -10,10 +10,11 @@
 
 #include "app/fit_scale.h"
 #include "app/game_state.h"
+#include "app/navigation.h"
+#include "app/stroke_stamps.h"
 #include "engine/actions/action.h"
 #include "engine/core/log.h"
 #include "engine/scene/director.h"
-#include "scenes/dressup/dress_up.h"
 #include "scenes/makeup/make_up.h"
 #include "scenes/makeup/make_up_layout.h"
 
@@ -116,21 +117,17 @@ void makeUp::paintStroke(Touch& touch) {
   Director* director = Director::current();
   const Vec2 a = convertToNodeSpace(director->convertToGL(touch.locationInView()));
   const Vec2 b = convertToNodeSpace(director->convertToGL(touch.previousLocationInView()));
-  const float d = a.distance(b);
   Sprite* tool = this->*row->held;
 
-  // One stamp per unit from the current point towards the previous one, so a
-  // fast drag leaves no gaps.
+  // One stamp per unit from the current point towards the previous one.
   canvas->begin();
-  for (int i = 0; static_cast<float>(i) < d; ++i) {
-    const float t = static_cast<float>(i) / d;
-    const Vec2 p = a + (b - a) * t;
+  forEachStrokeStamp(a, b, StrokeEnd::Excluded, [&](Vec2 p) {
     brushTip->setPosition(p + row->stampOffset);
     if (row->stampIsBrushTip)
       canvas->drawNode(brushTip);
     else
       drawStamp(canvas, brushTip->position(), brushTip->blendFunc());
-  }
+  });
   canvas->end();
   if (!row->stampIsBrushTip) director->flush();
   // The tool stays under the finger, not at the stamp nearest the previous point.
@@ -208,5 +205,5 @@ void makeUp::TakePhoto() {
 void makeUp::handOver() {
   playSound("btn_click.mp3");
   // Everything chosen is already in the shared look selections.
-  switchToScene(DressUP::createScene());
+  goTo(Destination::DressUp);
 }

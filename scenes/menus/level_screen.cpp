@@ -1,13 +1,11 @@
 #include "scenes/menus/level_screen.h"
 
 #include "app/game_state.h"
+#include "app/navigation.h"
+#include "app/tall_screen.h"
 #include "engine/actions/action.h"
 #include "engine/core/log.h"
-#include "scenes/dressup/dress_up.h"
-#include "scenes/makeup/make_up.h"
 #include "scenes/menus/build_table.h"
-#include "scenes/menus/main_screen.h"
-#include "scenes/spa/spa.h"
 
 using namespace engine;
 using menus::Raise;
@@ -81,10 +79,6 @@ const Choice kChoices[] = {
 };
 constexpr float kPlayDelay = 0.5f;
 constexpr float kPressScale = 0.8f, kPressHalf = 0.2f;
-constexpr float kTallLayerScaleY = 0.75f;
-// The squashed layer would leave bands above and below the backdrop; the
-// backdrop is stretched back over them, as on the title screen.
-constexpr float kTallBackgroundScaleY = 1.35f;
 
 }  // namespace
 
@@ -113,7 +107,7 @@ bool LevelScreen::init() {
     contentLayer->runAction(sequence(std::move(steps)));
   }
   if (isIphone5) {
-    background->setScaleY(kTallBackgroundScaleY);
+    background->setScaleY(kTallBackgroundScale);
     setScaleY(kTallLayerScaleY);
   }
   registerListeners();
@@ -124,7 +118,7 @@ bool LevelScreen::onTouchBegan(Touch& touch, Event&) {
   updateTouchPoint(touch);
   if (homeButton->boundingBox().contains(touchPoint)) {
     playSound("Tap_Button.mp3");
-    switchToScene(MainScreen::createScene());
+    goTo(Destination::Title);
   }
   if (background->boundingBox().contains(touchPoint)) {
     dragLastPoint = touchPoint;
@@ -174,14 +168,14 @@ void LevelScreen::onKeyReleased(KeyCode code, Event&) {
   if (code != KeyCode::Back) return;
   stopAllSounds();
   playSound("btn_click.mp3");
-  switchToScene(MainScreen::createScene());
+  goTo(Destination::Title);
 }
 
 void LevelScreen::go_to_play() {
   switch (chosenActivity) {
-    case 1: switchToScene(Spa::createScene()); break;
-    case 2: switchToScene(DressUP::createScene()); break;
-    case 3: switchToScene(makeUp::createScene()); break;
+    case 1: goTo(Destination::Spa); break;
+    case 2: goTo(Destination::DressUp); break;
+    case 3: goTo(Destination::MakeUp); break;
     default: break;
   }
 }

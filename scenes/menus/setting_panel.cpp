@@ -4,13 +4,13 @@
 
 #include "app/fit_scale.h"
 #include "app/game_state.h"
+#include "app/navigation.h"
 #include "engine/actions/action.h"
 #include "engine/core/log.h"
-#include "engine/render/render_texture.h"
+#include "engine/scene/render_texture.h"
 #include "engine/scene/director.h"
 #include "engine/ui/menu.h"
 #include "host/platform_helper.h"
-#include "scenes/menus/level_screen.h"
 
 using namespace engine;
 
@@ -159,7 +159,7 @@ void SettingPanel::menuItemFunction(Node* sender) {
       stopAllSounds();
       playSound("tap button.mp3");
       pulse(levelItem);
-      switchToScene(LevelScreen::createScene());
+      goTo(Destination::Selection);
       break;
     case kSound:
       pulse(soundItem);

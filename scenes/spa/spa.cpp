@@ -6,15 +6,16 @@
 #include <type_traits>
 
 #include "app/fit_scale.h"
+#include "app/navigation.h"
+#include "app/tall_screen.h"
 #include "app/game_state.h"
 #include "engine/actions/action.h"
 #include "engine/core/json.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/particles/particle_node.h"
-#include "engine/render/render_texture.h"
+#include "engine/scene/render_texture.h"
 #include "engine/scene/director.h"
-#include "scenes/menus/level_screen.h"
 #include "scenes/menus/setting_panel.h"
 
 using namespace engine;
@@ -178,7 +179,6 @@ constexpr int kLastDropRow = 38;
 constexpr uint8_t kDimArrow = 150;
 
 // Tall screens: the layer squashed, the backdrop stretched, the tools lowered.
-constexpr float kTallLayerScaleY = 0.75f, kTallBackgroundScaleY = 1.35f;
 constexpr Vec2 kTallToolLayerAt{0, -120};
 
 // The blink: eyes shut for 0.2 s in every 3.2 s.
@@ -198,7 +198,7 @@ Node* makeObject(const Row& row, int index) {
     case Kind::Canvas: node = RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height)); break;
   }
   if (!node) return nullptr;
-  node->setName(row.count ? std::string(row.member) + "[" + std::to_string(index) + "]" : row.member);
+  node->setName(row.count ? numberedName(row.member, index) : row.member);
   node->setTag(0);
   return node;
 }
@@ -261,7 +261,7 @@ void Spa::startWaterDrops() {
 
 void Spa::adjustForTallScreen() {
   setScaleY(kTallLayerScaleY);
-  if (background) background->setScaleY(kTallBackgroundScaleY);
+  if (background) background->setScaleY(kTallBackgroundScale);
   if (toolLayer) toolLayer->setPosition(kTallToolLayerAt);
 }
 
@@ -286,7 +286,7 @@ void Spa::onKeyReleased(KeyCode code, Event&) {
   if (code != KeyCode::Back) return;
   stopAllSounds();
   playSound("btn_click.mp3");
-  switchToScene(LevelScreen::createScene());
+  goTo(Destination::Selection);
 }
 
 void Spa::EyeBlink() {

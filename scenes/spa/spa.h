@@ -135,7 +135,7 @@ class Spa : public ScreenLayer {
   void pulse(engine::Node* node, float k);
   void clearCanvas();
 
-  // Moves (spa_tools.cpp, spa_tools2.cpp).
+  // Moves (spa_sponge_shower_towel_brushes.cpp, spa_tweezers_pimples_cucumbers_steamer.cpp).
   void moveSponge(engine::Vec2 toolPoint);
   void moveShower(engine::Vec2 toolPoint);
   void moveTowel(engine::Vec2 toolPoint);

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "app/fit_scale.h"
+#include "app/navigation.h"
 #include "engine/actions/action.h"
-#include "engine/render/render_texture.h"
-#include "scenes/makeup/make_up.h"
+#include "engine/scene/render_texture.h"
 #include "scenes/spa/spa.h"
 
 using namespace engine;
@@ -184,4 +184,4 @@ void Spa::clearCanvas() {
   canvasHoldsFaceCopy = canvasKeptFromLastPage = false;
 }
 
-void Spa::Tap_prevLevel() { switchToScene(makeUp::createScene()); }
+void Spa::Tap_prevLevel() { goTo(Destination::MakeUp); }

@@ -155,11 +155,11 @@ const Row kRows[] = {
        ASSERT_NO_FATAL_FAILURE(p.open("makeUpButton", "makeUp"));
        p.makeUpPage(3);
        p.tap("blushIcon");
-       p.tap("stripButton508");  // chosen, never painted
+       p.tap("itemButton[508]");  // chosen, never painted
        p.tap("arrowPrev");
        p.wait(0.7);
        p.tap("eyeShadowIcon");
-       p.tap("stripButton408");  // arms the eye-shadow brush
+       p.tap("itemButton[408]");  // arms the eye-shadow brush
        p.wait(0.5);
        Point cheek = p.pixel(opaqueLeftSpot("blush_makeup_8.png", {384, 528}));
        engine::Image before = p.shot("before");
@@ -267,7 +267,7 @@ const Row kRows[] = {
        ASSERT_NO_FATAL_FAILURE(p.open("makeUpButton", "makeUp"));
        p.makeUpPage(3);
        p.tap("lipstickIcon");
-       p.tap("stripButton608");
+       p.tap("itemButton[608]");
        p.wait(0.5);
        p.touchPixel("down", p.centreOf("lipstickIcon"));
        ASSERT_EQ(p.member("activeTool"), 3);

@@ -5,10 +5,11 @@
 
 #include "app/fit_scale.h"
 #include "app/game_state.h"
+#include "app/stroke_stamps.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/core/log.h"
 #include "engine/particles/particle_node.h"
-#include "engine/render/render_texture.h"
+#include "engine/scene/render_texture.h"
 #include "engine/scene/director.h"
 #include "scenes/spa/spa.h"
 
@@ -64,20 +65,13 @@ void Spa::onTouchMoved(Touch& touch, Event&) {
 void Spa::brushStroke(Vec2 offset, Sprite* mask, MaskDraw when, bool flush) {
   if (!canvas) return;
   canvas->begin();
-  Vec2 from = strokePoint, to = lastStrokePoint;
-  float d = std::hypot(to.x - from.x, to.y - from.y);
   // One dab per design unit, from the current point back towards the previous one.
-  for (int k = 0; static_cast<float>(k) <= d; ++k) {
-    Vec2 at = from;
-    if (d > 0) {
-      float t = static_cast<float>(k) / d;
-      at = {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
-    }
-    at = {at.x + offset.x, at.y + offset.y};
+  forEachStrokeStamp(strokePoint, lastStrokePoint, StrokeEnd::Included, [&](Vec2 point) {
+    Vec2 at = point + offset;
     if (brushTip) brushTip->setPosition(at);
     eraser.stamp(at);
     if (mask && when == MaskDraw::PerDab) eraser.drawMaskSettling(mask);
-  }
+  });
   if (mask && when == MaskDraw::Once) eraser.drawMask(mask);
   canvas->end();
   if (flush) Director::current()->flush();
