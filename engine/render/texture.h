@@ -97,8 +97,9 @@ class TextureCache {
     auto it = cache_.find(key);
     return it == cache_.end() ? nullptr : it->second.texture;
   }
-  // A texture from already-decoded pixels, cached under `key` (kept until cleared).
-  std::shared_ptr<Texture> fromImage(const std::string& key, Image image);
+  // A texture from already-decoded pixels, cached under `key` (kept until
+  // cleared); small ones may share an atlas page like loaded pictures.
+  std::shared_ptr<Texture> fromImage(const std::string& key, Image image, bool atlas = false);
   // Forgets the pictures loaded from assets that nothing else holds (they
   // load again when asked for); the director calls it when a scene is gone.
   void dropUnused();
