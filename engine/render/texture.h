@@ -84,7 +84,9 @@ class TextureCache {
  public:
   // Pictures up to this size in both directions go into atlas pages.
   static constexpr int kAtlasPictureLimit = 256;
-  static constexpr int kAtlasPageSize = 2048;
+  // Pages stay small: one lives as long as any of its pictures, and pictures
+  // shared by consecutive scenes keep theirs.
+  static constexpr int kAtlasPageSize = 1024;
 
   explicit TextureCache(GpuBackend* gpu) : gpu_(gpu) {}
   // The picture of an asset name, loaded once. Null (with one log line per
