@@ -101,6 +101,9 @@ class GlesGpuBackend final : public GpuBackend {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &windowFramebuffer_);
+    GLint maxTexture = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    limitPictureSide(maxTexture);
   }
 
   ~GlesGpuBackend() override {
@@ -121,6 +124,8 @@ class GlesGpuBackend final : public GpuBackend {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    if (GLenum error = glGetError(); error != GL_NO_ERROR)
+      logLine("render", "uploading a %dx%d texture failed (GL error 0x%04x)", width, height, error);
     boundTexture_ = texture;
     if (sampling_.size() <= texture) sampling_.resize(texture + 1);
     sampling_[texture] = Sampling::Linear;
