@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -51,9 +53,16 @@ GLuint compile(GLenum type, const char* source) {
   return shader;
 }
 
+// SALON_GL_CHECKS=fatal in the environment makes every backend call end with
+// a GL error check that aborts, so test runs stop at the call that erred.
+bool fatalGlChecksRequested() {
+  const char* value = std::getenv("SALON_GL_CHECKS");
+  return value && std::strcmp(value, "fatal") == 0;
+}
+
 class GlesGpuBackend final : public GpuBackend {
  public:
-  GlesGpuBackend() {
+  GlesGpuBackend() : fatalChecks_(fatalGlChecksRequested()) {
     program_ = glCreateProgram();
     GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
     GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
@@ -77,6 +86,7 @@ class GlesGpuBackend final : public GpuBackend {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &windowFramebuffer_);
+    check("setup");
   }
 
   ~GlesGpuBackend() override {
@@ -98,6 +108,7 @@ class GlesGpuBackend final : public GpuBackend {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     boundTexture_ = texture;
+    check("createTexture");
     return texture;
   }
 
@@ -105,6 +116,7 @@ class GlesGpuBackend final : public GpuBackend {
     GLuint t = texture;
     if (boundTexture_ == t) boundTexture_ = 0;
     glDeleteTextures(1, &t);
+    check("destroyTexture");
   }
 
   TargetHandle createTarget(TextureHandle texture, int, int) override {
@@ -115,12 +127,14 @@ class GlesGpuBackend final : public GpuBackend {
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
       logLine("render", "off-screen canvas is incomplete");
     glBindFramebuffer(GL_FRAMEBUFFER, currentFramebuffer_);
+    check("createTarget");
     return framebuffer;
   }
 
   void destroyTarget(TargetHandle target) override {
     GLuint f = target;
     glDeleteFramebuffers(1, &f);
+    check("destroyTarget");
   }
 
   void bindTarget(TargetHandle target, const Viewport& view) override {
@@ -132,6 +146,7 @@ class GlesGpuBackend final : public GpuBackend {
     float sy = view.height > 0 ? 2.0f / view.height : 0.0f;
     glUniform4f(viewUniform_, sx, sy, -1.0f, -1.0f);
     view_ = view;
+    check("bindTarget");
   }
 
   void setScissor(bool enabled, const Rect& r) override {
@@ -148,11 +163,13 @@ class GlesGpuBackend final : public GpuBackend {
     glEnable(GL_SCISSOR_TEST);
     glScissor(static_cast<GLint>(x0), static_cast<GLint>(y0), static_cast<GLsizei>(std::max(0L, x1 - x0)),
               static_cast<GLsizei>(std::max(0L, y1 - y0)));
+    check("setScissor");
   }
 
   void clear(Color4F c) override {
     glClearColor(c.r, c.g, c.b, c.a);
     glClear(GL_COLOR_BUFFER_BIT);
+    check("clear");
   }
 
   void drawQuads(const Vertex* vertices, int quadCount, TextureHandle texture, BlendFunc blend) override {
@@ -176,6 +193,7 @@ class GlesGpuBackend final : public GpuBackend {
     }
     glBlendFunc(blend.src, blend.dst);
     glDrawElements(GL_TRIANGLES, quadCount * 6, GL_UNSIGNED_SHORT, nullptr);
+    check("drawQuads");
   }
 
   Image readPixels(int x, int y, int width, int height) override {
@@ -186,6 +204,7 @@ class GlesGpuBackend final : public GpuBackend {
     image.pixels.resize(static_cast<size_t>(width) * height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    check("readPixels");
     image.flipRows();  // GL reads bottom row first
     return image;
   }
@@ -193,6 +212,14 @@ class GlesGpuBackend final : public GpuBackend {
   void finish() override { glFinish(); }
 
  private:
+  void check(const char* where) const {
+    if (!fatalChecks_) return;
+    GLenum error = glGetError();
+    if (error == GL_NO_ERROR) return;
+    logLine("render", "GL error 0x%x in %s", error, where);
+    std::abort();
+  }
+
   // Quads are drawn in chunks small enough for 16-bit indices.
   void ensureIndices(int quadCount) {
     if (quadCount <= indexedQuads_) return;
@@ -215,6 +242,7 @@ class GlesGpuBackend final : public GpuBackend {
   GLuint boundTexture_ = 0;
   int indexedQuads_ = 0;
   Viewport view_;
+  bool fatalChecks_ = false;
 };
 
 }  // namespace
