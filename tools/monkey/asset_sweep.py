@@ -14,7 +14,8 @@ dress-up scene in turn, and leaves each with the back key.
 The baseline visit, with every file present, tells which files the visit uses
 (nodes' files in the dumps, the sounds played, the particles' textures); a
 file it uses that, once missing, no log line names is a fault, and so is a
-file that is named more than twice (a line per attempt is spam).
+file named by more than two lines for each screen built on the way (a line a
+frame is spam; a line or two each time a screen loads it is not).
 
   asset_sweep.py --runner build-asan/salon --jobs 12            # every file
   asset_sweep.py --runner build/salon --sample 8                # an even spread
@@ -235,12 +236,14 @@ def main():
             faults.append("%s: %s\n    %s" % (f, r["failure"], "\n    ".join(r["stderr_tail"][-12:])))
         elif f in used and not r["named"]:
             faults.append("%s: used by the visit, but no log line names it when it is missing" % f)
-        elif len(r["named"]) > 2:
-            faults.append("%s: named by %d log lines: %s" % (f, len(r["named"]), r["named"][:4]))
+        elif len(r["named"]) > 2 * len(r["scenes"]):
+            faults.append("%s: named by %d log lines in %d screens: %s" %
+                          (f, len(r["named"]), len(r["scenes"]), r["named"][:4]))
     summary = {
         "files": len(results), "seconds": round(time.time() - started), "baseline_scenes": baseline["scenes"],
         "used_by_visit": len(used & set(files)), "named_when_missing": sum(1 for r in results if r["named"]),
-        "lines_naming_file": {str(n): sum(1 for r in results if len(r["named"]) == n) for n in range(0, 4)},
+        "lines_naming_file": {str(n): sum(1 for r in results if len(r["named"]) == n) for n in range(0, 4)} |
+        {"more": sum(1 for r in results if len(r["named"]) >= 4)},
         "unused_and_silent": sorted(r["missing"] for r in results if not r["named"] and r["missing"] not in used),
         "faults": len(faults),
     }
