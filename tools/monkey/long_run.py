@@ -4,7 +4,8 @@ over JOBS processes with seeds SEED, SEED+1, ..., on both frame shapes in
 turn, against a sanitizer build. Each process keeps its transcript and
 summary in OUT; the last line is the total: crashes, sanitizer reports and
 each process's memory (the largest resident size in the second quarter of
-its run, after warming up, against the last quarter).
+its run, after warming up, against the last quarter). SIGTERM stops every
+process after its current gesture, still checked and summed up.
 
   long_run.py --runner build-asan/salon --events 1000000 --jobs 10
 """
@@ -12,6 +13,7 @@ its run, after warming up, against the last quarter).
 import argparse
 import json
 import os
+import signal
 import subprocess
 import sys
 import time
@@ -38,10 +40,11 @@ def main():
         name = os.path.join(args.out, "seed-%d-%s" % (seed, frame))
         cmd = [sys.executable, os.path.join(HERE, "monkey.py"), "--runner", args.runner, "--seed", str(seed),
                "--frame", frame, "--events", str(args.events // args.jobs), "--transcript", name + ".txt",
-               "--gl-threads", str(args.gl_threads), "--rss-every", "2000", "--progress", "20000"]
+               "--gl-threads", str(args.gl_threads), "--rss-every", "2000", "--progress", "5000"]
         out = open(name + ".log", "w")
         procs.append((seed, frame, name, subprocess.Popen(cmd, stdout=out, stderr=subprocess.STDOUT), out))
 
+    signal.signal(signal.SIGTERM, lambda *_: [pr[3].send_signal(signal.SIGTERM) for pr in procs])
     total = {"events": 0, "gestures": 0, "sessions": 0, "crashes_or_reports": 0, "failures": [], "processes": []}
     for seed, frame, name, proc, out in procs:
         proc.wait()
@@ -59,6 +62,8 @@ def main():
         for line in lines:
             if line.startswith('{"progress"'):
                 samples.append(json.loads(line)["rss_mb"])
+        if summary.get("rss_mb"):
+            samples.append(summary["rss_mb"]["last_quarter_max"])
         quarter = max(1, len(samples) // 4)
         total["processes"].append({
             "seed": seed, "frame": frame, "events": summary.get("events"), "scenes": summary.get("scenes"),

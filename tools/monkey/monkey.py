@@ -25,6 +25,7 @@ import hashlib
 import json
 import math
 import random
+import signal
 import sys
 import time
 
@@ -57,6 +58,7 @@ class Monkey:
         self.runner = None
         self.pending_dialogs = 0
         self.log_lines = 0
+        self.stop = False  # set by SIGTERM: end after the current gesture
 
     # -- the runner -------------------------------------------------------
     def start(self):
@@ -228,7 +230,7 @@ class Monkey:
         self.start()
         started = time.time()
         next_sample = next_progress = 0
-        while self.events < self.args.events:
+        while self.events < self.args.events and not self.stop:
             self.run_event(self.pick())
             if self.events >= next_sample:
                 self.rss.append((self.events, self.runner.rss_kb()))
@@ -298,6 +300,8 @@ def main():
     digests = []
     for _ in range(runs):
         monkey = Monkey(args)
+        # A long run may be cut short: the runner still quits and is checked.
+        signal.signal(signal.SIGTERM, lambda *_: setattr(monkey, "stop", True))
         started = time.time()
         failure = None
         try:
@@ -321,7 +325,7 @@ def main():
             "rss_mb": {"first_quarter_max": round(max(rss[:quarter]) / 1024) if rss else 0,
                        "last_quarter_max": round(max(rss[-quarter:]) / 1024) if rss else 0,
                        "max": round(max(rss) / 1024) if rss else 0},
-            "failure": failure.splitlines()[0] if failure else None,
+            "failure": failure.splitlines()[0] if failure else None, "stopped_early": monkey.stop,
         }
         if failure:
             print(failure, file=sys.stderr)
