@@ -21,4 +21,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
+# The saved fuzz inputs once more under libFuzzer, when clang is here (both
+# builds above already replayed them as FuzzCorpus tests).
+if command -v clang++ >/dev/null; then tools/fuzz/run.sh --replay; fi
 echo "all tests passed"

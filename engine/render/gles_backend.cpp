@@ -1,6 +1,8 @@
 // OpenGL ES 2.0 backend (GLSL ES 1.00), so the same code runs on WebGL 1 and
-// Android. One shader: texture times premultiplied vertex colour. Vertices are
-// uploaded per draw into one streaming buffer; indices are static.
+// Android. One shader: texture times premultiplied vertex colour. A flush's
+// vertices are uploaded once into a streaming buffer (a fresh store each time:
+// writing into a buffer still being drawn from stalls software GL); indices
+// are static. GL state is only changed when it changes.
 #include <GLES2/gl2.h>
 
 #include <algorithm>
@@ -37,6 +39,28 @@ void main() {
 }
 )";
 
+// Untinted quads at full opacity: the texel as it is. Software GL runs a
+// shader this plain through a much faster path.
+const char* kPlainVertexShader = R"(
+attribute vec2 a_position;
+attribute vec2 a_texCoord;
+uniform vec4 u_view;
+varying vec2 v_texCoord;
+void main() {
+  gl_Position = vec4(a_position * u_view.xy + u_view.zw, 0.0, 1.0);
+  v_texCoord = a_texCoord;
+}
+)";
+
+const char* kPlainFragmentShader = R"(
+precision mediump float;
+varying vec2 v_texCoord;
+uniform sampler2D u_texture;
+void main() {
+  gl_FragColor = texture2D(u_texture, v_texCoord);
+}
+)";
+
 GLuint compile(GLenum type, const char* source) {
   GLuint shader = glCreateShader(type);
   glShaderSource(shader, 1, &source, nullptr);
@@ -54,38 +78,41 @@ GLuint compile(GLenum type, const char* source) {
 class GlesGpuBackend final : public GpuBackend {
  public:
   GlesGpuBackend() {
-    program_ = glCreateProgram();
-    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glBindAttribLocation(program_, 0, "a_position");
-    glBindAttribLocation(program_, 1, "a_texCoord");
-    glBindAttribLocation(program_, 2, "a_color");
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) logLine("render", "shader link failed");
-    viewUniform_ = glGetUniformLocation(program_, "u_view");
-    glUseProgram(program_);
-    glUniform1i(glGetUniformLocation(program_, "u_texture"), 0);
+    tinted_ = Program(kVertexShader, kFragmentShader);
+    plain_ = Program(kPlainVertexShader, kPlainFragmentShader);
+    use(tinted_);
     glGenBuffers(1, &vertexBuffer_);
+    glGenBuffers(1, &immediateBuffer_);
     glGenBuffers(1, &indexBuffer_);
+    std::vector<uint16_t> indices(kIndexedQuads * 6);
+    for (size_t q = 0; q < kIndexedQuads; ++q) {
+      uint16_t base = static_cast<uint16_t>(q * 4);
+      uint16_t* i = &indices[q * 6];
+      i[0] = base; i[1] = base + 1; i[2] = base + 2;
+      i[3] = base + 2; i[4] = base + 1; i[5] = base + 3;
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &windowFramebuffer_);
+    GLint maxTexture = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    limitPictureSide(maxTexture);
   }
 
   ~GlesGpuBackend() override {
     glDeleteBuffers(1, &vertexBuffer_);
+    glDeleteBuffers(1, &immediateBuffer_);
     glDeleteBuffers(1, &indexBuffer_);
-    glDeleteProgram(program_);
+    glDeleteProgram(tinted_.name);
+    glDeleteProgram(plain_.name);
   }
-
-  bool real() const override { return true; }
 
   TextureHandle createTexture(int width, int height, const uint8_t* pixels) override {
     GLuint texture = 0;
@@ -97,8 +124,18 @@ class GlesGpuBackend final : public GpuBackend {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    if (GLenum error = glGetError(); error != GL_NO_ERROR)
+      logLine("render", "uploading a %dx%d texture failed (GL error 0x%04x)", width, height, error);
     boundTexture_ = texture;
+    if (sampling_.size() <= texture) sampling_.resize(texture + 1);
+    sampling_[texture] = Sampling::Linear;
     return texture;
+  }
+
+  void updateTexture(TextureHandle texture, int x, int y, int width, int height, const uint8_t* pixels) override {
+    bindTexture(texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
   }
 
   void destroyTexture(TextureHandle texture) override {
@@ -127,10 +164,12 @@ class GlesGpuBackend final : public GpuBackend {
     currentFramebuffer_ = target == 0 ? windowFramebuffer_ : static_cast<GLint>(target);
     glBindFramebuffer(GL_FRAMEBUFFER, currentFramebuffer_);
     glViewport(0, 0, view.pixelWidth, view.pixelHeight);
-    glUseProgram(program_);
     float sx = view.width > 0 ? 2.0f / view.width : 0.0f;
     float sy = view.height > 0 ? 2.0f / view.height : 0.0f;
-    glUniform4f(viewUniform_, sx, sy, -1.0f, -1.0f);
+    viewScale_[0] = sx;
+    viewScale_[1] = sy;
+    ++viewVersion_;
+    use(*current_);
     view_ = view;
   }
 
@@ -155,27 +194,36 @@ class GlesGpuBackend final : public GpuBackend {
     glClear(GL_COLOR_BUFFER_BIT);
   }
 
+  // A draw outside the renderer's queue (benchmarks); it has its own buffer so
+  // the queue's uploaded vertices stay intact.
   void drawQuads(const Vertex* vertices, int quadCount, TextureHandle texture, BlendFunc blend) override {
     if (quadCount <= 0) return;
-    ensureIndices(quadCount);
-    glUseProgram(program_);
+    glBindBuffer(GL_ARRAY_BUFFER, immediateBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadCount) * 4 * sizeof(Vertex), vertices, GL_STREAM_DRAW);
+    pointAttributesAt(0);
+    drawIndexed(0, quadCount, texture, blend, {});
+    attributesFor_ = 0;  // the queue's buffer must be pointed at again
+  }
+
+  void uploadVertices(const Vertex* vertices, size_t quadCount) override {
+    if (quadCount == 0) return;
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadCount) * 4 * sizeof(Vertex), vertices,
-                 GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    glEnableVertexAttribArray(0);
-    glEnableVertexAttribArray(1);
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(0));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(8));
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(16));
-    glActiveTexture(GL_TEXTURE0);
-    if (boundTexture_ != texture) {
-      glBindTexture(GL_TEXTURE_2D, texture);
-      boundTexture_ = texture;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadCount * 4 * sizeof(Vertex)), vertices, GL_STREAM_DRAW);
+    attributesFor_ = 0;
+  }
+
+  void drawUploaded(size_t firstQuad, int quadCount, TextureHandle texture, BlendFunc blend,
+                    DrawMode mode) override {
+    if (quadCount <= 0) return;
+    // The attributes point at a window of the buffer that 16-bit indices can
+    // address; they move only when a draw falls outside it.
+    if (attributesFor_ != vertexBuffer_ || firstQuad < windowStart_ ||
+        firstQuad + static_cast<size_t>(quadCount) > windowStart_ + kIndexedQuads) {
+      glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+      pointAttributesAt(firstQuad);
+      attributesFor_ = vertexBuffer_;
     }
-    glBlendFunc(blend.src, blend.dst);
-    glDrawElements(GL_TRIANGLES, quadCount * 6, GL_UNSIGNED_SHORT, nullptr);
+    drawIndexed(firstQuad - windowStart_, quadCount, texture, blend, mode);
   }
 
   Image readPixels(int x, int y, int width, int height) override {
@@ -193,27 +241,97 @@ class GlesGpuBackend final : public GpuBackend {
   void finish() override { glFinish(); }
 
  private:
-  // Quads are drawn in chunks small enough for 16-bit indices.
-  void ensureIndices(int quadCount) {
-    if (quadCount <= indexedQuads_) return;
-    std::vector<uint16_t> indices(static_cast<size_t>(quadCount) * 6);
-    for (int q = 0; q < quadCount; ++q) {
-      uint16_t base = static_cast<uint16_t>(q * 4);
-      uint16_t* i = &indices[static_cast<size_t>(q) * 6];
-      i[0] = base; i[1] = base + 1; i[2] = base + 2;
-      i[3] = base + 2; i[4] = base + 1; i[5] = base + 3;
+  static constexpr size_t kIndexedQuads = 16384;  // 16-bit indices
+
+  struct Program {
+    Program() = default;
+    Program(const char* vertexSource, const char* fragmentSource) {
+      name = glCreateProgram();
+      GLuint vs = compile(GL_VERTEX_SHADER, vertexSource);
+      GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource);
+      glAttachShader(name, vs);
+      glAttachShader(name, fs);
+      glBindAttribLocation(name, 0, "a_position");
+      glBindAttribLocation(name, 1, "a_texCoord");
+      glBindAttribLocation(name, 2, "a_color");
+      glLinkProgram(name);
+      glDeleteShader(vs);
+      glDeleteShader(fs);
+      GLint ok = 0;
+      glGetProgramiv(name, GL_LINK_STATUS, &ok);
+      if (!ok) logLine("render", "shader link failed");
+      view = glGetUniformLocation(name, "u_view");
+      glUseProgram(name);
+      glUniform1i(glGetUniformLocation(name, "u_texture"), 0);
     }
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
-                 indices.data(), GL_STATIC_DRAW);
-    indexedQuads_ = quadCount;
+    GLuint name = 0;
+    GLint view = -1;
+    unsigned viewVersion = 0;  // the view last given to this program
+  };
+
+  // Makes `p` current and gives it the bound target's view if it lacks it.
+  void use(Program& p) {
+    if (current_ != &p) {
+      glUseProgram(p.name);
+      current_ = &p;
+    }
+    if (p.viewVersion != viewVersion_) {
+      glUniform4f(p.view, viewScale_[0], viewScale_[1], viewScale_[2], viewScale_[3]);
+      p.viewVersion = viewVersion_;
+    }
   }
 
-  GLuint program_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
-  GLint viewUniform_ = -1;
+  void bindTexture(GLuint texture) {
+    if (boundTexture_ == texture) return;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    boundTexture_ = texture;
+  }
+
+  void pointAttributesAt(size_t firstQuad) {
+    size_t base = firstQuad * 4 * sizeof(Vertex);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(base));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(base + 8));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(base + 16));
+    windowStart_ = firstQuad;
+  }
+
+  // Draws quads [first, first + count) of the window the attributes point at.
+  void drawIndexed(size_t first, int count, GLuint texture, BlendFunc blend, DrawMode mode) {
+    use(mode.tinted ? tinted_ : plain_);
+    Sampling sampling = mode.sampling;
+    bindTexture(texture);
+    if (texture < sampling_.size() && sampling_[texture] != sampling) {
+      GLint filter = sampling == Sampling::Nearest ? GL_NEAREST : GL_LINEAR;
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+      sampling_[texture] = sampling;
+    }
+    bool blending = blend != blend::kOpaque;
+    if (blending != blending_) {
+      if (blending) glEnable(GL_BLEND); else glDisable(GL_BLEND);
+      blending_ = blending;
+    }
+    if (blending && blend != blend_) {
+      glBlendFunc(blend.src, blend.dst);
+      blend_ = blend;
+    }
+    glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT,
+                   reinterpret_cast<void*>(first * 6 * sizeof(uint16_t)));
+  }
+
+  Program tinted_, plain_;
+  Program* current_ = nullptr;
+  float viewScale_[4] = {0, 0, -1, -1};
+  unsigned viewVersion_ = 1;
+  GLuint vertexBuffer_ = 0, immediateBuffer_ = 0, indexBuffer_ = 0;
+  GLuint attributesFor_ = 0;  // the buffer the attribute pointers were set for
+  size_t windowStart_ = 0;
   GLint windowFramebuffer_ = 0, currentFramebuffer_ = 0;
   GLuint boundTexture_ = 0;
-  int indexedQuads_ = 0;
+  std::vector<Sampling> sampling_;  // by texture name
+  bool blending_ = true;
+  BlendFunc blend_{0, 0};
   Viewport view_;
 };
 

@@ -117,7 +117,10 @@ void Director::applyPendingScene() {
     w.beginObject().field("type", "scene").field("class", running_->screenName()).endObject();
     reportEvent(w.str());
   }
-  if (old) old->release();
+  if (old) {
+    old->release();
+    sceneLeft_ = true;
+  }
 }
 
 void Director::frame(float dt) {
@@ -128,6 +131,11 @@ void Director::frame(float dt) {
     drawScene();
   }
   ReleasePool::instance().drain();
+  // The pictures only the previous scene showed go once it is gone.
+  if (sceneLeft_) {
+    sceneLeft_ = false;
+    textures_->dropUnused();
+  }
 }
 
 void Director::drawScene() {

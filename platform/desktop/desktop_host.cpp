@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -43,8 +44,13 @@ std::optional<std::string> copyToPictures(const std::string& picture, const std:
   for (int n = 1; n < 100000; ++n) {
     fs::path target = fs::path(folder) / ("beauty_salon_" + std::to_string(n) + ".png");
     if (fs::exists(target, ec)) continue;
-    if (!fs::copy_file(picture, target, fs::copy_options::none, ec)) {
-      engine::logLine("host", "cannot save to %s: %s", target.c_str(), ec.message().c_str());
+    // Written whole or not at all, like every file the game saves.
+    std::optional<std::vector<unsigned char>> bytes = engine::FileSystem::readFile(picture);
+    const char* failed = !bytes ? "cannot read the picture"
+                                : engine::FileSystem::replaceFile(
+                                      target.string(), {reinterpret_cast<const char*>(bytes->data()), bytes->size()});
+    if (failed != nullptr) {
+      engine::logLine("host", "cannot save to %s: %s (%s)", target.c_str(), failed, std::strerror(errno));
       return std::nullopt;
     }
     engine::logLine("host", "saved picture to %s", target.c_str());

@@ -3,13 +3,15 @@
 #include <string>
 
 #include "app/fit_scale.h"
+#include "app/navigation.h"
+#include "app/tall_screen.h"
 #include "app/game_state.h"
+#include "app/item_strip.h"
 #include "engine/actions/action.h"
 #include "engine/core/log.h"
 #include "engine/particles/particle_node.h"
 #include "engine/scene/director.h"
 #include "engine/ui/scroll_view.h"
-#include "scenes/menus/level_screen.h"
 #include "scenes/menus/setting_panel.h"
 
 using namespace engine;
@@ -41,7 +43,6 @@ struct PictureRow {
 constexpr int kNoTag = Node::kNoTag;
 // The frame behind the item strips; the share capture hides it by this tag.
 constexpr int kSidePanelTag = 5000;
-constexpr int kStripTagBase = 5000;
 
 const PictureRow kPictures[] = {
     // member                       name               file                      selection     hidden<1 place                  position          scale  parent         z  hidden tag
@@ -143,15 +144,12 @@ constexpr ZoomTarget kZoomTargets[2][2] = {
 };
 
 // Tall screens squash the whole layer and stretch the backdrop back over it.
-constexpr float kTallLayerScaleY = 0.75f;
-constexpr float kTallBackgroundScaleY = 1.35f;
 
 constexpr Vec2 kDressBurstSpot{389.99f, 471.07f};
 constexpr const char* kBurstFile = "ToolCompleteParticle.plist";
 constexpr const char* kBurstName = "toolCompleteBurst";
 
 
-std::string indexedName(const char* member, int index) { return std::string(member) + "[" + std::to_string(index) + "]"; }
 
 }  // namespace
 
@@ -188,7 +186,7 @@ bool DressUP::init() {
 
   for (const CategoryRow& row : kCategoryRows) categoryThumbFiles.push_back(row.thumbFile);
   for (int i = 1; i <= kBuiltThumbs; ++i)
-    categoryThumb[i] = addPicture(this, indexedName("categoryThumb", i), categoryThumbFiles[i - 1],
+    categoryThumb[i] = addPicture(this, numberedName("categoryThumb", i), categoryThumbFiles[i - 1],
                                   categoryRow(i).thumbPosition, {fx, fy}, 0);
 
   buildStrips();
@@ -197,7 +195,7 @@ bool DressUP::init() {
   if (sidePanel) sidePanel->setVisible(true);
 
   if (isIphone5) {
-    if (background) background->setScaleY(kTallBackgroundScaleY);
+    if (background) background->setScaleY(kTallBackgroundScale);
     setScaleY(kTallLayerScaleY);
     const ZoomTarget& start = kZoomTargets[static_cast<int>(Zoom::WholeGirl)][1];
     characterLayer->setPositionY(start.position.y);
@@ -212,27 +210,9 @@ bool DressUP::init() {
 void DressUP::buildStrips() {
   for (int i = 1; i <= kCategories; ++i) {
     const CategoryRow& row = categoryRow(i);
-    ScrollView* strip = ScrollView::create();
-    if (!strip) continue;
-    strip->setName(indexedName("itemStrips", i));
-    strip->setInnerContainerSize({5000, row.innerHeight});
-    strip->setTouchEnabled(true);
-    strip->setContentSize(row.view);
-    strip->setPosition(row.parking);
-    strip->setBounceEnabled(true);
-    addChild(strip, 10);
-    for (int j = 1; j <= row.buttons; ++j) {
-      Button* button = Button::create(numberedPicture(row.buttonFile, j), "", "");
-      if (!button) continue;
-      int tag = 100 * i + j;
-      button->setName(indexedName("itemButton", tag));
-      button->setPosition(row.view.width / 2, j * row.step);
-      button->setTag(tag);
-      button->setTouchEventCallback([this](Button* sender, TouchEventType type) { buttonPressed(sender, type); });
-      strip->addChild(button);
-    }
-    strip->setTag(kStripTagBase + i);
-    itemStrips[i] = strip;
+    const ItemStripRow strip{i, row.buttonFile, row.buttons, row.step, row.view, {5000, row.innerHeight}, 100 * i};
+    itemStrips[i] = buildItemStrip(this, strip, row.parking,
+                                   [this](Button* sender, TouchEventType type) { buttonPressed(sender, type); });
   }
 }
 
@@ -240,7 +220,7 @@ bool DressUP::onTouchBegan(Touch& touch, Event&) {
   updateTouchPoint(touch);
   if (nextButton && nextButton->boundingBox().contains(touchPoint)) {
     playSound("btn_click.mp3");
-    switchToScene(LevelScreen::createScene());
+    goTo(Destination::Selection);
   }
   return true;
 }
@@ -323,7 +303,7 @@ void DressUP::onKeyReleased(KeyCode code, Event&) {
   if (code != KeyCode::Back) return;
   stopAllSounds();
   playSound("btn_click.mp3");
-  switchToScene(LevelScreen::createScene());
+  goTo(Destination::Selection);
 }
 
 void DressUP::describeState(JsonWriter& out) const {

@@ -4,11 +4,13 @@
 #include <string>
 
 #include "app/fit_scale.h"
+#include "app/navigation.h"
+#include "app/tall_screen.h"
 #include "app/game_state.h"
+#include "app/item_strip.h"
 #include "engine/core/json.h"
 #include "engine/scene/director.h"
 #include "scenes/makeup/make_up_layout.h"
-#include "scenes/menus/level_screen.h"
 #include "scenes/menus/setting_panel.h"
 
 using namespace engine;
@@ -36,8 +38,6 @@ struct FaceRow {
 std::string shadowPicture() { return numberedPicture("eyesadow_makeup_%d.png", eyeShadow > 0 ? eyeShadow : 1); }
 std::string blushPicture() { return numberedPicture("blush_makeup_%d.png", faceshadow > 0 ? faceshadow : 1); }
 
-std::string indexed(const char* member, int k) { return std::string(member) + "[" + std::to_string(k) + "]"; }
-
 }  // namespace
 
 bool makeUp::init() {
@@ -50,7 +50,6 @@ bool makeUp::init() {
   if (settingPanel) addChild(settingPanel, 100);
   buildFace();
   buildStrips();
-  for (int k = 1; k <= kStripCount; ++k) itemStrip(k)->setTag(kStripTagBase + k);
 
   pageNo = 1;
   MoveToNext();
@@ -58,8 +57,8 @@ bool makeUp::init() {
   sidePanel->setVisible(true);
 
   if (isIphone5) {
-    setScaleY(0.75f);
-    background->setScale(background->scaleX() * 1.35f, background->scaleY() * 1.35f);
+    setScaleY(kTallLayerScaleY);
+    background->setScale(background->scaleX() * kTallBackgroundScale, background->scaleY() * kTallBackgroundScale);
     toolLayer->setPosition(0, -90);
     sidePanel->setScale(sidePanel->scaleX() * 1.1f, sidePanel->scaleY() * 1.1f);
   }
@@ -185,24 +184,11 @@ void makeUp::buildToolLayer() {
 
 void makeUp::buildStrips() {
   for (const StripRow& row : kStrips) {
-    ScrollView* strip = ScrollView::create();
-    strip->setName(indexed("itemStrips", row.k));
-    strip->setContentSize(row.view);
-    strip->setInnerContainerSize(row.inner);
-    strip->setTouchEnabled(true);
-    strip->setBounceEnabled(true);
-    for (int i = 1; i <= kButtonsPerStrip; ++i) {
-      Button* button = Button::create(numberedPicture(row.buttonPicture, i), "", "");
-      button->setName("stripButton" + std::to_string(row.tagBase + i));
-      button->setPosition(row.view.width / 2, row.step * static_cast<float>(i));
-      button->setTag(row.tagBase + i);
-      button->setTouchEventCallback([this](Button* sender, TouchEventType type) { buttonPressed(sender, type); });
-      strip->addChild(button);
-    }
-    strip->setScale(row.scale);
-    strip->setPosition(row.k == 1 ? kFirstStripAt : Vec2{kParkedX, kParkedY});
-    addChild(strip, 10);
-    itemStrips[static_cast<size_t>(row.k - 1)] = strip;
+    const ItemStripRow strip{row.k, row.buttonPicture, kButtonsPerStrip, row.step, row.view, row.inner, row.tagBase};
+    ScrollView* built = buildItemStrip(this, strip, row.k == 1 ? kFirstStripAt : Vec2{kParkedX, kParkedY},
+                                       [this](Button* sender, TouchEventType type) { buttonPressed(sender, type); });
+    built->setScale(row.scale);
+    itemStrips[static_cast<size_t>(row.k - 1)] = built;
   }
 }
 
@@ -254,7 +240,7 @@ void makeUp::onKeyReleased(KeyCode code, Event&) {
   if (code != KeyCode::Back) return;
   stopAllSounds();
   playSound("btn_click.mp3");
-  switchToScene(LevelScreen::createScene());
+  goTo(Destination::Selection);
 }
 
 void makeUp::describeState(JsonWriter& out) const {

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "app/screen.h"
-#include "engine/render/render_texture.h"
+#include "engine/scene/render_texture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_view.h"
 

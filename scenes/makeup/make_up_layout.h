@@ -75,7 +75,6 @@ struct StripRow {
 
 inline constexpr int kStripCount = 8;
 inline constexpr int kButtonsPerStrip = 10;
-inline constexpr int kStripTagBase = 5000;
 inline constexpr int kSidePanelTag = 5000;
 inline constexpr float kParkedX = 6650;
 inline constexpr float kParkedY = 315;

@@ -10,10 +10,11 @@
 
 #include "app/fit_scale.h"
 #include "app/game_state.h"
+#include "app/navigation.h"
+#include "app/stroke_stamps.h"
 #include "engine/actions/action.h"
 #include "engine/core/log.h"
 #include "engine/scene/director.h"
-#include "scenes/dressup/dress_up.h"
 #include "scenes/makeup/make_up.h"
 #include "scenes/makeup/make_up_layout.h"
 
@@ -116,24 +117,21 @@ void makeUp::paintStroke(Touch& touch) {
   Director* director = Director::current();
   const Vec2 a = convertToNodeSpace(director->convertToGL(touch.locationInView()));
   const Vec2 b = convertToNodeSpace(director->convertToGL(touch.previousLocationInView()));
-  const float d = a.distance(b);
   Sprite* tool = this->*row->held;
 
-  // One stamp per unit from the current point towards the previous one, so a
-  // fast drag leaves no gaps.
+  // One stamp per unit from the current point towards the previous one.
   canvas->begin();
-  for (int i = 0; static_cast<float>(i) < d; ++i) {
-    const float t = static_cast<float>(i) / d;
-    const Vec2 p = a + (b - a) * t;
+  forEachStrokeStamp(a, b, StrokeEnd::Excluded, [&](Vec2 p) {
     brushTip->setPosition(p + row->stampOffset);
-    tool->setPosition(p);
     if (row->stampIsBrushTip)
       canvas->drawNode(brushTip);
     else
       drawStamp(canvas, brushTip->position(), brushTip->blendFunc());
-  }
+  });
   canvas->end();
   if (!row->stampIsBrushTip) director->flush();
+  // The tool stays under the finger, not at the stamp nearest the previous point.
+  tool->setPosition(a);
 
   Sprite* overlay = this->*row->overlay;
   if (brushTip->boundingBox().intersects((this->*row->contact)->boundingBox()) && overlay->tag() != kSnapshotTaken) {
@@ -161,27 +159,29 @@ void makeUp::TakePhoto() {
     copy->setVisible(true);
     canvas->drawNode(copy);
   };
+  // The other painted overlay goes into the snapshot only as far as it shows:
+  // painted in this visit or handed over built from an earlier one. A colour
+  // that was only chosen stays out until it is painted.
+  auto drawPaintedCopy = [&drawCopy](Sprite* overlay, Sprite* copy) {
+    if (!overlay->visible()) return;
+    copy->setPicture(overlay->pictureName());
+    drawCopy(copy);
+  };
   GAME_LOG("photo for tool %d", activeTool);
   canvas->begin();
   drawCopy(characterPhoto);
   drawCopy(lipsPhoto);
   switch (activeTool) {
     case 2:
-      if (faceshadow > 0) {
-        blushPhoto->setPicture(numberedPicture("blush_makeup_%d.png", faceshadow));
-        drawCopy(blushPhoto);
-      }
+      drawPaintedCopy(blushSprite, blushPhoto);
       storeAndFlush("Eye_shadoNo", eyeShadow);
       eyeShadowSprite->setPicture(numberedPicture("eyesadow_makeup_%d.png", eyeShadow));
       eyeShadowPhoto->setPicture(numberedPicture("eyesadow_makeup_%d.png", eyeShadow));
       eyeShadowSprite->setVisible(true);
       break;
     case 3:
-      if (faceshadow > 0) {
-        blushPhoto->setPicture(numberedPicture("blush_makeup_%d.png", faceshadow));
-        drawCopy(blushPhoto);
-      }
-      if (eyeShadow > 0) drawCopy(eyeShadowPhoto);
+      drawPaintedCopy(blushSprite, blushPhoto);
+      drawPaintedCopy(eyeShadowSprite, eyeShadowPhoto);
       lipsSprite->setPicture(numberedPicture("lipstic_makeup_%d.png", lips));
       lipsSecondLayer->setPicture(numberedPicture("lipstic_makeup_%d.png", lips));
       storeAndFlush("LipsNo", lips);
@@ -189,7 +189,7 @@ void makeUp::TakePhoto() {
       lipsPhoto->setPicture(numberedPicture("lipstic_makeup_%d.png", lips));
       break;
     case 4:
-      if (eyeShadow > 0) drawCopy(eyeShadowPhoto);
+      drawPaintedCopy(eyeShadowSprite, eyeShadowPhoto);
       blushSprite->setPicture(numberedPicture("blush_makeup_%d.png", faceshadow));
       blushSprite->setVisible(true);
       storeAndFlush("BlusherNo", faceshadow);
@@ -205,5 +205,5 @@ void makeUp::TakePhoto() {
 void makeUp::handOver() {
   playSound("btn_click.mp3");
   // Everything chosen is already in the shared look selections.
-  switchToScene(DressUP::createScene());
+  goTo(Destination::DressUp);
 }

@@ -1,12 +1,13 @@
 #include "scenes/menus/main_screen.h"
 
 #include "app/game_state.h"
+#include "app/navigation.h"
+#include "app/tall_screen.h"
 #include "engine/actions/action.h"
 #include "engine/core/log.h"
 #include "host/host_application.h"
 #include "host/platform_helper.h"
 #include "scenes/menus/build_table.h"
-#include "scenes/menus/level_screen.h"
 
 using namespace engine;
 using menus::Raise;
@@ -44,7 +45,6 @@ constexpr float kTitleJumpTime = 0.6f, kTitleJumpHeight = 50, kTitlePause = 1.0f
 constexpr int kTitleJumps = 2;
 constexpr float kBreath = 1.0f, kBreathScaleY = 0.99f;
 
-constexpr float kTallBackgroundScaleY = 1.35f, kTallLayerScaleY = 0.75f;
 constexpr float kPressScale = 0.8f, kPressHalf = 0.2f;
 constexpr float kOpenDelay = 1.2f;
 
@@ -70,7 +70,7 @@ bool MainScreen::init() {
   girl->runAction(repeatForever(sequence(scaleTo(kBreath, 1, kBreathScaleY), scaleTo(kBreath, 1, 1))));
 
   if (isIphone5) {
-    background->setScaleY(kTallBackgroundScaleY);
+    background->setScaleY(kTallBackgroundScale);
     setScaleY(kTallLayerScaleY);
   }
   registerListeners();
@@ -108,4 +108,4 @@ void MainScreen::onKeyReleased(KeyCode, Event&) {
   if (auto* app = dynamic_cast<host::HostApplication*>(Application::current())) app->ExitPopUp();
 }
 
-void MainScreen::OpenLevelScreen() { switchToScene(LevelScreen::createScene()); }
+void MainScreen::OpenLevelScreen() { goTo(Destination::Selection); }

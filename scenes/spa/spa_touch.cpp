@@ -32,10 +32,14 @@ constexpr float kSlice1X = 251, kSlice2X = 351, kSliceXOffset = -90;
 
 }  // namespace
 
+// Squeezes a tool to k of its panel size and back to that size, so a towel
+// built at 0.8 or a shower head at 0.9 does not come back larger.
 void Spa::pulse(Node* node, float k) {
   if (!node) return;
   float avg = (fitScaleX() + fitScaleY()) / 2;
-  node->runAction(sequence(scaleTo(kPulseHalf, k * avg), scaleTo(kPulseHalf, avg)));
+  auto built = panelScale.find(node);
+  Vec2 rest = built != panelScale.end() ? built->second : Vec2{avg, avg};
+  node->runAction(sequence(scaleTo(kPulseHalf, k * rest.x, k * rest.y), scaleTo(kPulseHalf, rest.x, rest.y)));
 }
 
 bool Spa::onTouchBegan(Touch& touch, Event&) {
