@@ -2,12 +2,12 @@
 
 #include "engine/core/file_system.h"
 
-GameSession::GameSession(engine::Director& director, int framePixelWidth, int framePixelHeight,
+GameSession::GameSession(GameApp& app, engine::Director& director, int framePixelWidth, int framePixelHeight,
                          host::HostBridge& bridge) {
   director.setView(framePixelWidth, framePixelHeight, "Beauty Salon");
   director.store().open(engine::files().writableDir() + "/UserDefault.kv");
   host::setHostBridge(&bridge);
-  director.launch(app_);
+  director.launch(app);
 }
 
 GameSession::~GameSession() { host::setHostBridge(nullptr); }

@@ -1,5 +1,6 @@
 // Starting and stopping the game, the same on every platform: the platform
-// makes its GL context, its Director and its host bridge, then holds one
+// makes the GameApp, asks it for the surface's pixel format, makes its GL
+// context of that format, its Director and its host bridge, then holds one
 // GameSession for as long as the game runs.
 #pragma once
 
@@ -11,12 +12,10 @@ class GameSession {
  public:
   // Sets the view to the frame, opens the store in the writable directory,
   // installs the host bridge and launches the game's first scene.
-  GameSession(engine::Director& director, int framePixelWidth, int framePixelHeight, host::HostBridge& bridge);
+  GameSession(GameApp& app, engine::Director& director, int framePixelWidth, int framePixelHeight,
+              host::HostBridge& bridge);
   // Ends the game and removes the host bridge.
   ~GameSession();
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;
-
- private:
-  GameApp app_;
 };

@@ -23,14 +23,15 @@
 namespace {
 
 int runHeadless(const platform::RunnerOptions& o) {
-  auto context = platform::EglContext::create(o.width, o.height);
+  GameApp app;  // asked for the pixel format before the surface exists
+  auto context = platform::EglContext::create(o.width, o.height, app.surfaceAttributes());
   if (!context) return 1;
   engine::Director director(engine::makeGlesGpuBackend(), nullptr);
   platform::RecordingHost hostBridge;
   // The driver listens before the game starts, so what the launch logs
   // (a damaged store, a missing picture) reaches `events`.
   platform::Driver driver(director, &hostBridge, describeSharedGameState);
-  GameSession game(director, o.width, o.height, hostBridge);
+  GameSession game(app, director, o.width, o.height, hostBridge);
   if (o.driver) return driver.run(std::cin, std::cout);
   long frames = std::lround(o.seconds * 60);
   for (long i = 0; i < frames; ++i) driver.step();

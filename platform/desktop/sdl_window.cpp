@@ -35,7 +35,8 @@ GLuint compile(GLenum type, const char* source) {
 
 }  // namespace
 
-std::unique_ptr<SdlWindow> SdlWindow::create(int width, int height, const char* title) {
+std::unique_ptr<SdlWindow> SdlWindow::create(int width, int height, const char* title,
+                                             const engine::SurfaceAttributes& format) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     engine::logLine("platform", "cannot start SDL video: %s", SDL_GetError());
     return nullptr;
@@ -44,12 +45,12 @@ std::unique_ptr<SdlWindow> SdlWindow::create(int width, int height, const char* 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, format.redBits);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, format.greenBits);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, format.blueBits);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, format.alphaBits);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, format.depthBits);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, format.stencilBits);
   float scale = fitScale(width, height);
   int windowWidth = std::max(1, static_cast<int>(std::lround(width * scale)));
   int windowHeight = std::max(1, static_cast<int>(std::lround(height * scale)));

@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+#include "engine/core/application.h"
+
 namespace engine {
 class Director;
 }
@@ -19,8 +21,9 @@ namespace platform {
 
 class SdlWindow {
  public:
-  // Null (with a log line) when no window or context can be made.
-  static std::unique_ptr<SdlWindow> create(int width, int height, const char* title);
+  // Null (with a log line) when no window or context of that pixel format can be made.
+  static std::unique_ptr<SdlWindow> create(int width, int height, const char* title,
+                                           const engine::SurfaceAttributes& format = {});
   ~SdlWindow();
   // Runs frames until the window is closed or `quit()` is called.
   void run(engine::Director& director);

@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   platform::applyRunnerOptions(o);
-  auto window = platform::SdlWindow::create(o.width, o.height, "Beauty Salon");
+  GameApp app;  // asked for the pixel format before the surface exists
+  auto window = platform::SdlWindow::create(o.width, o.height, "Beauty Salon", app.surfaceAttributes());
   if (!window) {
     std::fprintf(stderr, "salon: no window could be opened; run without a window with --headless\n");
     return 1;
@@ -81,7 +82,7 @@ int main(int argc, char** argv) {
     driver = std::make_unique<platform::Driver>(director, nullptr, describeSharedGameState);
     driver->setStepper([&] { window->stepFixed(director); });
   }
-  GameSession game(director, o.width, o.height, hostBridge);
+  GameSession game(app, director, o.width, o.height, hostBridge);
   std::unique_ptr<InputLines> input;
   if (driver) {
     input = std::make_unique<InputLines>(*driver, *window);

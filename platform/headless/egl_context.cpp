@@ -23,7 +23,7 @@ EGLDisplay openDisplay() {
 
 }  // namespace
 
-std::unique_ptr<EglContext> EglContext::create(int width, int height) {
+std::unique_ptr<EglContext> EglContext::create(int width, int height, const engine::SurfaceAttributes& format) {
   EGLDisplay display = openDisplay();
   if (display == EGL_NO_DISPLAY) {
     engine::logLine("platform", "no EGL display");
@@ -35,22 +35,22 @@ std::unique_ptr<EglContext> EglContext::create(int width, int height) {
                                      EGL_RENDERABLE_TYPE,
                                      EGL_OPENGL_ES2_BIT,
                                      EGL_RED_SIZE,
-                                     8,
+                                     format.redBits,
                                      EGL_GREEN_SIZE,
-                                     8,
+                                     format.greenBits,
                                      EGL_BLUE_SIZE,
-                                     8,
+                                     format.blueBits,
                                      EGL_ALPHA_SIZE,
-                                     8,
+                                     format.alphaBits,
                                      EGL_DEPTH_SIZE,
-                                     24,
+                                     format.depthBits,
                                      EGL_STENCIL_SIZE,
-                                     8,
+                                     format.stencilBits,
                                      EGL_NONE};
   EGLConfig config;
   EGLint count = 0;
   if (!eglChooseConfig(display, configAttributes, &config, 1, &count) || count == 0) {
-    engine::logLine("platform", "no EGL config with an RGBA8 pbuffer");
+    engine::logLine("platform", "no EGL pbuffer config of the pixel format asked for");
     eglTerminate(display);
     return nullptr;
   }

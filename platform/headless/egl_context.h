@@ -4,12 +4,15 @@
 
 #include <memory>
 
+#include "engine/core/application.h"
+
 namespace platform {
 
 class EglContext {
  public:
-  // Null (with a log line) when no ES 2.0 context can be made.
-  static std::unique_ptr<EglContext> create(int width, int height);
+  // Null (with a log line) when no ES 2.0 context of at least that pixel
+  // format can be made.
+  static std::unique_ptr<EglContext> create(int width, int height, const engine::SurfaceAttributes& format = {});
   ~EglContext();
   void makeCurrent();
   void swap();
