@@ -21,4 +21,15 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+# The browser build in a real browser; skipped, loudly, without the toolchain.
+if salon_ensure_web_packages; then
+  . platform/web/build.sh
+  salon_build_web
+  [ -d tests/web/node_modules/playwright-core ] || (cd tests/web && npm ci --no-audit --no-fund)
+  SALON_SITE=$PWD/build-web/site SALON_RUNNER=$PWD/build/salon node --test --test-concurrency=1 tests/web/browser_test.mjs
+else
+  echo "SKIPPED: the browser test (no web toolchain; see above)" >&2
+  echo "web: 0 passed, 0 failed, 1 skipped"
+fi
 echo "all tests passed"

@@ -7,6 +7,7 @@
 // line and never opened.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,13 @@ class FileSystem {
   // writableDir()/name for a safe bare name, or nothing (logged) when refused.
   std::optional<std::string> writablePath(const std::string& name) const;
 
+  // Told after the game wrote a file of the writable directory (the store, a
+  // saved picture), so a platform whose storage is not the disk can keep it.
+  void setWriteListener(std::function<void(const std::string& path)> listener) { writeListener_ = std::move(listener); }
+  void notifyWritten(const std::string& path) const {
+    if (writeListener_) writeListener_(path);
+  }
+
   static bool isSafeName(const std::string& name);
   static std::optional<std::vector<unsigned char>> readFile(const std::string& path);
   // The user's data directory for this game ($XDG_DATA_HOME or ~/.local/share).
@@ -40,6 +48,7 @@ class FileSystem {
   std::string root_;
   std::vector<std::string> searchDirs_;
   std::string writable_;
+  std::function<void(const std::string&)> writeListener_;
 };
 
 // The process-wide file system used by the engine's loaders.

@@ -53,7 +53,15 @@ GLuint compile(GLenum type, const char* source) {
 
 class GlesGpuBackend final : public GpuBackend {
  public:
-  GlesGpuBackend() {
+  GlesGpuBackend() { setUp(); }
+
+  void contextRestored() override {
+    boundTexture_ = 0;
+    currentFramebuffer_ = 0;
+    setUp();
+  }
+
+  void setUp() {
     program_ = glCreateProgram();
     GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
     GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);

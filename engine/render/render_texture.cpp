@@ -1,5 +1,6 @@
 #include "engine/render/render_texture.h"
 
+#include <set>
 #include <vector>
 
 #include "engine/core/file_system.h"
@@ -11,7 +12,25 @@
 
 namespace engine {
 
+namespace {
+std::set<RenderTexture*>& liveCanvases() {
+  static std::set<RenderTexture*> canvases;
+  return canvases;
+}
+std::vector<uint8_t> transparentPixels(int w, int h) { return std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, 0); }
+}  // namespace
+
 RenderTexture* RenderTexture::create(int w, int h) { return makeNode<RenderTexture>(w, h); }
+
+void RenderTexture::recreateAll() {
+  Director* director = Director::current();
+  if (!director) return;
+  GpuBackend& gpu = director->renderer().gpu();
+  for (RenderTexture* canvas : liveCanvases()) {
+    canvas->texture_->recreate(transparentPixels(canvas->width_, canvas->height_).data());
+    canvas->target_ = gpu.createTarget(canvas->texture_->handle(), canvas->width_, canvas->height_);
+  }
+}
 
 bool RenderTexture::init(int w, int h) {
   Director* director = Director::current();
@@ -22,16 +41,17 @@ bool RenderTexture::init(int w, int h) {
   width_ = w;
   height_ = h;
   GpuBackend& gpu = director->renderer().gpu();
-  std::vector<uint8_t> transparent(static_cast<size_t>(w) * h * 4, 0);
-  texture_ = std::make_shared<Texture>(&gpu, w, h, transparent.data(), "canvas");
+  texture_ = std::make_shared<Texture>(&gpu, w, h, transparentPixels(w, h).data(), "canvas");
   texture_->setBottomRowFirst(true);
   target_ = gpu.createTarget(texture_->handle(), w, h);
+  liveCanvases().insert(this);
   setAnchor({0.5f, 0.5f});
   setContentSize({static_cast<float>(w), static_cast<float>(h)});
   return true;
 }
 
 RenderTexture::~RenderTexture() {
+  liveCanvases().erase(this);
   if (Director* director = Director::current()) {
     Renderer& renderer = director->renderer();
     // Queued work may still name this target; run it before the target goes.
@@ -89,7 +109,10 @@ void RenderTexture::saveToFile(const std::string& fileName, bool keepAlpha,
   renderer.addStep([=, path = *path](GpuBackend& gpu) {
     Image image = gpu.readPixels(0, 0, w, h);
     bool ok = writePng(image, path, keepAlpha);
-    if (ok) logLine("render", "saved canvas to %s", path.c_str());
+    if (ok) {
+      logLine("render", "saved canvas to %s", path.c_str());
+      files().notifyWritten(path);
+    }
     if (done) done(ok, path);
   });
   renderer.popTarget();

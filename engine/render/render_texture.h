@@ -49,6 +49,9 @@ class RenderTexture : public Node {
   Image readPixels();
 
   void draw(Renderer& renderer, const Affine& world) override;
+  // After a lost GL context: every live canvas gets a new, transparent
+  // texture and target of its size (what it held is gone with the context).
+  static void recreateAll();
   const char* typeName() const override { return "RenderTexture"; }
 
  protected:

@@ -22,14 +22,44 @@ std::shared_ptr<Texture> TextureCache::load(const std::string& name) {
     logLine("render", "picture \"%s\" unavailable; drawing nothing in its place", name.c_str());
     return nullptr;
   }
-  return fromImage(name, std::move(*image));
+  return upload(name, *image);
 }
 
-std::shared_ptr<Texture> TextureCache::fromImage(const std::string& key, Image image) {
+std::shared_ptr<Texture> TextureCache::upload(const std::string& key, Image& image) {
   image.premultiply();
   auto texture = std::make_shared<Texture>(gpu_, image.width, image.height, image.pixels.data(), key);
   cache_[key] = texture;
   return texture;
+}
+
+std::shared_ptr<Texture> TextureCache::fromImage(const std::string& key, Image image) {
+  auto texture = upload(key, image);
+  kept_[key] = std::move(image);
+  return texture;
+}
+
+void TextureCache::reloadAfterContextLoss() {
+  int reloaded = 0;
+  for (auto& [key, texture] : cache_) {
+    std::optional<Image> image;
+    if (auto kept = kept_.find(key); kept != kept_.end()) {
+      image = kept->second;
+    } else if (auto bytes = files().readAsset(key)) {
+      image = decodePng(bytes->data(), bytes->size(), key);
+      if (image) image->premultiply();
+    }
+    // The same size keeps every sprite's frame valid; a picture that changed
+    // or vanished meanwhile becomes transparent.
+    if (image && image->width == texture->width() && image->height == texture->height()) {
+      texture->recreate(image->pixels.data());
+      ++reloaded;
+    } else {
+      std::vector<uint8_t> clear(static_cast<size_t>(texture->width()) * texture->height() * 4, 0);
+      texture->recreate(clear.data());
+      logLine("render", "picture \"%s\" could not be reloaded; drawing nothing in its place", key.c_str());
+    }
+  }
+  logLine("render", "reloaded %d of %zu pictures after the GL context was lost", reloaded, cache_.size());
 }
 
 }  // namespace engine

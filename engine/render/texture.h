@@ -26,6 +26,9 @@ class Texture {
   // A canvas texture holds its bottom row first (GL order), loaded pictures their top row.
   bool bottomRowFirst() const { return bottomRowFirst_; }
   void setBottomRowFirst(bool v) { bottomRowFirst_ = v; }
+  // After a lost GL context: a new texture of the same size (the old handle
+  // died with the context); null pixels leave it undefined.
+  void recreate(const uint8_t* premultipliedPixels) { handle_ = gpu_->createTexture(width_, height_, premultipliedPixels); }
 
  private:
   GpuBackend* gpu_;
@@ -50,13 +53,23 @@ class TextureCache {
   }
   // A texture from already-decoded pixels, cached under `key`.
   std::shared_ptr<Texture> fromImage(const std::string& key, Image image);
-  void clear() { cache_.clear(); failed_.clear(); }
+  void clear() {
+    cache_.clear();
+    failed_.clear();
+    kept_.clear();
+  }
+  // After a lost GL context: pictures are loaded again by name, textures made
+  // from pixels get their kept copy back.
+  void reloadAfterContextLoss();
   size_t size() const { return cache_.size(); }
 
  private:
   GpuBackend* gpu_;
   std::unordered_map<std::string, std::shared_ptr<Texture>> cache_;
   std::unordered_map<std::string, bool> failed_;
+  // Pixels of textures that no asset name can bring back (small: particle pictures).
+  std::unordered_map<std::string, Image> kept_;
+  std::shared_ptr<Texture> upload(const std::string& key, Image& image);
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/file_system.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -341,6 +342,7 @@ bool KeyValueStore::flush() {
     return false;
   }
   dirty_ = false;
+  files().notifyWritten(path_);
   return true;
 }
 
