@@ -58,6 +58,7 @@ class GlesGpuBackend final : public GpuBackend {
   void contextRestored() override {
     boundTexture_ = 0;
     currentFramebuffer_ = 0;
+    indexedQuads_ = 0;
     setUp();
   }
 

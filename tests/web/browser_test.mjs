@@ -150,22 +150,30 @@ async function until(page, what, check, seconds = 20) {
     await page.waitForTimeout(100);
   }
 }
-// Visible, and where it was a fifth of a second ago (buttons slide in; some pulse for ever).
-async function settled(page, name) {
+// Visible in the frame, and where it was a fifth of a second ago (buttons slide in; some pulse for ever).
+// With `idle`, also no action running on it (the make-up icons take no touch while they pulse).
+async function settled(page, name, idle = false) {
+  await until(page, 'the screen to take touches', (s) => s.screen.touchEnabled !== false);
+  const [fw, fh] = await page.evaluate(() => { const c = document.getElementById('canvas'); return [c.width, c.height]; });
+  const inFrame = ([x, y, w, h]) => x + w / 2 > 0 && x + w / 2 < fw && y + h / 2 > 0 && y + h / 2 < fh;
   let last = null;
   for (let i = 0; i < 150; ++i) {
     const n = await cmd(page, 'node ' + name);
-    const at = n.ok && n.node.visible ? JSON.stringify([n.node.x, n.node.y]) : null;
+    const at = n.ok && n.node.visible && inFrame(n.node.screen) && (!idle || n.node.actions === 0)
+      ? JSON.stringify(n.node.screen) : null;
     if (at && at === last) return;
     last = at;
     await page.waitForTimeout(200);
   }
   assert.fail(`${name} never came to rest`);
 }
-async function touchTap(page, name) {
-  await settled(page, name);
+// A finger's tap: pressed for a few frames, as a child's is.
+async function touchTap(page, name, idle = false) {
+  await settled(page, name, idle);
   const p = await canvasPoint(page, name);
-  await page.touchscreen.tap(p.x, p.y);
+  await page.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: p.x, y: p.y, id: 1 }] });
+  await page.waitForTimeout(80);
+  await page.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 async function touchDrag(page, cdp, points) {
   const at = (p) => ({ touchPoints: [{ x: p.x, y: p.y, id: 1 }] });
@@ -181,11 +189,24 @@ async function touchDrag(page, cdp, points) {
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 
+// The mean RGB of the game's frame, from the driver's shot, decoded by the page.
+function meanColour(page) {
+  return page.evaluate(async () => {
+    JSON.parse(window.salon.cmd('shot /tmp/mean.png'));
+    const bitmap = await createImageBitmap(new Blob([FS.readFile('/tmp/mean.png')], { type: 'image/png' }));
+    const c = new OffscreenCanvas(bitmap.width, bitmap.height), g = c.getContext('2d');
+    g.drawImage(bitmap, 0, 0);
+    const px = g.getImageData(0, 0, c.width, c.height).data, sum = [0, 0, 0];
+    for (let i = 0; i < px.length; i += 4) for (let k = 0; k < 3; ++k) sum[k] += px[i + k];
+    return sum.map((v) => v / (px.length / 4));
+  });
+}
+
 let touchContext;
 test('real touches play from the title through the spa and make-up to the dressing room', async () => {
-  touchContext = await browser.newContext({ viewport: { width: 384, height: 512 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+  touchContext = await browser.newContext({ viewport: { width: 384, height: 512 }, deviceScaleFactor: 2, hasTouch: true });
   const page = await openGame(touchContext, '');
-  const cdp = await touchContext.newCDPSession(page);
+  const cdp = page.cdp = await touchContext.newCDPSession(page);
   await until(page, 'the title', (s) => s.scene === 'MainScreen');
   await touchTap(page, 'playButton');
   await until(page, 'the selection', (s) => s.scene === 'LevelScreen');
@@ -198,9 +219,8 @@ test('real touches play from the title through the spa and make-up to the dressi
   await until(page, 'page 2', (s) => s.screen.pageNo === 2);
   await touchTap(page, 'arrowNext');
   await until(page, 'page 3', (s) => s.screen.pageNo === 3);
-  await touchTap(page, 'lipstickIcon');
-  await page.waitForTimeout(600);
-  await touchTap(page, 'stripButton609');
+  await touchTap(page, 'lipstickIcon', true);
+  await touchTap(page, 'stripButton609', true);
   await until(page, 'lipstick 9', (s) => s.game.lips === 9);
   const from = await canvasPoint(page, 'lipstickIcon');
   const toCss = (px, py) => page.evaluate(([x, y]) => {
@@ -215,8 +235,21 @@ test('real touches play from the title through the spa and make-up to the dressi
   assert.equal(dressed.game.lips, 9);
   const events = (await cmd(page, 'events')).events;
   assert.ok(events.some((e) => e.type === 'sound' && e.op === 'play'), 'effects were asked for');
+  // A lost WebGL context: the game goes on and draws its pictures again.
+  const before = await meanColour(page);
+  await page.evaluate(() => new Promise((done) => {
+    const canvas = document.getElementById('canvas');
+    const lose = canvas.getContext('webgl').getExtension('WEBGL_lose_context');
+    canvas.addEventListener('webglcontextrestored', () => setTimeout(done, 500), { once: true });
+    lose.loseContext();
+    setTimeout(() => lose.restoreContext(), 200);
+  }));
+  const logs = (await cmd(page, 'events')).events.filter((e) => e.type === 'log').map((e) => e.text);
+  assert.ok(logs.some((t) => /^reloaded (\d+) of \1 pictures/.test(t)), logs.join('\n'));
+  const afterLoss = await meanColour(page);
+  assert.ok(before.every((c, i) => Math.abs(c - afterLoss[i]) < 12), `mean colour ${before} before, ${afterLoss} after; ${logs.join(" | ")}`);
+  assert.ok(before[0] > 40, 'the dressing room is drawn');
   assert.deepEqual(page.problems, []);
-  await page.screenshot({ path: join(here, '..', '..', 'build-web', 'touch-dressup.png') });
   await page.close();
 });
 
