@@ -127,6 +127,7 @@ int runDesktop(const Options& o) {
   director.store().open(engine::files().writableDir() + "/UserDefault.kv");
   // Yes in the exit dialog ends the loop; the runner then returns 0.
   platform::DesktopHost hostBridge([&window] { window->quit(); });
+  hostBridge.setParentalGate(platform::askGrownUpWithMessageBox);
   host::setHostBridge(&hostBridge);
   {
     GameApp app;
