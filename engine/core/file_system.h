@@ -8,9 +8,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/core/asset_source.h"
 
 namespace engine {
 
@@ -19,6 +22,11 @@ class FileSystem {
   // Sets the asset root and indexes its sub-folders.
   void setAssetRoot(const std::string& root);
   const std::string& assetRoot() const { return root_; }
+
+  // Assets from a platform's own source in place of the root's folders.
+  void setAssetSource(std::shared_ptr<const AssetSource> source) { source_ = std::move(source); }
+  // Whether the asset exists; a refused or missing name is logged.
+  bool hasAsset(const std::string& name) const;
 
   // Full path of an existing asset, or nothing (with a log line) when the name
   // is refused or no such file exists.
@@ -48,6 +56,7 @@ class FileSystem {
   std::string root_;
   std::vector<std::string> searchDirs_;
   std::string writable_;
+  std::shared_ptr<const AssetSource> source_;
   std::function<void(const std::string&)> writeListener_;
 };
 

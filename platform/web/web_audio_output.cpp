@@ -6,23 +6,23 @@
 
 namespace platform {
 
-bool WebAudioOutput::load(const std::string& path) {
-  if (loaded_.count(path)) return true;
-  if (failed_.count(path)) return false;
-  auto bytes = engine::FileSystem::readFile(path);
+bool WebAudioOutput::load(const std::string& name) {
+  if (loaded_.count(name)) return true;
+  if (failed_.count(name)) return false;
+  auto bytes = engine::files().readAsset(name);
   if (!bytes || bytes->empty()) {
-    engine::logLine("audio", "cannot read sound \"%s\"", path.c_str());
-    failed_.insert(path);
+    engine::logLine("audio", "sound \"%s\" is empty or unreadable", name.c_str());
+    failed_.insert(name);
     return false;
   }
-  web::audioLoad(path, bytes->data(), bytes->size());
-  loaded_.insert(path);
+  web::audioLoad(name, bytes->data(), bytes->size());
+  loaded_.insert(name);
   return true;
 }
 
-void WebAudioOutput::playMusic(const std::string& path, bool loop) {
-  if (load(path))
-    web::audioPlayMusic(path, loop);
+void WebAudioOutput::playMusic(const std::string& name, bool loop) {
+  if (load(name))
+    web::audioPlayMusic(name, loop);
   else
     web::audioStopMusic();
 }
@@ -31,9 +31,9 @@ void WebAudioOutput::pauseMusic() { web::audioPauseMusic(true); }
 void WebAudioOutput::resumeMusic() { web::audioPauseMusic(false); }
 void WebAudioOutput::setMusicVolume(float volume) { web::audioVolume(true, volume); }
 
-void WebAudioOutput::playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan, float gain) {
-  if (load(path))
-    web::audioPlayEffect(id, path, loop, pitch, pan, gain);
+void WebAudioOutput::playEffect(unsigned id, const std::string& name, bool loop, float pitch, float pan, float gain) {
+  if (load(name))
+    web::audioPlayEffect(id, name, loop, pitch, pan, gain);
   else
     web::audioStopEffect(id);
 }
@@ -42,6 +42,6 @@ void WebAudioOutput::stopAllEffects() { web::audioStopEffect(0); }
 void WebAudioOutput::pauseAllEffects() { web::audioPauseEffects(true); }
 void WebAudioOutput::resumeAllEffects() { web::audioPauseEffects(false); }
 void WebAudioOutput::setEffectsVolume(float volume) { web::audioVolume(false, volume); }
-void WebAudioOutput::preloadEffect(const std::string& path) { load(path); }
+void WebAudioOutput::preloadEffect(const std::string& name) { load(name); }
 
 }  // namespace platform
