@@ -16,5 +16,5 @@ if [ "${1:-}" = "--web" ]; then
 fi
 salon_ensure_packages
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target salon -j"$(nproc)"
+cmake --build build --target salon -j"$(nproc)" >&2
 exec build/salon "$@"

@@ -1,9 +1,9 @@
 #include "app/game_app.h"
 
 #include "app/game_state.h"
+#include "app/navigation.h"
 #include "engine/core/log.h"
 #include "engine/scene/director.h"
-#include "scenes/menus/main_screen.h"
 
 using engine::Director;
 
@@ -36,7 +36,7 @@ bool GameApp::didFinishLaunching() {
   float designHeight = frame.width > frame.height ? 768.0f : 1024.0f;
   director->setDesignResolution({designWidth, designHeight});
 
-  director->runWithScene(MainScreen::createScene());
+  director->runWithScene(buildFirstScene());
   return true;
 }
 

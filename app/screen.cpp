@@ -60,3 +60,5 @@ std::string numberedPicture(const char* pattern, int n) {
   if (size_t at = name.find("%d"); at != std::string::npos) name.replace(at, 2, std::to_string(n));
   return name;
 }
+
+std::string numberedName(const char* family, int n) { return std::string(family) + "[" + std::to_string(n) + "]"; }

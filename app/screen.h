@@ -61,6 +61,10 @@ engine::Sprite* addPicture(engine::Node* parent, const std::string& member, cons
 // gives "hair_thumb_3.png". The pattern holds one "%d".
 std::string numberedPicture(const char* pattern, int n);
 
+// The name of element `n` of a numbered family of nodes, the one style the
+// driver sees in every scene: numberedName("coverSpot", 3) gives "coverSpot[3]".
+std::string numberedName(const char* family, int n);
+
 // Replaces the running scene at once (no transition).
 void switchToScene(engine::Scene* scene);
 // Plays an effect once at pitch 1, pan 0, gain 1; returns its id.

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/ref_counted.h"
-#include "engine/render/render_texture.h"
+#include "engine/scene/render_texture.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "engine/scene/director.h"

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "engine/render/gpu.h"
-#include "engine/render/render_texture.h"
+#include "engine/scene/render_texture.h"
 #include "engine/render/texture.h"
 #include "engine/scene/director.h"
 

@@ -10,7 +10,7 @@
 #include "app/game_state.h"
 #include "engine/core/file_system.h"
 #include "engine/core/ref_counted.h"
-#include "engine/render/render_texture.h"
+#include "engine/scene/render_texture.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "engine/scene/director.h"

@@ -13,12 +13,10 @@ void Action::start(Node* target) { target_ = target; }
 void IntervalAction::start(Node* target) {
   Action::start(target);
   elapsed_ = 0;
-  stepped_ = false;
 }
 
 void IntervalAction::step(float dt) {
   elapsed_ += std::max(0.0f, dt);
-  stepped_ = true;
   float t = duration_ > 0 ? std::min(1.0f, elapsed_ / duration_) : 1.0f;
   update(t);
 }
@@ -219,6 +217,10 @@ class SequenceAction : public Action {
     overrun_ = remaining;
   }
   bool isDone() const override { return index_ >= steps_.size(); }
+  void requestStop() override {
+    Action::requestStop();
+    for (ActionPtr& s : steps_) s->requestStop();
+  }
   float duration() const override { return total_; }
   float overrun() const override { return overrun_; }
 
@@ -256,6 +258,10 @@ class SpawnAction : public Action {
   }
   float duration() const override { return total_; }
   float overrun() const override { return std::max(0.0f, elapsed_ - total_); }
+  void requestStop() override {
+    Action::requestStop();
+    for (ActionPtr& p : parts_) p->requestStop();
+  }
 
  private:
   std::vector<ActionPtr> parts_;
@@ -294,6 +300,10 @@ class RepeatAction : public Action {
   bool isDone() const override { return times_ >= 0 && count_ >= times_; }
   float duration() const override { return times_ < 0 || !inner_ ? 0 : inner_->duration() * times_; }
   float overrun() const override { return overrun_; }
+  void requestStop() override {
+    Action::requestStop();
+    if (inner_) inner_->requestStop();
+  }
 
  private:
   ActionPtr inner_;
@@ -302,23 +312,64 @@ class RepeatAction : public Action {
   float overrun_ = 0;
 };
 
+// Eases any action. An interval action is shown at the eased progress itself,
+// so a back-out moves past its end and settles. Any other action (a sequence,
+// a spawn, a repeat) runs on its own clock, which is moved to the eased time;
+// that clock only goes forward, so there an overshoot holds at the end. An
+// action of no duration (instant, repeat forever) has nothing to ease and
+// runs as it is.
 class EaseAction : public IntervalAction {
  public:
   EaseAction(ActionPtr inner, float (*curve)(float))
-      : IntervalAction(inner ? inner->duration() : 0), curve_(curve) {
-    inner_.reset(dynamic_cast<IntervalAction*>(inner.release()));
-  }
+      : IntervalAction(inner ? inner->duration() : 0), inner_(std::move(inner)),
+        interval_(dynamic_cast<IntervalAction*>(inner_.get())), curve_(curve) {}
   void start(Node* target) override {
     IntervalAction::start(target);
+    clock_ = 0;
     if (inner_) inner_->start(target);
   }
+  void step(float dt) override {
+    if (passThrough()) {
+      inner_->step(dt);
+      return;
+    }
+    IntervalAction::step(dt);
+  }
   void update(float t) override {
-    if (inner_) inner_->update(t >= 1.0f ? 1.0f : curve_(t));
+    if (!inner_) return;
+    const float eased = t >= 1.0f ? 1.0f : curve_(t);
+    if (interval_) {
+      interval_->update(eased);
+      return;
+    }
+    if (inner_->isDone()) return;
+    if (t >= 1.0f) {
+      // Past the end whatever the float sums: every part reaches its end.
+      inner_->step(duration_ - clock_ + duration_ * 1e-3f + 1e-6f);
+      return;
+    }
+    const float to = std::clamp(eased, 0.0f, 1.0f) * duration_;
+    if (to <= clock_) return;
+    inner_->step(to - clock_);
+    clock_ = to;
+  }
+  bool isDone() const override { return passThrough() ? inner_->isDone() : IntervalAction::isDone(); }
+  float overrun() const override { return passThrough() ? inner_->overrun() : IntervalAction::overrun(); }
+  void stop() override {
+    if (inner_) inner_->stop();
+  }
+  void requestStop() override {
+    Action::requestStop();
+    if (inner_) inner_->requestStop();
   }
 
  private:
-  std::unique_ptr<IntervalAction> inner_;
+  bool passThrough() const { return inner_ && !interval_ && duration_ <= 0; }
+
+  ActionPtr inner_;
+  IntervalAction* interval_;  // inner_ when it maps progress itself
   float (*curve_)(float);
+  float clock_ = 0;           // time given to a composite inner action so far
 };
 
 float sineInOut(float t) { return -0.5f * (std::cos(3.14159265f * t) - 1.0f); }

@@ -33,7 +33,7 @@ class Action {
   void setTag(int tag) { tag_ = tag; }
   // Set by the node when the action is stopped while it may be mid-step, so
   // composite actions do not run their remaining steps.
-  void requestStop() { stopRequested_ = true; }
+  virtual void requestStop() { stopRequested_ = true; }
   bool stopRequested() const { return stopRequested_; }
 
  protected:
@@ -59,7 +59,6 @@ class IntervalAction : public Action {
  protected:
   float duration_;
   float elapsed_ = 0;
-  bool stepped_ = false;
 };
 
 // --- construction helpers
@@ -89,7 +88,9 @@ ActionPtr sequence(std::vector<ActionPtr> steps);
 ActionPtr spawn(std::vector<ActionPtr> parts);
 ActionPtr repeat(ActionPtr inner, int times);
 ActionPtr repeatForever(ActionPtr inner);
-// Eases an interval action with a back-out curve (overshoots, then settles).
+// Eases any action with a back-out curve (an interval action overshoots, then
+// settles) or a slow start and end. The eased action ends where the plain one
+// does; a composite follows the curve without the overshoot.
 ActionPtr easeBackOut(ActionPtr inner);
 ActionPtr easeSineInOut(ActionPtr inner);
 

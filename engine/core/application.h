@@ -6,7 +6,7 @@
 
 namespace engine {
 
-// Pixel format of the drawing surface, requested before the surface exists.
+// The pixel format the game would like for its drawing surface.
 struct SurfaceAttributes {
   int redBits = 8, greenBits = 8, blueBits = 8, alphaBits = 8, depthBits = 24, stencilBits = 8;
 };
@@ -18,7 +18,8 @@ class Application {
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
-  // Called before the surface is created; passes the wanted attributes on.
+  // Asked by Director::launch, after the platform has made the surface; the
+  // director only keeps the answer, so today it does not shape the surface.
   virtual SurfaceAttributes surfaceAttributes() { return {}; }
   // Called once when the surface exists. Returns false when launch failed.
   virtual bool didFinishLaunching() = 0;

@@ -1,14 +1,83 @@
 #include "engine/core/file_system.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 #include "engine/core/log.h"
 
 namespace fs = std::filesystem;
 
 namespace engine {
+
+namespace {
+
+std::string directoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+bool writeAll(int fd, std::string_view data) {
+  std::size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t put = ::write(fd, data.data() + done, data.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) return false;
+    if (put == 0) {
+      errno = EIO;
+      return false;
+    }
+    done += static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+}  // namespace
+
+const char* FileSystem::replaceFile(const std::string& path, std::string_view data) {
+  const std::string tmp = path + ".tmp";
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return "cannot create the temporary file";
+  const char* failed = nullptr;
+  int error = 0;
+  if (!writeAll(fd, data)) {
+    failed = "cannot write";
+  } else if (::fsync(fd) != 0) {
+    failed = "cannot sync";
+  }
+  if (failed != nullptr) error = errno;
+  if (::close(fd) != 0 && failed == nullptr) {
+    failed = "cannot close";
+    error = errno;
+  }
+  if (failed == nullptr && ::rename(tmp.c_str(), path.c_str()) != 0) {
+    failed = "cannot rename";
+    error = errno;
+  }
+  if (failed != nullptr) {
+    ::unlink(tmp.c_str());
+    errno = error;
+    return failed;
+  }
+  // Makes the rename itself durable. The new file is already in place, so a
+  // directory that cannot be synced (some file systems refuse) is not a
+  // failure of the save.
+  const int dir = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return nullptr;
+}
 
 FileSystem& files() {
   static FileSystem instance;
@@ -67,15 +136,37 @@ std::optional<std::string> FileSystem::resolve(const std::string& name) const {
   return std::nullopt;
 }
 
-std::optional<std::vector<unsigned char>> FileSystem::readFile(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return std::nullopt;
+std::optional<std::vector<unsigned char>> FileSystem::readFile(const std::string& path, size_t maxBytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    logLine("files", "\"%s\" is not a regular file; not read", path.c_str());
+    ::close(fd);
+    return std::nullopt;
+  }
+  auto tooLarge = [&] {
+    logLine("files", "\"%s\" is larger than %zu bytes; not read", path.c_str(), maxBytes);
+    ::close(fd);
+    return std::nullopt;
+  };
+  if (static_cast<unsigned long long>(st.st_size) > maxBytes) return tooLarge();
   std::vector<unsigned char> data;
+  data.reserve(static_cast<size_t>(st.st_size));
   unsigned char buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) data.insert(data.end(), buffer, buffer + n);
-  bool failed = std::ferror(f) != 0;
-  std::fclose(f);
+  bool failed = false;
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      failed = n < 0;
+      break;
+    }
+    // The size on disk may change while we read; the count read is what counts.
+    if (data.size() + static_cast<size_t>(n) > maxBytes) return tooLarge();
+    data.insert(data.end(), buffer, buffer + n);
+  }
+  ::close(fd);
   if (failed) return std::nullopt;
   return data;
 }

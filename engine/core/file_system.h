@@ -7,10 +7,12 @@
 // line and never opened.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/asset_source.h"
@@ -48,7 +50,17 @@ class FileSystem {
   }
 
   static bool isSafeName(const std::string& name);
-  static std::optional<std::vector<unsigned char>> readFile(const std::string& path);
+  // Whole contents of a regular file of at most maxBytes; nothing, with a log
+  // line, for a larger file or one that is not regular (a FIFO would block),
+  // and nothing unlogged when it cannot be opened.
+  static constexpr size_t kMaxReadBytes = 32u << 20;
+  static std::optional<std::vector<unsigned char>> readFile(const std::string& path,
+                                                            size_t maxBytes = kMaxReadBytes);
+  // Puts data at path atomically: writes "<path>.tmp" beside it, syncs it,
+  // renames it over path and syncs the directory, so a crash leaves the old
+  // file or the new one, never a mix. Nothing on success; otherwise which
+  // step failed, with errno set (the temporary file is removed).
+  static const char* replaceFile(const std::string& path, std::string_view data);
   // The user's data directory for this game ($XDG_DATA_HOME or ~/.local/share).
   static std::string defaultWritableDir();
 

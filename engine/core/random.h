@@ -1,5 +1,6 @@
-// A seedable uniform 32-bit random source (xoshiro128**), shared by the game
-// and the particle effects so a seeded run is repeatable.
+// A seedable uniform 32-bit random source (xoshiro128**) for the game's own
+// choices, so a seeded run is repeatable. Particle effects do not draw from
+// it: each emitter keeps its own small stream (see ParticleEmitter).
 #pragma once
 
 #include <cstdint>

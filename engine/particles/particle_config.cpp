@@ -5,8 +5,12 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <optional>
+#include <set>
 
 #include "engine/core/file_system.h"
 #include "engine/core/log.h"
@@ -25,10 +29,17 @@ enum class Bound {
   Spread,       // variances: only the magnitude matters
 };
 
+// Beyond these a file is a mistake or an attack: a few thousand particles
+// the size of the screen cost seconds a frame. Far above any real effect.
+constexpr float kMaxSize = 1024;          // design points across
+constexpr float kMaxSpeed = 5000;         // design points a second
+constexpr float kMaxEmissionRate = 10 * kMaxParticlesLimit;  // a second
+
 struct FloatKey {
   const char* key;
   float* target;
   Bound bound;
+  float limit = FLT_MAX;  // largest magnitude taken as given
 };
 
 bool isBlendFactor(uint32_t f, bool source) {
@@ -59,17 +70,17 @@ class Loader {
         {"particleLifespanVariance", &c_.lifespanVariance, Bound::Spread},
         {"angle", &c_.angle, Bound::Any},
         {"angleVariance", &c_.angleVariance, Bound::Spread},
-        {"speed", &c_.speed, Bound::Any},
-        {"speedVariance", &c_.speedVariance, Bound::Spread},
+        {"speed", &c_.speed, Bound::Any, kMaxSpeed},
+        {"speedVariance", &c_.speedVariance, Bound::Spread, kMaxSpeed},
         {"gravityx", &c_.gravity.x, Bound::Any},
         {"gravityy", &c_.gravity.y, Bound::Any},
         {"radialAcceleration", &c_.radialAccel, Bound::Any},
         {"radialAccelVariance", &c_.radialAccelVariance, Bound::Spread},
         {"tangentialAcceleration", &c_.tangentialAccel, Bound::Any},
         {"tangentialAccelVariance", &c_.tangentialAccelVariance, Bound::Spread},
-        {"startParticleSize", &c_.startSize, Bound::NonNegative},
-        {"startParticleSizeVariance", &c_.startSizeVariance, Bound::Spread},
-        {"finishParticleSizeVariance", &c_.finishSizeVariance, Bound::Spread},
+        {"startParticleSize", &c_.startSize, Bound::NonNegative, kMaxSize},
+        {"startParticleSizeVariance", &c_.startSizeVariance, Bound::Spread, kMaxSize},
+        {"finishParticleSizeVariance", &c_.finishSizeVariance, Bound::Spread, kMaxSize},
         {"startColorRed", &c_.startColor.r, Bound::Unit},
         {"startColorGreen", &c_.startColor.g, Bound::Unit},
         {"startColorBlue", &c_.startColor.b, Bound::Unit},
@@ -103,11 +114,13 @@ class Loader {
     };
 
     std::optional<uint32_t> blendSource, blendDestination;
+    std::set<std::string> seen;
     for (const auto& [key, value] : dict.entries) {
+      if (!seen.insert(key).second) note(key + " given twice, the last one used");
       bool matched = false;
       for (const FloatKey& f : floats) {
         if (key == f.key) {
-          if (std::optional<float> v = number(key, value)) *f.target = bounded(key, *v, f.bound);
+          if (std::optional<float> v = number(key, value)) *f.target = limited(key, bounded(key, *v, f.bound), f.limit);
           matched = true;
           break;
         }
@@ -122,11 +135,12 @@ class Loader {
         }
       } else if (key == "finishParticleSize") {
         if (std::optional<float> v = number(key, value)) {
-          c_.finishSize = *v == kSizeSameAsStart ? kSizeSameAsStart : bounded(key, *v, Bound::NonNegative);
+          c_.finishSize =
+              *v == kSizeSameAsStart ? kSizeSameAsStart : limited(key, bounded(key, *v, Bound::NonNegative), kMaxSize);
         }
       } else if (key == "emissionRate") {
         if (std::optional<float> v = number(key, value)) {
-          c_.emissionRate = bounded(key, *v, Bound::NonNegative);
+          c_.emissionRate = limited(key, bounded(key, *v, Bound::NonNegative), kMaxEmissionRate);
           sawEmissionRate_ = true;
         }
       } else if (key == "emitterType") {
@@ -174,6 +188,7 @@ class Loader {
     if (c_.duration < 0) c_.duration = -1;
     if (!sawEmissionRate_) c_.emissionRate = c_.lifespan > 0 ? c_.maxParticles / c_.lifespan : 0;
     if (!std::isfinite(c_.emissionRate)) c_.emissionRate = 0;
+    c_.emissionRate = std::min(c_.emissionRate, kMaxEmissionRate);  // a derived rate is capped silently
   }
 
   bool sawMaxParticles() const { return sawMaxParticles_; }
@@ -239,6 +254,14 @@ class Loader {
     return v;
   }
 
+  float limited(const std::string& key, float v, float limit) {
+    if (std::fabs(v) <= limit) return v;
+    char given[32];
+    std::snprintf(given, sizeof given, "%g", v);
+    note(key + " " + given + " clamped to " + std::to_string(static_cast<int>(limit)));
+    return std::copysign(limit, v);
+  }
+
   ParticleConfig& c_;
   std::vector<std::string> notes_;
   bool sawMaxParticles_ = false;
@@ -282,9 +305,35 @@ ParticleConfig loadParticleConfig(std::span<const unsigned char> bytes, std::str
 }
 
 ParticleConfig loadParticleConfigFile(const std::string& assetName) {
-  std::optional<std::vector<unsigned char>> bytes = files().readAsset(assetName);
+  // Effects are made again and again (every burst of stars); a file is read
+  // and parsed once, keyed by where it was found, and logged once.
+  struct Cached {
+    std::filesystem::file_time_type written;
+    std::uintmax_t size;
+    ParticleConfig config;
+  };
+  static std::map<std::string, Cached> cache;
+  constexpr size_t kMaxCached = 64;
+
+  std::optional<std::string> path = files().resolve(assetName);
+  if (!path) return refused(assetName, "the file is missing or unreadable");
+  std::error_code ec;
+  const auto written = std::filesystem::last_write_time(*path, ec);
+  const std::uintmax_t size = ec ? 0 : std::filesystem::file_size(*path, ec);
+  auto it = cache.find(*path);
+  if (!ec && it != cache.end() && it->second.written == written && it->second.size == size) {
+    ParticleConfig copy = it->second.config;
+    copy.sourceName = assetName;
+    return copy;
+  }
+  std::optional<std::vector<unsigned char>> bytes = FileSystem::readFile(*path);
   if (!bytes) return refused(assetName, "the file is missing or unreadable");
-  return loadParticleConfig(std::span<const unsigned char>(*bytes), assetName);
+  ParticleConfig config = loadParticleConfig(std::span<const unsigned char>(*bytes), assetName);
+  if (!ec) {
+    if (cache.size() >= kMaxCached) cache.clear();
+    cache[*path] = Cached{written, size, config};
+  }
+  return config;
 }
 
 }  // namespace engine

@@ -1,10 +1,14 @@
 // OpenGL ES 2.0 backend (GLSL ES 1.00), so the same code runs on WebGL 1 and
-// Android. One shader: texture times premultiplied vertex colour. Vertices are
-// uploaded per draw into one streaming buffer; indices are static.
+// Android. One shader: texture times premultiplied vertex colour. A flush's
+// vertices are uploaded once into a streaming buffer (a fresh store each time:
+// writing into a buffer still being drawn from stalls software GL); indices
+// are static. GL state is only changed when it changes.
 #include <GLES2/gl2.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -37,6 +41,28 @@ void main() {
 }
 )";
 
+// Untinted quads at full opacity: the texel as it is. Software GL runs a
+// shader this plain through a much faster path.
+const char* kPlainVertexShader = R"(
+attribute vec2 a_position;
+attribute vec2 a_texCoord;
+uniform vec4 u_view;
+varying vec2 v_texCoord;
+void main() {
+  gl_Position = vec4(a_position * u_view.xy + u_view.zw, 0.0, 1.0);
+  v_texCoord = a_texCoord;
+}
+)";
+
+const char* kPlainFragmentShader = R"(
+precision mediump float;
+varying vec2 v_texCoord;
+uniform sampler2D u_texture;
+void main() {
+  gl_FragColor = texture2D(u_texture, v_texCoord);
+}
+)";
+
 GLuint compile(GLenum type, const char* source) {
   GLuint shader = glCreateShader(type);
   glShaderSource(shader, 1, &source, nullptr);
@@ -51,50 +77,67 @@ GLuint compile(GLenum type, const char* source) {
   return shader;
 }
 
+// SALON_GL_CHECKS=fatal in the environment makes every backend call end with
+// a GL error check that aborts, so test runs stop at the call that erred.
+bool fatalGlChecksRequested() {
+  const char* value = std::getenv("SALON_GL_CHECKS");
+  return value && std::strcmp(value, "fatal") == 0;
+}
+
 class GlesGpuBackend final : public GpuBackend {
  public:
-  GlesGpuBackend() { setUp(); }
+  GlesGpuBackend() : fatalChecks_(fatalGlChecksRequested()) { setUp(); }
 
+  // A new context: nothing this backend made or remembered is there any more.
   void contextRestored() override {
-    boundTexture_ = 0;
+    current_ = nullptr;
+    attributesFor_ = 0;
+    windowStart_ = 0;
     currentFramebuffer_ = 0;
-    indexedQuads_ = 0;
+    boundTexture_ = 0;
+    sampling_.clear();
+    blending_ = true;
+    blend_ = {0, 0};
     setUp();
   }
 
   void setUp() {
-    program_ = glCreateProgram();
-    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glBindAttribLocation(program_, 0, "a_position");
-    glBindAttribLocation(program_, 1, "a_texCoord");
-    glBindAttribLocation(program_, 2, "a_color");
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) logLine("render", "shader link failed");
-    viewUniform_ = glGetUniformLocation(program_, "u_view");
-    glUseProgram(program_);
-    glUniform1i(glGetUniformLocation(program_, "u_texture"), 0);
+    tinted_ = Program(kVertexShader, kFragmentShader);
+    plain_ = Program(kPlainVertexShader, kPlainFragmentShader);
+    use(tinted_);
     glGenBuffers(1, &vertexBuffer_);
+    glGenBuffers(1, &immediateBuffer_);
     glGenBuffers(1, &indexBuffer_);
+    std::vector<uint16_t> indices(kIndexedQuads * 6);
+    for (size_t q = 0; q < kIndexedQuads; ++q) {
+      uint16_t base = static_cast<uint16_t>(q * 4);
+      uint16_t* i = &indices[q * 6];
+      i[0] = base; i[1] = base + 1; i[2] = base + 2;
+      i[3] = base + 2; i[4] = base + 1; i[5] = base + 3;
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &windowFramebuffer_);
+    GLint maxTexture = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    limitPictureSide(maxTexture);
+    check("setup");
   }
 
   ~GlesGpuBackend() override {
     glDeleteBuffers(1, &vertexBuffer_);
+    glDeleteBuffers(1, &immediateBuffer_);
     glDeleteBuffers(1, &indexBuffer_);
-    glDeleteProgram(program_);
+    glDeleteProgram(tinted_.name);
+    glDeleteProgram(plain_.name);
   }
-
-  bool real() const override { return true; }
 
   TextureHandle createTexture(int width, int height, const uint8_t* pixels) override {
     GLuint texture = 0;
@@ -106,14 +149,27 @@ class GlesGpuBackend final : public GpuBackend {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    if (GLenum error = glGetError(); error != GL_NO_ERROR)
+      logLine("render", "uploading a %dx%d texture failed (GL error 0x%04x)", width, height, error);
     boundTexture_ = texture;
+    if (sampling_.size() <= texture) sampling_.resize(texture + 1);
+    sampling_[texture] = Sampling::Linear;
+    check("createTexture");
     return texture;
+  }
+
+  void updateTexture(TextureHandle texture, int x, int y, int width, int height, const uint8_t* pixels) override {
+    bindTexture(texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    check("updateTexture");
   }
 
   void destroyTexture(TextureHandle texture) override {
     GLuint t = texture;
     if (boundTexture_ == t) boundTexture_ = 0;
     glDeleteTextures(1, &t);
+    check("destroyTexture");
   }
 
   TargetHandle createTarget(TextureHandle texture, int, int) override {
@@ -124,23 +180,28 @@ class GlesGpuBackend final : public GpuBackend {
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
       logLine("render", "off-screen canvas is incomplete");
     glBindFramebuffer(GL_FRAMEBUFFER, currentFramebuffer_);
+    check("createTarget");
     return framebuffer;
   }
 
   void destroyTarget(TargetHandle target) override {
     GLuint f = target;
     glDeleteFramebuffers(1, &f);
+    check("destroyTarget");
   }
 
   void bindTarget(TargetHandle target, const Viewport& view) override {
     currentFramebuffer_ = target == 0 ? windowFramebuffer_ : static_cast<GLint>(target);
     glBindFramebuffer(GL_FRAMEBUFFER, currentFramebuffer_);
     glViewport(0, 0, view.pixelWidth, view.pixelHeight);
-    glUseProgram(program_);
     float sx = view.width > 0 ? 2.0f / view.width : 0.0f;
     float sy = view.height > 0 ? 2.0f / view.height : 0.0f;
-    glUniform4f(viewUniform_, sx, sy, -1.0f, -1.0f);
+    viewScale_[0] = sx;
+    viewScale_[1] = sy;
+    ++viewVersion_;
+    use(*current_);
     view_ = view;
+    check("bindTarget");
   }
 
   void setScissor(bool enabled, const Rect& r) override {
@@ -157,34 +218,46 @@ class GlesGpuBackend final : public GpuBackend {
     glEnable(GL_SCISSOR_TEST);
     glScissor(static_cast<GLint>(x0), static_cast<GLint>(y0), static_cast<GLsizei>(std::max(0L, x1 - x0)),
               static_cast<GLsizei>(std::max(0L, y1 - y0)));
+    check("setScissor");
   }
 
   void clear(Color4F c) override {
     glClearColor(c.r, c.g, c.b, c.a);
     glClear(GL_COLOR_BUFFER_BIT);
+    check("clear");
   }
 
+  // A draw outside the renderer's queue (benchmarks); it has its own buffer so
+  // the queue's uploaded vertices stay intact.
   void drawQuads(const Vertex* vertices, int quadCount, TextureHandle texture, BlendFunc blend) override {
     if (quadCount <= 0) return;
-    ensureIndices(quadCount);
-    glUseProgram(program_);
+    glBindBuffer(GL_ARRAY_BUFFER, immediateBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadCount) * 4 * sizeof(Vertex), vertices, GL_STREAM_DRAW);
+    pointAttributesAt(0);
+    drawIndexed(0, quadCount, texture, blend, {});
+    attributesFor_ = 0;  // the queue's buffer must be pointed at again
+  }
+
+  void uploadVertices(const Vertex* vertices, size_t quadCount) override {
+    if (quadCount == 0) return;
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadCount) * 4 * sizeof(Vertex), vertices,
-                 GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    glEnableVertexAttribArray(0);
-    glEnableVertexAttribArray(1);
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(0));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(8));
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(16));
-    glActiveTexture(GL_TEXTURE0);
-    if (boundTexture_ != texture) {
-      glBindTexture(GL_TEXTURE_2D, texture);
-      boundTexture_ = texture;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadCount * 4 * sizeof(Vertex)), vertices, GL_STREAM_DRAW);
+    attributesFor_ = 0;
+    check("uploadVertices");
+  }
+
+  void drawUploaded(size_t firstQuad, int quadCount, TextureHandle texture, BlendFunc blend,
+                    DrawMode mode) override {
+    if (quadCount <= 0) return;
+    // The attributes point at a window of the buffer that 16-bit indices can
+    // address; they move only when a draw falls outside it.
+    if (attributesFor_ != vertexBuffer_ || firstQuad < windowStart_ ||
+        firstQuad + static_cast<size_t>(quadCount) > windowStart_ + kIndexedQuads) {
+      glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+      pointAttributesAt(firstQuad);
+      attributesFor_ = vertexBuffer_;
     }
-    glBlendFunc(blend.src, blend.dst);
-    glDrawElements(GL_TRIANGLES, quadCount * 6, GL_UNSIGNED_SHORT, nullptr);
+    drawIndexed(firstQuad - windowStart_, quadCount, texture, blend, mode);
   }
 
   Image readPixels(int x, int y, int width, int height) override {
@@ -195,6 +268,7 @@ class GlesGpuBackend final : public GpuBackend {
     image.pixels.resize(static_cast<size_t>(width) * height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    check("readPixels");
     image.flipRows();  // GL reads bottom row first
     return image;
   }
@@ -202,28 +276,108 @@ class GlesGpuBackend final : public GpuBackend {
   void finish() override { glFinish(); }
 
  private:
-  // Quads are drawn in chunks small enough for 16-bit indices.
-  void ensureIndices(int quadCount) {
-    if (quadCount <= indexedQuads_) return;
-    std::vector<uint16_t> indices(static_cast<size_t>(quadCount) * 6);
-    for (int q = 0; q < quadCount; ++q) {
-      uint16_t base = static_cast<uint16_t>(q * 4);
-      uint16_t* i = &indices[static_cast<size_t>(q) * 6];
-      i[0] = base; i[1] = base + 1; i[2] = base + 2;
-      i[3] = base + 2; i[4] = base + 1; i[5] = base + 3;
-    }
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
-                 indices.data(), GL_STATIC_DRAW);
-    indexedQuads_ = quadCount;
+  static constexpr size_t kIndexedQuads = 16384;  // 16-bit indices
+
+  void check(const char* where) const {
+    if (!fatalChecks_) return;
+    GLenum error = glGetError();
+    if (error == GL_NO_ERROR) return;
+    logLine("render", "GL error 0x%x in %s", error, where);
+    std::abort();
   }
 
-  GLuint program_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
-  GLint viewUniform_ = -1;
+  struct Program {
+    Program() = default;
+    Program(const char* vertexSource, const char* fragmentSource) {
+      name = glCreateProgram();
+      GLuint vs = compile(GL_VERTEX_SHADER, vertexSource);
+      GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource);
+      glAttachShader(name, vs);
+      glAttachShader(name, fs);
+      glBindAttribLocation(name, 0, "a_position");
+      glBindAttribLocation(name, 1, "a_texCoord");
+      glBindAttribLocation(name, 2, "a_color");
+      glLinkProgram(name);
+      glDeleteShader(vs);
+      glDeleteShader(fs);
+      GLint ok = 0;
+      glGetProgramiv(name, GL_LINK_STATUS, &ok);
+      if (!ok) logLine("render", "shader link failed");
+      view = glGetUniformLocation(name, "u_view");
+      glUseProgram(name);
+      glUniform1i(glGetUniformLocation(name, "u_texture"), 0);
+    }
+    GLuint name = 0;
+    GLint view = -1;
+    unsigned viewVersion = 0;  // the view last given to this program
+  };
+
+  // Makes `p` current and gives it the bound target's view if it lacks it.
+  void use(Program& p) {
+    if (current_ != &p) {
+      glUseProgram(p.name);
+      current_ = &p;
+    }
+    if (p.viewVersion != viewVersion_) {
+      glUniform4f(p.view, viewScale_[0], viewScale_[1], viewScale_[2], viewScale_[3]);
+      p.viewVersion = viewVersion_;
+    }
+  }
+
+  void bindTexture(GLuint texture) {
+    if (boundTexture_ == texture) return;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    boundTexture_ = texture;
+  }
+
+  void pointAttributesAt(size_t firstQuad) {
+    size_t base = firstQuad * 4 * sizeof(Vertex);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(base));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(base + 8));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(base + 16));
+    windowStart_ = firstQuad;
+  }
+
+  // Draws quads [first, first + count) of the window the attributes point at.
+  void drawIndexed(size_t first, int count, GLuint texture, BlendFunc blend, DrawMode mode) {
+    use(mode.tinted ? tinted_ : plain_);
+    Sampling sampling = mode.sampling;
+    bindTexture(texture);
+    if (texture < sampling_.size() && sampling_[texture] != sampling) {
+      GLint filter = sampling == Sampling::Nearest ? GL_NEAREST : GL_LINEAR;
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+      sampling_[texture] = sampling;
+    }
+    bool blending = blend != blend::kOpaque;
+    if (blending != blending_) {
+      if (blending) glEnable(GL_BLEND); else glDisable(GL_BLEND);
+      blending_ = blending;
+    }
+    if (blending && blend != blend_) {
+      glBlendFunc(blend.src, blend.dst);
+      blend_ = blend;
+    }
+    glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT,
+                   reinterpret_cast<void*>(first * 6 * sizeof(uint16_t)));
+    check("draw");
+  }
+
+  Program tinted_, plain_;
+  Program* current_ = nullptr;
+  float viewScale_[4] = {0, 0, -1, -1};
+  unsigned viewVersion_ = 1;
+  GLuint vertexBuffer_ = 0, immediateBuffer_ = 0, indexBuffer_ = 0;
+  GLuint attributesFor_ = 0;  // the buffer the attribute pointers were set for
+  size_t windowStart_ = 0;
   GLint windowFramebuffer_ = 0, currentFramebuffer_ = 0;
   GLuint boundTexture_ = 0;
-  int indexedQuads_ = 0;
+  std::vector<Sampling> sampling_;  // by texture name
+  bool blending_ = true;
+  BlendFunc blend_{0, 0};
   Viewport view_;
+  bool fatalChecks_ = false;
 };
 
 }  // namespace

@@ -22,7 +22,20 @@ constexpr BlendFunc kPremultiplied{1, 771};
 constexpr BlendFunc kErase{0, 771};
 constexpr BlendFunc kMask{773, 1};
 constexpr BlendFunc kAdditive{770, 1};
+// Replaces the target's pixels: what premultiplied blending of an opaque
+// picture at full opacity comes to, without the blending.
+constexpr BlendFunc kOpaque{1, 0};
 }  // namespace blend
+
+// How a draw samples its texture. Nearest is only chosen where it gives the
+// same pixels as linear (texels drawn one to one on whole pixels).
+enum class Sampling : uint8_t { Linear, Nearest };
+
+struct DrawMode {
+  Sampling sampling = Sampling::Linear;
+  // False when every vertex is white at full opacity: the texel needs no multiply.
+  bool tinted = true;
+};
 
 struct Vertex {
   float x, y, u, v;
@@ -42,9 +55,11 @@ struct Viewport {
 class GpuBackend {
  public:
   virtual ~GpuBackend() = default;
-  virtual bool real() const = 0;
   // Pixels are premultiplied RGBA8, top row first; null leaves them undefined.
   virtual TextureHandle createTexture(int width, int height, const uint8_t* pixels) = 0;
+  // Replaces the rectangle (x, y, width, height) of a texture, rows top first.
+  virtual void updateTexture(TextureHandle, int /*x*/, int /*y*/, int /*width*/, int /*height*/,
+                             const uint8_t* /*pixels*/) {}
   virtual void destroyTexture(TextureHandle texture) = 0;
   virtual TargetHandle createTarget(TextureHandle texture, int width, int height) = 0;
   virtual void destroyTarget(TargetHandle target) = 0;
@@ -53,6 +68,15 @@ class GpuBackend {
   virtual void clear(Color4F color) = 0;
   // Draws `quadCount` quads (4 vertices each, corners bl, br, tl, tr).
   virtual void drawQuads(const Vertex* vertices, int quadCount, TextureHandle texture, BlendFunc blend) = 0;
+  // The renderer hands over all the vertices of a flush once, then draws
+  // ranges of them; the vertices stay valid until the next upload.
+  virtual void uploadVertices(const Vertex* vertices, size_t quadCount) {
+    uploaded_ = vertices;
+    (void)quadCount;
+  }
+  virtual void drawUploaded(size_t firstQuad, int quadCount, TextureHandle texture, BlendFunc blend, DrawMode) {
+    drawQuads(uploaded_ + firstQuad * 4, quadCount, texture, blend);
+  }
   // Limits drawing and clears to `points` (in the bound target's view, origin
   // bottom left) when enabled; disabled draws everywhere again.
   virtual void setScissor(bool enabled, const Rect& points) = 0;
@@ -62,6 +86,9 @@ class GpuBackend {
   // The context was lost and a new one is current: every handle is gone;
   // the backend makes its own objects again (textures are the owners' task).
   virtual void contextRestored() {}
+
+ protected:
+  const Vertex* uploaded_ = nullptr;
 };
 
 std::unique_ptr<GpuBackend> makeNullGpuBackend();

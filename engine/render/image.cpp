@@ -2,12 +2,25 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/file_system.h"
 #include "engine/core/log.h"
 
 namespace engine {
+namespace {
+std::atomic<int> g_maxSide{kMaxPictureSide};
+}  // namespace
+
+int maxPictureSide() { return g_maxSide.load(); }
+
+void limitPictureSide(int side) {
+  if (side > 0) g_maxSide.store(std::min(side, kMaxPictureSide));
+}
 
 void Image::premultiply() {
   if (premultiplied) return;
@@ -52,9 +65,10 @@ std::optional<Image> decodePng(const uint8_t* data, size_t size, const std::stri
     return std::nullopt;
   }
   png.format = PNG_FORMAT_RGBA;
-  // Refuse absurd sizes before allocating (a corrupt header must not exhaust memory).
-  if (png.width == 0 || png.height == 0 || png.width > 16384 || png.height > 16384) {
-    logLine("render", "picture \"%s\" has unsupported size %ux%u", source.c_str(), png.width, png.height);
+  const auto limit = static_cast<png_uint_32>(maxPictureSide());
+  if (png.width == 0 || png.height == 0 || png.width > limit || png.height > limit) {
+    logLine("render", "picture \"%s\" is %ux%u, more than %u on a side; refused", source.c_str(), png.width,
+            png.height, limit);
     png_image_free(&png);
     return std::nullopt;
   }
@@ -87,8 +101,20 @@ bool writePng(const Image& source, const std::string& path, bool keepAlpha) {
     for (size_t i = 0; i + 3 < image.pixels.size(); i += 4) rgb.insert(rgb.end(), &image.pixels[i], &image.pixels[i + 3]);
     buffer = rgb.data();
   }
-  if (!png_image_write_to_file(&png, path.c_str(), 0, buffer, 0, nullptr)) {
+  // Encoded in memory first, then put in place atomically: a crash or a full
+  // disk never leaves a half-written picture under the name.
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&png, nullptr, &size, 0, buffer, 0, nullptr)) {
     logLine("render", "cannot write picture \"%s\": %s", path.c_str(), png.message);
+    return false;
+  }
+  std::vector<char> encoded(size);
+  if (!png_image_write_to_memory(&png, encoded.data(), &size, 0, buffer, 0, nullptr)) {
+    logLine("render", "cannot write picture \"%s\": %s", path.c_str(), png.message);
+    return false;
+  }
+  if (const char* failed = FileSystem::replaceFile(path, std::string_view(encoded.data(), size))) {
+    logLine("render", "cannot write picture \"%s\": %s: %s", path.c_str(), failed, std::strerror(errno));
     return false;
   }
   return true;

@@ -5,7 +5,6 @@ namespace {
 
 class NullGpuBackend final : public GpuBackend {
  public:
-  bool real() const override { return false; }
   TextureHandle createTexture(int, int, const uint8_t*) override { return ++nextHandle_; }
   void destroyTexture(TextureHandle) override {}
   TargetHandle createTarget(TextureHandle, int, int) override { return ++nextHandle_; }

@@ -1,6 +1,7 @@
 #include "engine/render/renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/log.h"
 #include "engine/render/texture.h"
@@ -14,19 +15,105 @@ constexpr size_t kMaxQuadsPerDraw = 16384;
 Renderer::Renderer(std::unique_ptr<GpuBackend> gpu) : gpu_(std::move(gpu)) {}
 Renderer::~Renderer() = default;
 
+namespace {
+
+bool whole(float v) { return std::fabs(v - std::round(v)) < 1e-3f; }
+
+// Texels land one to one on whole pixels: linear and nearest sampling agree.
+bool texelExact(const Vertex (&q)[4], const Viewport& view, int texelsWide, int texelsHigh) {
+  if (q[0].y != q[1].y || q[2].y != q[3].y || q[0].x != q[2].x || q[1].x != q[3].x) return false;
+  if (q[0].v != q[1].v || q[2].v != q[3].v || q[0].u != q[2].u || q[1].u != q[3].u) return false;
+  float sx = view.width > 0 ? view.pixelWidth / view.width : 1.0f;
+  float sy = view.height > 0 ? view.pixelHeight / view.height : 1.0f;
+  float x0 = q[0].x * sx, x1 = q[1].x * sx, y0 = q[0].y * sy, y1 = q[2].y * sy;
+  if (!whole(x0) || !whole(x1) || !whole(y0) || !whole(y1)) return false;
+  // Texel edges on pixel edges, so texel centres fall on pixel centres.
+  if (!whole(q[0].u * texelsWide) || !whole(q[0].v * texelsHigh)) return false;
+  return std::fabs(std::fabs(x1 - x0) - std::fabs(q[1].u - q[0].u) * texelsWide) < 1e-3f &&
+         std::fabs(std::fabs(y1 - y0) - std::fabs(q[2].v - q[0].v) * texelsHigh) < 1e-3f;
+}
+
+bool sameColour(const Vertex (&q)[4]) {
+  for (int i = 1; i < 4; ++i)
+    if (q[i].r != q[0].r || q[i].g != q[0].g || q[i].b != q[0].b || q[i].a != q[0].a) return false;
+  return true;
+}
+
+// Shrinks a quad whose u runs along bl->br and v along bl->tl to the texture
+// rectangle [u0, u1] x [v0, v1]; the quad's points move with their texture
+// coordinates, so every pixel still drawn gets the same texel as before.
+// False when nothing of the quad is left.
+bool trim(Vertex (&q)[4], float u0, float u1, float v0, float v1) {
+  float du = q[1].u - q[0].u, dv = q[2].v - q[0].v;
+  if (du == 0 || dv == 0) return true;
+  float s0 = (u0 - q[0].u) / du, s1 = (u1 - q[0].u) / du;
+  float t0 = (v0 - q[0].v) / dv, t1 = (v1 - q[0].v) / dv;
+  if (s0 > s1) std::swap(s0, s1);
+  if (t0 > t1) std::swap(t0, t1);
+  s0 = std::max(s0, 0.0f), s1 = std::min(s1, 1.0f), t0 = std::max(t0, 0.0f), t1 = std::min(t1, 1.0f);
+  if (s0 >= s1 || t0 >= t1) return false;
+  if (s0 <= 0 && s1 >= 1 && t0 <= 0 && t1 >= 1) return true;
+  Vec2 o{q[0].x, q[0].y}, ex{q[1].x - q[0].x, q[1].y - q[0].y}, ey{q[2].x - q[0].x, q[2].y - q[0].y};
+  float ou = q[0].u, ov = q[0].v;
+  const float ss[4] = {s0, s1, s0, s1}, ts[4] = {t0, t0, t1, t1};
+  for (int i = 0; i < 4; ++i) {
+    q[i].x = o.x + ex.x * ss[i] + ey.x * ts[i];
+    q[i].y = o.y + ex.y * ss[i] + ey.y * ts[i];
+    q[i].u = ou + du * ss[i];
+    q[i].v = ov + dv * ts[i];
+  }
+  return true;
+}
+
+}  // namespace
+
 void Renderer::addQuad(const Texture* texture, BlendFunc blend, const Vertex (&corners)[4]) {
   if (!texture) return;
-  if (commands_.empty() || commands_.back().kind != Command::Draw ||
-      commands_.back().texture != texture->handle() || commands_.back().blend != blend ||
-      commands_.back().quadCount >= kMaxQuadsPerDraw) {
+  Vertex quad[4] = {corners[0], corners[1], corners[2], corners[3]};
+  bool straight = quad[0].v == quad[1].v && quad[2].v == quad[3].v && quad[0].u == quad[2].u && quad[1].u == quad[3].u;
+  Sampling sampling = Sampling::Linear;
+  bool tinted = true;
+  if (shortcuts_) {
+    const Coverage& cover = texture->coverage();
+    // Nothing of a wholly transparent picture changes a pixel, whatever the blend.
+    if (cover.empty) return;
+    float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
+    if (straight && sameColour(quad) &&
+        (cover.x0 > 0 || cover.y0 > 0 || cover.x1 < texture->width() || cover.y1 < texture->height())) {
+      if (!trim(quad, cover.x0 / tw, cover.x1 / tw, cover.y0 / th, cover.y1 / th)) return;
+    }
+    if (blend == blend::kPremultiplied && cover.opaque && quad[0].a == 255 && sameColour(quad)) blend = blend::kOpaque;
+    tinted = !(sameColour(quad) && quad[0].r == 255 && quad[0].g == 255 && quad[0].b == 255 && quad[0].a == 255);
+  }
+  if (texture->inAtlas()) {
+    Rect r = texture->pageRect();
+    for (Vertex& v : quad) {
+      v.u = r.origin.x + v.u * r.size.width;
+      v.v = r.origin.y + v.v * r.size.height;
+    }
+  }
+  const Viewport& view = targetStack_.empty() ? windowView_ : targetStack_.back().view;
+  if (shortcuts_ && straight && texelExact(quad, view, texture->pageWidth(), texture->pageHeight()))
+    sampling = Sampling::Nearest;
+  TextureHandle handle = texture->handle();
+  Command* last = commands_.empty() ? nullptr : &commands_.back();
+  // An opaque quad may join blended quads of its texture: blending it changes
+  // nothing. An untinted one may join tinted ones: the multiply by white neither.
+  if (last && last->kind == Command::Draw && last->texture == handle && last->quadCount < kMaxQuadsPerDraw &&
+      (last->blend == blend || (blend == blend::kOpaque && last->blend == blend::kPremultiplied)) &&
+      (last->mode.tinted || !tinted)) {
+    // Either sampling gives the same pixels for an exact quad; the batch keeps linear if any needs it.
+    if (sampling == Sampling::Linear) last->mode.sampling = Sampling::Linear;
+  } else {
     Command draw;
     draw.kind = Command::Draw;
-    draw.texture = texture->handle();
+    draw.texture = handle;
     draw.blend = blend;
+    draw.mode = {sampling, tinted};
     draw.firstQuad = vertices_.size() / 4;
     commands_.push_back(std::move(draw));
   }
-  vertices_.insert(vertices_.end(), corners, corners + 4);
+  vertices_.insert(vertices_.end(), quad, quad + 4);
   commands_.back().quadCount++;
 }
 
@@ -143,14 +230,28 @@ void Renderer::flush() {
   // ended (a canvas may stay open across a flush).
   gpu_->bindTarget(queueStart_.target, queueStart_.target == 0 ? windowView_ : queueStart_.view);
   gpu_->setScissor(queueStartClipOn_, queueStartClip_);
-  std::vector<Command> commands;
+  // The queue runs from its own storage, so steps may queue work for the next
+  // flush; both keep their capacity from frame to frame. A flush from inside
+  // a step runs from fresh storage and the outer one uploads its vertices again.
+  bool nested = flushing_;
+  std::vector<Command> nestedCommands;
+  std::vector<Vertex> nestedVertices;
+  std::vector<Command>& commands = nested ? nestedCommands : running_;
+  std::vector<Vertex>& vertices = nested ? nestedVertices : runningVertices_;
   commands.swap(commands_);
-  std::vector<Vertex> vertices;
   vertices.swap(vertices_);
+  flushing_ = true;
+  ++uploads_;
+  gpu_->uploadVertices(vertices.data(), vertices.size() / 4);
+  unsigned myUpload = uploads_;
   for (Command& c : commands) {
     switch (c.kind) {
       case Command::Draw:
-        gpu_->drawQuads(&vertices[c.firstQuad * 4], static_cast<int>(c.quadCount), c.texture, c.blend);
+        if (uploads_ != myUpload) {
+          myUpload = ++uploads_;
+          gpu_->uploadVertices(vertices.data(), vertices.size() / 4);
+        }
+        gpu_->drawUploaded(c.firstQuad, static_cast<int>(c.quadCount), c.texture, c.blend, c.mode);
         stats_.drawCalls++;
         stats_.quads += static_cast<int>(c.quadCount);
         break;
@@ -168,6 +269,9 @@ void Renderer::flush() {
         break;
     }
   }
+  flushing_ = nested;
+  commands.clear();
+  vertices.clear();
   queueStart_ = targetStack_.empty() ? TargetEntry{0, windowView_} : targetStack_.back();
   const ClipEntry* clip = currentClip();
   queueStartClipOn_ = queuedClipOn_ = clip != nullptr;

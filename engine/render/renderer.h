@@ -1,6 +1,10 @@
 // The renderer records, then replays. The scene graph never calls GL: visiting
 // a node appends quads to the current command, and a new draw command starts
 // only when the texture, the blend function, the target or the clip changes.
+// On the way in, quads lose what cannot show: wholly transparent pictures are
+// skipped, quads shrink to the visible part of their picture, opaque pictures
+// are drawn without blending, and texels drawn one to one on whole pixels are
+// sampled nearest. Each of these leaves the pixels as they were.
 // Target switches (off-screen canvases), clip changes, clears and custom steps
 // (saving a canvas) are queued in order with the draws. `flush()` executes the
 // queue: the director flushes once per frame, and code that must see the
@@ -58,6 +62,11 @@ class Renderer {
   void flush();
   bool empty() const { return commands_.empty(); }
 
+  // With shortcuts off every quad is drawn whole, blended and sampled linearly,
+  // as the reference that the shortcuts are checked and measured against.
+  void setShortcuts(bool on) { shortcuts_ = on; }
+  bool shortcuts() const { return shortcuts_; }
+
   // Counters since the last `resetStats`.
   const RenderStats& stats() const { return stats_; }
   void resetStats() { stats_ = {}; }
@@ -67,6 +76,7 @@ class Renderer {
     enum Kind { Draw, Target, Clip, Clear, Step } kind = Draw;
     TextureHandle texture = 0;
     BlendFunc blend;
+    DrawMode mode;
     size_t firstQuad = 0, quadCount = 0;
     TargetHandle target = 0;
     Viewport view;
@@ -86,8 +96,8 @@ class Renderer {
 
   std::unique_ptr<GpuBackend> gpu_;
   Viewport windowView_;
-  std::vector<Command> commands_;
-  std::vector<Vertex> vertices_;
+  std::vector<Command> commands_, running_;
+  std::vector<Vertex> vertices_, runningVertices_;
   struct TargetEntry {
     TargetHandle target;
     Viewport view;
@@ -101,6 +111,9 @@ class Renderer {
   Rect queuedClip_;
   bool clipBeforeLastOn_ = false;          // scissor state before the last queued clip change
   Rect clipBeforeLast_;
+  bool shortcuts_ = true;
+  bool flushing_ = false;
+  unsigned uploads_ = 0;  // vertex uploads so far
   RenderStats stats_;
 };
 

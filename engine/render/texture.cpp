@@ -1,46 +1,107 @@
 #include "engine/render/texture.h"
 
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <vector>
+
 #include "engine/core/file_system.h"
 #include "engine/core/log.h"
 
 namespace engine {
 
-Texture::Texture(GpuBackend* gpu, int width, int height, const uint8_t* pixels, std::string name)
-    : gpu_(gpu), width_(width), height_(height), handle_(gpu->createTexture(width, height, pixels)),
-      name_(std::move(name)) {}
+AtlasPage::AtlasPage(GpuBackend* g, int w, int h)
+    : gpu(g), handle(g->createTexture(w, h, nullptr)), width(w), height(h) {}
 
-Texture::~Texture() { gpu_->destroyTexture(handle_); }
+AtlasPage::~AtlasPage() { gpu->destroyTexture(handle); }
 
-std::shared_ptr<Texture> TextureCache::load(const std::string& name) {
-  if (auto it = cache_.find(name); it != cache_.end()) return it->second;
-  if (failed_.count(name)) return nullptr;
-  auto bytes = files().readAsset(name);
-  std::optional<Image> image;
-  if (bytes) image = decodePng(bytes->data(), bytes->size(), name);
-  if (!image) {
-    failed_[name] = true;
-    logLine("render", "picture \"%s\" unavailable; drawing nothing in its place", name.c_str());
-    return nullptr;
+Coverage measureCoverage(const Image& image) {
+  Coverage c;
+  int w = image.width, h = image.height;
+  int x0 = w, y0 = h, x1 = -1, y1 = -1;
+  bool opaque = true;
+  const uint8_t* p = image.pixels.data();
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint8_t* q = p + (static_cast<size_t>(y) * w + x) * 4;
+      if (q[3] != 255) opaque = false;
+      // Premultiplied: a texel with no alpha may still add colour (additive pictures).
+      if (q[0] | q[1] | q[2] | q[3]) {
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+      }
+    }
+  if (x1 < 0) {
+    c.empty = true;
+    return c;
   }
-  return upload(name, *image);
+  c.opaque = opaque && w > 0 && h > 0;
+  c.x0 = std::max(0, x0 - 1);
+  c.y0 = std::max(0, y0 - 1);
+  c.x1 = std::min(w, x1 + 2);
+  c.y1 = std::min(h, y1 + 2);
+  return c;
 }
 
-std::shared_ptr<Texture> TextureCache::upload(const std::string& key, Image& image) {
-  image.premultiply();
-  auto texture = std::make_shared<Texture>(gpu_, image.width, image.height, image.pixels.data(), key);
-  cache_[key] = texture;
-  return texture;
+Texture::Texture(GpuBackend* gpu, int width, int height, const uint8_t* pixels, std::string name)
+    : gpu_(gpu), width_(width), height_(height), pageWidth_(width), pageHeight_(height),
+      handle_(gpu->createTexture(width, height, pixels)), name_(std::move(name)) {
+  coverage_.x1 = width;
+  coverage_.y1 = height;
 }
 
-std::shared_ptr<Texture> TextureCache::fromImage(const std::string& key, Image image) {
-  auto texture = upload(key, image);
-  kept_[key] = std::move(image);
-  return texture;
+Texture::Texture(std::shared_ptr<AtlasPage> page, int x, int y, int width, int height, std::string name)
+    : gpu_(page->gpu), page_(std::move(page)), width_(width), height_(height), pageWidth_(page_->width),
+      pageHeight_(page_->height), handle_(page_->handle), name_(std::move(name)) {
+  pageRect_ = Rect(static_cast<float>(x) / pageWidth_, static_cast<float>(y) / pageHeight_,
+                   static_cast<float>(width) / pageWidth_, static_cast<float>(height) / pageHeight_);
+  coverage_.x1 = width;
+  coverage_.y1 = height;
+}
+
+Texture::~Texture() {
+  if (!page_) gpu_->destroyTexture(handle_);
+}
+
+// A picture framed by a copy of its edge texels, as it sits in an atlas page.
+std::vector<uint8_t> framedPixels(const Image& image) {
+  int w = image.width, h = image.height, fw = w + 2, fh = h + 2;
+  std::vector<uint8_t> framed(static_cast<size_t>(fw) * fh * 4);
+  for (int fy = 0; fy < fh; ++fy) {
+    int sy = std::clamp(fy - 1, 0, h - 1);
+    for (int fx = 0; fx < fw; ++fx) {
+      int sx = std::clamp(fx - 1, 0, w - 1);
+      std::copy_n(&image.pixels[(static_cast<size_t>(sy) * w + sx) * 4], 4,
+                  &framed[(static_cast<size_t>(fy) * fw + fx) * 4]);
+    }
+  }
+  return framed;
+}
+
+void Texture::restore(const Image& premultiplied) {
+  if (!page_) {
+    handle_ = gpu_->createTexture(width_, height_, premultiplied.pixels.data());
+    return;
+  }
+  handle_ = page_->handle;  // the page itself was made again first
+  int x = static_cast<int>(std::lround(pageRect_.origin.x * pageWidth_)) - 1;
+  int y = static_cast<int>(std::lround(pageRect_.origin.y * pageHeight_)) - 1;
+  gpu_->updateTexture(handle_, x, y, width_ + 2, height_ + 2, framedPixels(premultiplied).data());
 }
 
 void TextureCache::reloadAfterContextLoss() {
+  // Pages first, each once: their pictures are then put back in place.
+  std::set<AtlasPage*> pages;
+  auto remake = [&](AtlasPage* page) {
+    if (page && pages.insert(page).second) page->handle = gpu_->createTexture(page->width, page->height, nullptr);
+  };
+  for (auto& [key, entry] : cache_) remake(entry.texture->atlasPage());
+  remake(page_.get());
   int reloaded = 0;
-  for (auto& [key, texture] : cache_) {
+  for (auto& [key, entry] : cache_) {
+    Texture& texture = *entry.texture;
     std::optional<Image> image;
     if (auto kept = kept_.find(key); kept != kept_.end()) {
       image = kept->second;
@@ -50,16 +111,82 @@ void TextureCache::reloadAfterContextLoss() {
     }
     // The same size keeps every sprite's frame valid; a picture that changed
     // or vanished meanwhile becomes transparent.
-    if (image && image->width == texture->width() && image->height == texture->height()) {
-      texture->recreate(image->pixels.data());
+    if (image && image->width == texture.width() && image->height == texture.height()) {
       ++reloaded;
     } else {
-      std::vector<uint8_t> clear(static_cast<size_t>(texture->width()) * texture->height() * 4, 0);
-      texture->recreate(clear.data());
+      image = Image{texture.width(), texture.height(), true, {}};
+      image->pixels.assign(static_cast<size_t>(texture.width()) * texture.height() * 4, 0);
       logLine("render", "picture \"%s\" could not be reloaded; drawing nothing in its place", key.c_str());
     }
+    texture.restore(*image);
   }
   logLine("render", "reloaded %d of %zu pictures after the GL context was lost", reloaded, cache_.size());
+}
+
+std::shared_ptr<Texture> TextureCache::load(const std::string& name) {
+  if (auto it = cache_.find(name); it != cache_.end()) return it->second.texture;
+  if (failed_.count(name)) return nullptr;
+  auto bytes = files().readAsset(name);
+  std::optional<Image> image;
+  if (bytes) image = decodePng(bytes->data(), bytes->size(), name);
+  if (!image) {
+    failed_[name] = true;
+    logLine("render", "picture \"%s\" unavailable; drawing nothing in its place", name.c_str());
+    return nullptr;
+  }
+  auto texture = upload(name, std::move(*image), true);
+  cache_[name] = {texture, true};
+  return texture;
+}
+
+std::shared_ptr<Texture> TextureCache::fromImage(const std::string& key, Image image, bool atlas) {
+  Image copy = image;
+  auto texture = upload(key, std::move(image), atlas);
+  cache_[key] = {texture, false};
+  copy.premultiply();
+  kept_[key] = std::move(copy);
+  return texture;
+}
+
+std::shared_ptr<Texture> TextureCache::upload(const std::string& key, Image image, bool atlas) {
+  image.premultiply();
+  std::shared_ptr<Texture> texture;
+  if (atlas && image.width <= kAtlasPictureLimit && image.height <= kAtlasPictureLimit)
+    texture = placeInAtlas(key, image);
+  if (!texture) texture = std::make_shared<Texture>(gpu_, image.width, image.height, image.pixels.data(), key);
+  texture->setCoverage(measureCoverage(image));
+  return texture;
+}
+
+// Shelf packing: pictures go left to right in rows as high as their tallest.
+// Each picture is framed by a copy of its edge texels, so sampling at its edge
+// sees what a texture of its own (clamped at the edge) would show.
+std::shared_ptr<Texture> TextureCache::placeInAtlas(const std::string& key, const Image& image) {
+  int w = image.width, h = image.height, fw = w + 2, fh = h + 2;
+  if (w <= 0 || h <= 0) return nullptr;
+  if (page_ && page_->shelfX + fw > page_->width) {
+    page_->shelfX = 0;
+    page_->shelfY += page_->shelfHeight;
+    page_->shelfHeight = 0;
+  }
+  if (!page_ || page_->shelfY + fh > page_->height)
+    page_ = std::make_shared<AtlasPage>(gpu_, kAtlasPageSize, kAtlasPageSize);
+  int x = page_->shelfX, y = page_->shelfY;
+  gpu_->updateTexture(page_->handle, x, y, fw, fh, framedPixels(image).data());
+  page_->shelfX += fw;
+  page_->shelfHeight = std::max(page_->shelfHeight, fh);
+  return std::make_shared<Texture>(page_, x + 1, y + 1, w, h, key);
+}
+
+void TextureCache::dropUnused() {
+  for (auto it = cache_.begin(); it != cache_.end();) {
+    if (it->second.reloadable && it->second.texture.use_count() == 1)
+      it = cache_.erase(it);
+    else
+      ++it;
+  }
+  // Later pictures start a new page; this one goes with its last picture.
+  page_.reset();
 }
 
 }  // namespace engine

@@ -1,5 +1,10 @@
 // GPU textures (premultiplied alpha) and the cache that loads pictures by
 // asset name. Textures are shared: sprites hold std::shared_ptr<Texture>.
+//
+// Small pictures share atlas pages, so a screen of icons and buttons draws in
+// a few calls. A texture then names a rectangle of its page; callers still
+// address the picture with coordinates from 0 to 1 and the renderer maps them
+// onto the page.
 #pragma once
 
 #include <memory>
@@ -11,9 +16,35 @@
 
 namespace engine {
 
+// One GPU texture that several pictures share; freed with its last picture.
+struct AtlasPage {
+  AtlasPage(GpuBackend* gpu, int width, int height);
+  ~AtlasPage();
+  AtlasPage(const AtlasPage&) = delete;
+  AtlasPage& operator=(const AtlasPage&) = delete;
+  GpuBackend* gpu;
+  TextureHandle handle;
+  int width, height;
+  int shelfX = 0, shelfY = 0, shelfHeight = 0;  // where the next picture goes
+};
+
+// Which texels of a picture can show: pictures that are wholly transparent
+// draw nothing, the rest draw only the rectangle around their visible texels
+// (with a texel of margin, so linear sampling at the edge is unchanged), and
+// wholly opaque ones need no blending.
+struct Coverage {
+  bool empty = false;
+  bool opaque = false;
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // texels [x0, x1) x [y0, y1), rows top first
+};
+// The coverage of premultiplied pixels.
+Coverage measureCoverage(const Image& premultiplied);
+
 class Texture {
  public:
   Texture(GpuBackend* gpu, int width, int height, const uint8_t* premultipliedPixels, std::string name);
+  // A picture of `width` x `height` at (x, y) of an atlas page.
+  Texture(std::shared_ptr<AtlasPage> page, int x, int y, int width, int height, std::string name);
   ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
@@ -26,20 +57,42 @@ class Texture {
   // A canvas texture holds its bottom row first (GL order), loaded pictures their top row.
   bool bottomRowFirst() const { return bottomRowFirst_; }
   void setBottomRowFirst(bool v) { bottomRowFirst_ = v; }
-  // After a lost GL context: a new texture of the same size (the old handle
-  // died with the context); null pixels leave it undefined.
-  void recreate(const uint8_t* premultipliedPixels) { handle_ = gpu_->createTexture(width_, height_, premultipliedPixels); }
+
+  // The GPU texture's size in texels, and where the picture sits in it (0..1).
+  int pageWidth() const { return pageWidth_; }
+  int pageHeight() const { return pageHeight_; }
+  Rect pageRect() const { return pageRect_; }
+  bool inAtlas() const { return page_ != nullptr; }
+  AtlasPage* atlasPage() const { return page_.get(); }
+  // After a lost GL context: the picture's texels again, in a texture of its
+  // own or in its page (made again by the cache first); the old handle died
+  // with the context.
+  void restore(const Image& premultiplied);
+
+  // Known for loaded pictures; a canvas (whose pixels change) covers everything.
+  const Coverage& coverage() const { return coverage_; }
+  void setCoverage(const Coverage& c) { coverage_ = c; }
 
  private:
   GpuBackend* gpu_;
+  std::shared_ptr<AtlasPage> page_;
   int width_, height_;
+  int pageWidth_, pageHeight_;
+  Rect pageRect_{0, 0, 1, 1};
   TextureHandle handle_;
   std::string name_;
   bool bottomRowFirst_ = false;
+  Coverage coverage_;
 };
 
 class TextureCache {
  public:
+  // Pictures up to this size in both directions go into atlas pages.
+  static constexpr int kAtlasPictureLimit = 256;
+  // Pages stay small: one lives as long as any of its pictures, and pictures
+  // shared by consecutive scenes keep theirs.
+  static constexpr int kAtlasPageSize = 1024;
+
   explicit TextureCache(GpuBackend* gpu) : gpu_(gpu) {}
   // The picture of an asset name, loaded once. Null (with one log line per
   // name) when the file is missing or broken.
@@ -49,27 +102,39 @@ class TextureCache {
   // The texture cached under `key`, without loading anything; null if none.
   std::shared_ptr<Texture> find(const std::string& key) const {
     auto it = cache_.find(key);
-    return it == cache_.end() ? nullptr : it->second;
+    return it == cache_.end() ? nullptr : it->second.texture;
   }
-  // A texture from already-decoded pixels, cached under `key`.
-  std::shared_ptr<Texture> fromImage(const std::string& key, Image image);
+  // A texture from already-decoded pixels, cached under `key` (kept until
+  // cleared); small ones may share an atlas page like loaded pictures.
+  std::shared_ptr<Texture> fromImage(const std::string& key, Image image, bool atlas = false);
+  // Forgets the pictures loaded from assets that nothing else holds (they
+  // load again when asked for); the director calls it when a scene is gone.
+  void dropUnused();
   void clear() {
     cache_.clear();
     failed_.clear();
     kept_.clear();
+    page_.reset();
   }
-  // After a lost GL context: pictures are loaded again by name, textures made
-  // from pixels get their kept copy back.
+  // After a lost GL context: pages are made again, pictures loaded again by
+  // name, and textures made from pixels get their kept copy back.
   void reloadAfterContextLoss();
   size_t size() const { return cache_.size(); }
 
  private:
+  struct Entry {
+    std::shared_ptr<Texture> texture;
+    bool reloadable;
+  };
+  std::shared_ptr<Texture> upload(const std::string& key, Image image, bool atlas);
+  std::shared_ptr<Texture> placeInAtlas(const std::string& key, const Image& image);
+
   GpuBackend* gpu_;
-  std::unordered_map<std::string, std::shared_ptr<Texture>> cache_;
+  std::unordered_map<std::string, Entry> cache_;
   std::unordered_map<std::string, bool> failed_;
+  std::shared_ptr<AtlasPage> page_;  // the page being filled
   // Pixels of textures that no asset name can bring back (small: particle pictures).
   std::unordered_map<std::string, Image> kept_;
-  std::shared_ptr<Texture> upload(const std::string& key, Image& image);
 };
 
 }  // namespace engine

@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/ref_counted.h"
 #include "engine/input/event_dispatcher.h"
-#include "engine/render/render_texture.h"
+#include "engine/scene/render_texture.h"
 #include "engine/scene/layer.h"
 
 namespace engine {
@@ -118,7 +118,10 @@ void Director::applyPendingScene() {
     w.beginObject().field("type", "scene").field("class", running_->screenName()).endObject();
     reportEvent(w.str());
   }
-  if (old) old->release();
+  if (old) {
+    old->release();
+    sceneLeft_ = true;
+  }
 }
 
 void Director::frame(float dt) {
@@ -129,6 +132,11 @@ void Director::frame(float dt) {
     drawScene();
   }
   ReleasePool::instance().drain();
+  // The pictures only the previous scene showed go once it is gone.
+  if (sceneLeft_) {
+    sceneLeft_ = false;
+    textures_->dropUnused();
+  }
 }
 
 void Director::drawScene() {

@@ -127,6 +127,7 @@ class Director {
   bool animating_ = true;
   Scene* running_ = nullptr;
   Scene* next_ = nullptr;
+  bool sceneLeft_ = false;  // a scene was replaced since the last frame ended
 };
 
 // The picture of an asset name through the current director's texture cache;

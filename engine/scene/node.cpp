@@ -123,8 +123,13 @@ Affine Node::nodeToParent() const {
   Vec2 anchorPoints{anchor_.x * w, anchor_.y * h};
   Vec2 origin = position_;
   if (ignoreAnchor_) origin = origin + anchorPoints;
-  float radians = -rotation_ * 3.14159265358979f / 180.0f;  // clockwise degrees
-  float cs = std::cos(radians), sn = std::sin(radians);
+  if (rotation_ != trigFor_) {
+    float radians = -rotation_ * 3.14159265358979f / 180.0f;  // clockwise degrees
+    cos_ = std::cos(radians);
+    sin_ = std::sin(radians);
+    trigFor_ = rotation_;
+  }
+  float cs = cos_, sn = sin_;
   Affine t;
   t.a = cs * scaleX_;
   t.b = sn * scaleX_;

@@ -186,6 +186,8 @@ class Node : public RefCounted {
   Size contentSize_;
   float scaleX_ = 1, scaleY_ = 1;
   float rotation_ = 0;
+  // The turn's cosine and sine, kept while the rotation stays the same.
+  mutable float trigFor_ = 0, cos_ = 1, sin_ = 0;
   int z_ = 0;
   unsigned arrival_ = 0;
   int tag_ = kNoTag;

@@ -156,23 +156,25 @@ std::string serialize(const Values& values) {
   return out;
 }
 
-std::string directoryOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
 bool exists(const std::string& path) {
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-// Reads the file; nothing with errno set when it cannot be read.
-std::optional<std::string> readWhole(const std::string& path, bool& tooLarge) {
+// Reads the file; nothing with errno set when it cannot be read. Opening
+// does not block (a FIFO at the path would wait for a writer forever), and
+// only a regular file is read: anything else gives notRegular.
+std::optional<std::string> readWhole(const std::string& path, bool& tooLarge, bool& notRegular) {
   tooLarge = false;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  notRegular = false;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    notRegular = true;
+    ::close(fd);
+    return std::nullopt;
+  }
   std::string data;
   char chunk[8192];
   for (;;) {
@@ -195,66 +197,13 @@ std::optional<std::string> readWhole(const std::string& path, bool& tooLarge) {
   return data;
 }
 
-bool writeAll(int fd, const std::string& data) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t put = ::write(fd, data.data() + done, data.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) return false;
-    if (put == 0) {
-      errno = EIO;
-      return false;
-    }
-    done += static_cast<std::size_t>(put);
-  }
-  return true;
-}
-
-// Temporary file, sync, rename, directory sync. On failure returns what
-// failed, with errno; the temporary file is removed.
-const char* replaceAtomically(const std::string& path, const std::string& data) {
-  const std::string tmp = path + ".tmp";
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return "cannot create the temporary file";
-  const char* failed = nullptr;
-  int error = 0;
-  if (!writeAll(fd, data)) {
-    failed = "cannot write";
-  } else if (::fsync(fd) != 0) {
-    failed = "cannot sync";
-  }
-  if (failed != nullptr) error = errno;
-  if (::close(fd) != 0 && failed == nullptr) {
-    failed = "cannot close";
-    error = errno;
-  }
-  if (failed == nullptr && ::rename(tmp.c_str(), path.c_str()) != 0) {
-    failed = "cannot rename";
-    error = errno;
-  }
-  if (failed != nullptr) {
-    ::unlink(tmp.c_str());
-    errno = error;
-    return failed;
-  }
-  // Makes the rename itself durable. The new file is already in place, so a
-  // directory that cannot be synced (some file systems refuse) is not a
-  // failure of the save.
-  const int dir = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 bool KeyValueStore::open(const std::string& filePath) {
   path_ = filePath;
   values_.clear();
   dirty_ = false;
-  blocked_ = false;
+  blocked_.clear();
 
   // A temporary file only survives a save that was cut short; the real file
   // still holds the last complete save.
@@ -268,9 +217,15 @@ bool KeyValueStore::open(const std::string& filePath) {
     }
   }
 
-  bool tooLarge = false;
-  auto text = readWhole(path_, tooLarge);
+  bool tooLarge = false, notRegular = false;
+  auto text = readWhole(path_, tooLarge, notRegular);
   std::string problem;
+  if (notRegular) {
+    // Not ours to move or replace: play on, keeping settings in memory only.
+    blocked_ = "it is not a regular file";
+    logLine("storage", "%s is not a regular file; running without saving", path_.c_str());
+    return false;
+  }
   if (!text) {
     if (errno == ENOENT) return true;  // first run
     problem = std::string("it cannot be read (") + std::strerror(errno) + ")";
@@ -293,7 +248,7 @@ bool KeyValueStore::open(const std::string& filePath) {
     logLine("storage", "%s is damaged (%s); moved to %s, starting empty", path_.c_str(),
             problem.c_str(), aside.c_str());
   } else {
-    blocked_ = true;
+    blocked_ = "it is damaged";
     logLine("storage",
             "%s is damaged (%s) and cannot be moved aside (%s); it is kept and will not be "
             "saved over",
@@ -333,11 +288,11 @@ bool KeyValueStore::flush() {
     logLine("storage", "cannot save: no store file was opened");
     return false;
   }
-  if (blocked_) {
-    logLine("storage", "not saving over the damaged %s", path_.c_str());
+  if (!blocked_.empty()) {
+    logLine("storage", "not saving over %s: %s", path_.c_str(), blocked_.c_str());
     return false;
   }
-  if (const char* failed = replaceAtomically(path_, serialize(values_))) {
+  if (const char* failed = FileSystem::replaceFile(path_, serialize(values_))) {
     logLine("storage", "cannot save %s: %s: %s", path_.c_str(), failed, std::strerror(errno));
     return false;
   }

@@ -17,6 +17,8 @@
 // file. A file that cannot be read or parsed is renamed to "<file>.corrupt"
 // (or "<file>.corrupt.N" when that exists), logged with one line under the tag
 // "storage", and the store starts empty; nothing is overwritten unseen.
+// Anything but a regular file at the path (a FIFO, a directory) is neither
+// read, moved nor replaced: open() logs it and the store runs without saving.
 //
 // Main thread only (it logs).
 #pragma once
@@ -31,7 +33,8 @@ class KeyValueStore {
  public:
   // Loads filePath, replacing what the store held. True when the file was read
   // or does not exist yet; false when it had to be set aside (or, failing
-  // that, left in place: then flush() refuses to overwrite it).
+  // that, left in place: then flush() refuses to overwrite it), and false
+  // when the path is not a regular file (flush() then refuses too).
   bool open(const std::string& filePath);
   const std::string& path() const { return path_; }
 
@@ -54,7 +57,7 @@ class KeyValueStore {
   std::string path_;
   std::map<std::string, Value> values_;
   bool dirty_ = false;
-  bool blocked_ = false;  // an unreadable file could not be moved aside
+  std::string blocked_;  // why saving is refused: a damaged file kept, or not a regular file
 };
 
 }  // namespace engine

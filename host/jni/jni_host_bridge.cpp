@@ -51,32 +51,60 @@ JavaVM* g_loadedVm = nullptr;
 
 struct JniHostBridge::Lookup {
   JNIEnv* env;
-  jclass cls;  // local reference, deleted by the caller
+  jclass cls;  // global reference, owned by the bridge
   jmethodID method;
 };
 
-JniHostBridge::JniHostBridge(JavaVM* vm, std::string packagePath) : vm_(vm), package_(std::move(packagePath)) {
-  std::replace(package_.begin(), package_.end(), '.', '/');
-  if (!package_.empty() && package_.back() != '/') package_ += '/';
+JniHostBridge::JniHostBridge(JavaVM* vm, std::string packagePath) : vm_(vm) {
+  std::replace(packagePath.begin(), packagePath.end(), '.', '/');
+  if (!packagePath.empty() && packagePath.back() != '/') packagePath += '/';
+  JNIEnv* env = vm_ != nullptr ? threadEnv(vm_) : nullptr;
+  if (env == nullptr) return;
+  for (const char* name : kHostClasses) {
+    jclass local = env->FindClass((packagePath + name).c_str());
+    if (local == nullptr) {
+      clearException(env);
+      continue;
+    }
+    classes_.push_back({name, static_cast<jclass>(env->NewGlobalRef(local))});
+    env->DeleteLocalRef(local);
+  }
+}
+
+JniHostBridge::~JniHostBridge() { release(); }
+
+JniHostBridge::JniHostBridge(JniHostBridge&& other) noexcept
+    : vm_(other.vm_), classes_(std::exchange(other.classes_, {})) {}
+
+JniHostBridge& JniHostBridge::operator=(JniHostBridge&& other) noexcept {
+  if (this != &other) {
+    release();
+    vm_ = other.vm_;
+    classes_ = std::exchange(other.classes_, {});
+  }
+  return *this;
+}
+
+void JniHostBridge::release() {
+  if (classes_.empty()) return;
+  if (JNIEnv* env = threadEnv(vm_)) {
+    for (HostClass& c : classes_) env->DeleteGlobalRef(c.global);
+  }
+  classes_.clear();
 }
 
 std::optional<JniHostBridge::Lookup> JniHostBridge::lookup(const char* className, const char* method,
                                                            const char* signature) const {
+  auto known = std::find_if(classes_.begin(), classes_.end(), [&](const HostClass& c) { return c.name == className; });
+  if (known == classes_.end()) return std::nullopt;
   JNIEnv* env = threadEnv(vm_);
   if (env == nullptr) return std::nullopt;
-  const std::string qualified = package_ + className;
-  jclass cls = env->FindClass(qualified.c_str());
-  if (cls == nullptr) {
-    clearException(env);
-    return std::nullopt;
-  }
-  jmethodID id = env->GetStaticMethodID(cls, method, signature);
+  jmethodID id = env->GetStaticMethodID(known->global, method, signature);
   if (id == nullptr) {
     clearException(env);
-    env->DeleteLocalRef(cls);
     return std::nullopt;
   }
-  return Lookup{env, cls, id};
+  return Lookup{env, known->global, id};
 }
 
 bool JniHostBridge::callStaticVoid(const char* className, const char* method, const char* signature) {
@@ -84,7 +112,6 @@ bool JniHostBridge::callStaticVoid(const char* className, const char* method, co
   if (!found) return false;
   found->env->CallStaticVoidMethod(found->cls, found->method);
   if (clearException(found->env)) engine::logLine("host", "%s.%s threw; ignored", className, method);
-  found->env->DeleteLocalRef(found->cls);
   return true;
 }
 
@@ -99,7 +126,6 @@ std::optional<bool> JniHostBridge::callStaticBoolean(const char* className, cons
     engine::logLine("host", "%s.%s threw; taken as false", className, method);
     result = false;
   }
-  found->env->DeleteLocalRef(found->cls);
   return result;
 }
 
@@ -109,7 +135,8 @@ JavaVM* loadedJavaVM() { return g_loadedVm; }
 
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
   host::g_loadedVm = vm;
-  // Lives as long as the process, like the VM it talks to.
+  // Made here, where the loader of the class that loaded us is in effect, so
+  // it finds the host classes; lives as long as the process, like the VM.
   static auto* bridge = new host::JniHostBridge(vm, host::kHostPackage);
   host::setHostBridge(bridge);
   return host::kJniVersion;

@@ -1,6 +1,9 @@
 // The host bridge over the Java native interface: the game's host requests
-// become static method calls on our Java classes, looked up by name and
-// signature at the time of each call, so a host build that lacks a method
+// become static method calls on our Java classes. The classes are looked up
+// once, when the bridge is made, and kept as global references: on Android a
+// thread the library attached itself sees only the system class loader, so
+// it could not find them by name. Methods are looked up by name and
+// signature at each call, so a host build that lacks a class or a method
 // simply never sees the request. Also the native side of the one call the
 // host makes into the game, and the library's load hook.
 //
@@ -13,6 +16,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "host/host_bridge.h"
 
@@ -20,12 +24,22 @@ namespace host {
 
 // The Java package of HostActivity and Connectivity.
 inline constexpr const char* kHostPackage = "com/salonstudio/beauty";
+// The host classes the game calls, by their short names.
+inline constexpr const char* kHostClasses[] = {"HostActivity", "Connectivity"};
 
 class JniHostBridge final : public HostBridge {
  public:
   // packagePath names the package that holds the host classes, with slashes
   // or dots ("com/salonstudio/beauty"); short class names resolve inside it.
+  // Finds kHostClasses with the calling thread's class loader: make it where
+  // the host's loader is in effect (JNI_OnLoad, or a native method of the
+  // host's), never on a thread the library attached.
   JniHostBridge(JavaVM* vm, std::string packagePath);
+  ~JniHostBridge() override;
+  JniHostBridge(JniHostBridge&& other) noexcept;
+  JniHostBridge& operator=(JniHostBridge&& other) noexcept;
+  JniHostBridge(const JniHostBridge&) = delete;
+  JniHostBridge& operator=(const JniHostBridge&) = delete;
 
   bool callStaticVoid(const char* className, const char* method, const char* signature) override;
   std::optional<bool> callStaticBoolean(const char* className, const char* method,
@@ -37,8 +51,14 @@ class JniHostBridge final : public HostBridge {
   // exception left pending) when any of them is unavailable.
   std::optional<Lookup> lookup(const char* className, const char* method, const char* signature) const;
 
+  struct HostClass {
+    std::string name;  // short name
+    jclass global;     // global reference, valid on every thread
+  };
+  void release();
+
   JavaVM* vm_;
-  std::string package_;
+  std::vector<HostClass> classes_;  // the host classes that were found
 };
 
 // The VM the library was loaded into, or null when JNI_OnLoad has not run.

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/game_app.h"
+#include "app/game_session.h"
 #include "app/state_report.h"
 #include "engine/core/file_system.h"
 #include "engine/core/log.h"
@@ -31,7 +31,7 @@ struct WebGame {
   platform::RecordingHost recordingHost;  // the driver's host, as in the headless runner
   platform::WebHost webHost;
   std::unique_ptr<platform::Driver> driver;
-  std::unique_ptr<GameApp> app;
+  std::unique_ptr<GameSession> session;
   bool driverClock = false;
   bool hidden = false;
   bool contextLost = false;
@@ -149,12 +149,13 @@ int main() {
   else
     audio = std::make_unique<platform::WebAudioOutput>();
   game->director = std::make_unique<engine::Director>(engine::makeGlesGpuBackend(), std::move(audio));
-  game->director->setView(width, height, "Beauty Salon");
-  game->director->store().open(engine::files().writableDir() + "/UserDefault.kv");
-  host::setHostBridge(game->driverClock ? static_cast<host::HostBridge*>(&game->recordingHost) : &game->webHost);
-  game->driver = std::make_unique<platform::Driver>(*game->director, game->recordingHost, describeSharedGameState);
-  game->app = std::make_unique<GameApp>();
-  game->director->launch(*game->app);
+  // The driver listens before the game starts, as in the headless runner. On
+  // the driver's clock it answers `dialog` through the recording host; in real
+  // time the page's own dialog does.
+  game->driver = std::make_unique<platform::Driver>(
+      *game->director, game->driverClock ? &game->recordingHost : nullptr, describeSharedGameState);
+  host::HostBridge& bridge = game->driverClock ? static_cast<host::HostBridge&>(game->recordingHost) : game->webHost;
+  game->session = std::make_unique<GameSession>(*game->director, width, height, bridge);
   EM_ASM({ Module.page.started(); });
   if (!game->driverClock) {
     game->lastMs = emscripten_get_now();

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "app/screen.h"
-#include "engine/render/render_texture.h"
+#include "engine/scene/render_texture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_view.h"
 
@@ -44,6 +44,9 @@ class makeUp : public ScreenLayer {
   // Draws the face as it looks now into the canvas and switches the overlay
   // of the tool in the hand to the colour chosen last.
   void TakePhoto();
+
+  // The painting tool in the hand, as activeTool holds it.
+  enum Tool : int { kNoTool = 0, kEyeShadowBrush = 2, kLipstick = 3, kBlushBrush = 4 };
 
   // A category of the tool layer (make_up_layout.h).
   struct Category;

@@ -10,10 +10,11 @@
 
 #include "app/fit_scale.h"
 #include "app/game_state.h"
+#include "app/navigation.h"
+#include "app/stroke_stamps.h"
 #include "engine/actions/action.h"
 #include "engine/core/log.h"
 #include "engine/scene/director.h"
-#include "scenes/dressup/dress_up.h"
 #include "scenes/makeup/make_up.h"
 #include "scenes/makeup/make_up_layout.h"
 
@@ -34,10 +35,10 @@ struct ToolRow {
 };
 
 const ToolRow kTools[] = {
-    {2, &makeUp::eyeShadowBrush, &makeUp::eyeShadowBrushIcon, &makeUp::eyeShadowSprite, &makeUp::eyelashSprite,
+    {makeUp::kEyeShadowBrush, &makeUp::eyeShadowBrush, &makeUp::eyeShadowBrushIcon, &makeUp::eyeShadowSprite, &makeUp::eyelashSprite,
      {-20, 117}, true},
-    {3, &makeUp::lipstickTool, &makeUp::lipstickIcon, &makeUp::lipsSprite, &makeUp::lipsSprite, {-5, 180}, false},
-    {4, &makeUp::blushBrush, &makeUp::blushBrushIcon, &makeUp::blushSprite, &makeUp::blushSprite, {5, 30}, false},
+    {makeUp::kLipstick, &makeUp::lipstickTool, &makeUp::lipstickIcon, &makeUp::lipsSprite, &makeUp::lipsSprite, {-5, 180}, false},
+    {makeUp::kBlushBrush, &makeUp::blushBrush, &makeUp::blushBrushIcon, &makeUp::blushSprite, &makeUp::blushSprite, {5, 30}, false},
 };
 
 const ToolRow* toolRow(int tool) {
@@ -77,16 +78,16 @@ void storeAndFlush(const char* key, int value) {
 void makeUp::takeUpTool(int tool) {
   const float SX = fitScaleX(), SY = fitScaleY();
   switch (tool) {
-    case 2:
-      activeTool = 2;
+    case kEyeShadowBrush:
+      activeTool = kEyeShadowBrush;
       pulseToFit(eyeShadowBrushIcon, SX, SY);
       pulseToFit(eyeShadowIcon, SX, SY);
       eyeShadowBrushIcon->setVisible(false);
       eyeShadowBrush->setPosition(touchPoint);
       eyeShadowBrush->setVisible(true);
       break;
-    case 3:
-      activeTool = 3;
+    case kLipstick:
+      activeTool = kLipstick;
       // Half size at the design resolution; it stays for later strokes of every tool.
       brushTip->setScale(((SX + SY) * 0.5f) / 2);
       lipstickIcon->setVisible(false);
@@ -94,8 +95,8 @@ void makeUp::takeUpTool(int tool) {
       lipstickTool->setPosition(lipstickIcon->position());
       lipstickTool->setVisible(true);
       break;
-    case 4:
-      activeTool = 4;
+    case kBlushBrush:
+      activeTool = kBlushBrush;
       pulseToFit(blushIcon, SX, SY);
       pulseToFit(blushBrushIcon, SX, SY);
       blushBrushIcon->setVisible(false);
@@ -116,24 +117,21 @@ void makeUp::paintStroke(Touch& touch) {
   Director* director = Director::current();
   const Vec2 a = convertToNodeSpace(director->convertToGL(touch.locationInView()));
   const Vec2 b = convertToNodeSpace(director->convertToGL(touch.previousLocationInView()));
-  const float d = a.distance(b);
   Sprite* tool = this->*row->held;
 
-  // One stamp per unit from the current point towards the previous one, so a
-  // fast drag leaves no gaps.
+  // One stamp per unit from the current point towards the previous one.
   canvas->begin();
-  for (int i = 0; static_cast<float>(i) < d; ++i) {
-    const float t = static_cast<float>(i) / d;
-    const Vec2 p = a + (b - a) * t;
+  forEachStrokeStamp(a, b, StrokeEnd::Excluded, [&](Vec2 p) {
     brushTip->setPosition(p + row->stampOffset);
-    tool->setPosition(p);
     if (row->stampIsBrushTip)
       canvas->drawNode(brushTip);
     else
       drawStamp(canvas, brushTip->position(), brushTip->blendFunc());
-  }
+  });
   canvas->end();
   if (!row->stampIsBrushTip) director->flush();
+  // The tool stays under the finger, not at the stamp nearest the previous point.
+  tool->setPosition(a);
 
   Sprite* overlay = this->*row->overlay;
   if (brushTip->boundingBox().intersects((this->*row->contact)->boundingBox()) && overlay->tag() != kSnapshotTaken) {
@@ -151,7 +149,7 @@ void makeUp::putToolBack() {
   tool->setPosition(icon->position());
   tool->setVisible(false);
   (this->*row->overlay)->setTag(0);
-  activeTool = 0;
+  activeTool = kNoTool;
 }
 
 void makeUp::TakePhoto() {
@@ -161,35 +159,37 @@ void makeUp::TakePhoto() {
     copy->setVisible(true);
     canvas->drawNode(copy);
   };
+  // The other painted overlay goes into the snapshot only as far as it shows:
+  // painted in this visit or handed over built from an earlier one. A colour
+  // that was only chosen stays out until it is painted.
+  auto drawPaintedCopy = [&drawCopy](Sprite* overlay, Sprite* copy) {
+    if (!overlay->visible()) return;
+    copy->setPicture(overlay->pictureName());
+    drawCopy(copy);
+  };
   GAME_LOG("photo for tool %d", activeTool);
   canvas->begin();
   drawCopy(characterPhoto);
   drawCopy(lipsPhoto);
   switch (activeTool) {
-    case 2:
-      if (faceshadow > 0) {
-        blushPhoto->setPicture(numberedPicture("blush_makeup_%d.png", faceshadow));
-        drawCopy(blushPhoto);
-      }
+    case kEyeShadowBrush:
+      drawPaintedCopy(blushSprite, blushPhoto);
       storeAndFlush("Eye_shadoNo", eyeShadow);
       eyeShadowSprite->setPicture(numberedPicture("eyesadow_makeup_%d.png", eyeShadow));
       eyeShadowPhoto->setPicture(numberedPicture("eyesadow_makeup_%d.png", eyeShadow));
       eyeShadowSprite->setVisible(true);
       break;
-    case 3:
-      if (faceshadow > 0) {
-        blushPhoto->setPicture(numberedPicture("blush_makeup_%d.png", faceshadow));
-        drawCopy(blushPhoto);
-      }
-      if (eyeShadow > 0) drawCopy(eyeShadowPhoto);
+    case kLipstick:
+      drawPaintedCopy(blushSprite, blushPhoto);
+      drawPaintedCopy(eyeShadowSprite, eyeShadowPhoto);
       lipsSprite->setPicture(numberedPicture("lipstic_makeup_%d.png", lips));
       lipsSecondLayer->setPicture(numberedPicture("lipstic_makeup_%d.png", lips));
       storeAndFlush("LipsNo", lips);
       lipsSecondLayer->setVisible(true);
       lipsPhoto->setPicture(numberedPicture("lipstic_makeup_%d.png", lips));
       break;
-    case 4:
-      if (eyeShadow > 0) drawCopy(eyeShadowPhoto);
+    case kBlushBrush:
+      drawPaintedCopy(eyeShadowSprite, eyeShadowPhoto);
       blushSprite->setPicture(numberedPicture("blush_makeup_%d.png", faceshadow));
       blushSprite->setVisible(true);
       storeAndFlush("BlusherNo", faceshadow);
@@ -205,5 +205,5 @@ void makeUp::TakePhoto() {
 void makeUp::handOver() {
   playSound("btn_click.mp3");
   // Everything chosen is already in the shared look selections.
-  switchToScene(DressUP::createScene());
+  goTo(Destination::DressUp);
 }

@@ -38,6 +38,15 @@ const ChoiceRow kChoices[] = {
 };
 
 constexpr int kArmed = 1;
+// Every slide of a category icon, out or home, carries this tag, so that a
+// page shown while the last turn's slides still run can stop them first.
+constexpr int kIconSlideTag = 7002;
+
+ActionPtr iconSlide(Vec2 to) {
+  ActionPtr slide = sequence(delay(kSlideDelay), moveTo(kSlideSeconds, to));
+  slide->setTag(kIconSlideTag);
+  return slide;
+}
 constexpr int kUnarmed = 0;
 
 }  // namespace
@@ -137,22 +146,28 @@ void makeUp::slideIconsOut(int page, bool toTheLeft) {
       x = -100 * SX;
     else if (row.exitRightX != 0)
       x = row.exitRightX * SX;  // the last page's icons stay until MoveToPrev moves them
-    if (x) icon->runAction(sequence(delay(kSlideDelay), moveTo(kSlideSeconds, {*x, icon->positionY()})));
+    if (x) icon->runAction(iconSlide({*x, icon->positionY()}));
   }
 }
 
 void makeUp::slideHome(Sprite* icon, size_t homeIndex) {
-  icon->runAction(sequence(delay(kSlideDelay), moveTo(kSlideSeconds, iconHomes[homeIndex])));
+  icon->runAction(iconSlide(iconHomes[homeIndex]));
 }
 
 void makeUp::MoveToNext() {
-  for (const IconRow& row : kIcons) (this->*row.member)->setPositionX(row.offRightX);
+  for (const IconRow& row : kIcons) {
+    (this->*row.member)->stopActionsByTag(kIconSlideTag);
+    (this->*row.member)->setPositionX(row.offRightX);
+  }
   for (size_t i = 0; i < kIcons.size(); ++i)
     if (kIcons[i].page == pageNo) slideHome(this->*kIcons[i].member, i);
 }
 
 void makeUp::MoveToPrev() {
-  for (const IconRow& row : kIcons) (this->*row.member)->setPositionX(row.offLeftX);
+  for (const IconRow& row : kIcons) {
+    (this->*row.member)->stopActionsByTag(kIconSlideTag);
+    (this->*row.member)->setPositionX(row.offLeftX);
+  }
   for (size_t i = 0; i < kIcons.size(); ++i)
     if (kIcons[i].page == pageNo) slideHome(this->*kIcons[i].member, i);
 }

@@ -1,38 +1,39 @@
 #include "scenes/menus/level_screen.h"
 
+#include "app/build_table.h"
 #include "app/game_state.h"
+#include "app/navigation.h"
+#include "app/tall_screen.h"
 #include "engine/actions/action.h"
 #include "engine/core/log.h"
-#include "scenes/dressup/dress_up.h"
-#include "scenes/makeup/make_up.h"
-#include "scenes/menus/build_table.h"
-#include "scenes/menus/main_screen.h"
-#include "scenes/spa/spa.h"
 
 using namespace engine;
-using menus::Raise;
 
 namespace {
 
-using Row = menus::PictureRow<LevelScreen>;
+using Row = BuildRow<LevelScreen>;
 
-// The activity pictures ride on contentLayer, so the entry bounce and the drag
-// move them and a touch hits what is drawn. contentLayer draws above the
-// background, snow and home button and below the clouds, which drift over
-// the pictures.
+// The activity pictures stay on the screen layer, where the touch is tested:
+// carried by contentLayer, its rest at y 100 would push the dress-up card
+// off the top of a 3:4 screen and the drag would take the spa card off the
+// bottom. The bounce and the drag move the empty contentLayer only. The
+// clouds draw over the pictures.
 constexpr int kContentZ = 1, kCloudZ = 2;
-Layer* LevelScreen::*const kContent = &LevelScreen::contentLayer;
 
 const Row kPictures[] = {
-    // member                        parent    name             file                  z        window share  position        raise        scale   anchor
-    {&LevelScreen::background,    nullptr,  "background",    "level_bg.png",       0,       {0.5f, 0.5f}, {0, 0},         Raise::No,   {1, 1}, {0.5f, 0.5f}},
-    {nullptr,                     nullptr,  "snow",          "tovrain_snow.plist", 0,       {0.5f, 0},    {0, 1100},      Raise::Tall, {1, 1}, {0.5f, 0.5f}},
-    {&LevelScreen::homeButton,    nullptr,  "homeButton",    "home.png",           0,       {0, 0},       {60, 950},      Raise::Tall, {1, 1}, {0.5f, 0.5f}},
-    {&LevelScreen::spaButton,     kContent, "spaButton",     "spa.png",            0,       {0, 0},       {160, 230},     Raise::No,   {1, 1}, {0.5f, 0.5f}},
-    {&LevelScreen::makeUpButton,  kContent, "makeUpButton",  "make_up.png",        0,       {0, 0},       {240, 500},     Raise::No,   {1, 1}, {0.5f, 0.5f}},
-    {&LevelScreen::dressUpButton, kContent, "dressUpButton", "dress_up.png",       0,       {0, 0},       {570, 870},     Raise::No,   {1, 1}, {0.5f, 0.5f}},
-    {&LevelScreen::upperCloud,    nullptr,  "upperCloud",    "cloud_Big.png",      kCloudZ, {0, 0},       {-40, 749.61f}, Raise::No,   {1, 1}, {0.5f, 0.5f}},
-    {&LevelScreen::lowerCloud,    nullptr,  "lowerCloud",    "cloud_Big.png",      kCloudZ, {0, 0},       {-70, 600},     Raise::No,   {1, 1}, {0.5f, 0.5f}},
+    {.name = "contentLayer", .kind = NodeKind::Layer, .z = kContentZ, .scaleBy = ScaleBy::AsIs,
+     .keep = keep<&LevelScreen::contentLayer>},
+    {.name = "background", .file = "level_bg.png", .place = {.share = {0.5f, 0.5f}}, .keep = keep<&LevelScreen::background>},
+    {.name = "snow", .kind = NodeKind::Particles, .file = "tovrain_snow.plist",
+     .place = {.share = {0.5f, 0}, .at = {0, 1100}, .raise = true}, .scaleBy = ScaleBy::AsIs},
+    {.name = "homeButton", .file = "home.png", .place = {.at = {60, 950}, .raise = true}, .keep = keep<&LevelScreen::homeButton>},
+    {.name = "spaButton", .file = "spa.png", .place = {.at = {160, 230}}, .keep = keep<&LevelScreen::spaButton>},
+    {.name = "makeUpButton", .file = "make_up.png", .place = {.at = {240, 500}}, .keep = keep<&LevelScreen::makeUpButton>},
+    {.name = "dressUpButton", .file = "dress_up.png", .place = {.at = {570, 870}}, .keep = keep<&LevelScreen::dressUpButton>},
+    {.name = "upperCloud", .file = "cloud_Big.png", .z = kCloudZ, .place = {.at = {-40, 749.61f}},
+     .keep = keep<&LevelScreen::upperCloud>},
+    {.name = "lowerCloud", .file = "cloud_Big.png", .z = kCloudZ, .place = {.at = {-70, 600}},
+     .keep = keep<&LevelScreen::lowerCloud>},
 };
 
 // Each picture widens to 1.1 and back, then rests; the rests differ so the
@@ -81,20 +82,12 @@ const Choice kChoices[] = {
 };
 constexpr float kPlayDelay = 0.5f;
 constexpr float kPressScale = 0.8f, kPressHalf = 0.2f;
-constexpr float kTallLayerScaleY = 0.75f;
-// The squashed layer would leave bands above and below the backdrop; the
-// backdrop is stretched back over them, as on the title screen.
-constexpr float kTallBackgroundScaleY = 1.35f;
 
 }  // namespace
 
 bool LevelScreen::init() {
   if (!ScreenLayer::init()) return false;
-  contentLayer = Layer::create();
-  if (!contentLayer) return false;
-  contentLayer->setName("contentLayer");
-  addChild(contentLayer, kContentZ);
-  if (!menus::buildPictures(*this, kPictures)) return false;
+  if (!buildTable(*this, kPictures)) return false;
 
   float fx = fitScaleX(), fy = fitScaleY();
   for (const Pulse& p : kPulses) {
@@ -113,7 +106,7 @@ bool LevelScreen::init() {
     contentLayer->runAction(sequence(std::move(steps)));
   }
   if (isIphone5) {
-    background->setScaleY(kTallBackgroundScaleY);
+    background->setScaleY(kTallBackgroundScale);
     setScaleY(kTallLayerScaleY);
   }
   registerListeners();
@@ -124,7 +117,7 @@ bool LevelScreen::onTouchBegan(Touch& touch, Event&) {
   updateTouchPoint(touch);
   if (homeButton->boundingBox().contains(touchPoint)) {
     playSound("Tap_Button.mp3");
-    switchToScene(MainScreen::createScene());
+    goTo(Destination::Title);
   }
   if (background->boundingBox().contains(touchPoint)) {
     dragLastPoint = touchPoint;
@@ -157,11 +150,9 @@ void LevelScreen::onTouchEnded(Touch& touch, Event&) {
   updateTouchPoint(touch);
   GAME_LOG("touch %f %f", touchPoint.x, touchPoint.y);
   isDragging = 0;
-  // The pictures' boxes are in contentLayer's space.
-  Vec2 p = contentLayer->convertToNodeSpace(convertToWorldSpace(touchPoint));
   for (const Choice& c : kChoices) {
     Sprite* picture = this->*c.member;
-    if (!picture->boundingBox().contains(p)) continue;
+    if (!picture->boundingBox().contains(touchPoint)) continue;
     playSound("btn_click.mp3");
     chosenActivity = c.activity;
     // A second picture within the half second re-arms nothing: the pending
@@ -176,14 +167,14 @@ void LevelScreen::onKeyReleased(KeyCode code, Event&) {
   if (code != KeyCode::Back) return;
   stopAllSounds();
   playSound("btn_click.mp3");
-  switchToScene(MainScreen::createScene());
+  goTo(Destination::Title);
 }
 
 void LevelScreen::go_to_play() {
   switch (chosenActivity) {
-    case 1: switchToScene(Spa::createScene()); break;
-    case 2: switchToScene(DressUP::createScene()); break;
-    case 3: switchToScene(makeUp::createScene()); break;
+    case 1: goTo(Destination::Spa); break;
+    case 2: goTo(Destination::DressUp); break;
+    case 3: goTo(Destination::MakeUp); break;
     default: break;
   }
 }

@@ -4,13 +4,13 @@
 
 #include "app/fit_scale.h"
 #include "app/game_state.h"
+#include "app/navigation.h"
 #include "engine/actions/action.h"
 #include "engine/core/log.h"
-#include "engine/render/render_texture.h"
+#include "engine/scene/render_texture.h"
 #include "engine/scene/director.h"
 #include "engine/ui/menu.h"
 #include "host/platform_helper.h"
-#include "scenes/menus/level_screen.h"
 
 using namespace engine;
 
@@ -78,6 +78,22 @@ std::vector<Node*> hideControls(Node* activity) {
   return hidden;
 }
 
+// Draws `node` into the open canvas stretched by `k` on each axis, about the
+// origin of its parent: the way the screen stretches the design area onto
+// the frame. The node's own placement is put back once it is queued.
+void drawStretched(RenderTexture* canvas, Node* node, Vec2 k) {
+  Vec2 position = node->position();
+  float sx = node->scaleX(), sy = node->scaleY();
+  Vec2 shift = node->positionIgnoresAnchor()
+                   ? Vec2{node->anchor().x * node->contentSize().width, node->anchor().y * node->contentSize().height}
+                   : Vec2{0, 0};
+  node->setScale(sx * k.x, sy * k.y);
+  node->setPosition((position.x + shift.x) * k.x - shift.x, (position.y + shift.y) * k.y - shift.y);
+  canvas->drawNode(node);
+  node->setScale(sx, sy);
+  node->setPosition(position);
+}
+
 }  // namespace
 
 bool SettingPanel::init() {
@@ -143,7 +159,7 @@ void SettingPanel::menuItemFunction(Node* sender) {
       stopAllSounds();
       playSound("tap button.mp3");
       pulse(levelItem);
-      switchToScene(LevelScreen::createScene());
+      goTo(Destination::Selection);
       break;
     case kSound:
       pulse(soundItem);
@@ -192,19 +208,24 @@ void SettingPanel::fold() {
   isMenuOpen = 0;
 }
 
-// Draws the activity as it is, without this menu, into a window-sized canvas,
-// writes it to the writable directory and only then asks the host to share.
+// Draws the activity as it is, without this menu, into a canvas of the
+// frame's pixels, writes it to the writable directory and only then asks the
+// host to share. The design area is stretched onto the canvas as the screen
+// stretches it, so on a tall phone the picture has the screen's proportions
+// and not the squashed layer's.
 void SettingPanel::shareCapture() {
   Director* director = Director::current();
   Size win = director->winSize();
+  Size frame = director->frameSize();
   Node* activity = parent();
   std::vector<Node*> hidden = hideControls(activity);
-  RenderTexture* canvas = RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
-  if (canvas && activity) {
-    canvas->setPosition(win.width / 2, win.height / 2);
+  RenderTexture* canvas = RenderTexture::create(static_cast<int>(frame.width), static_cast<int>(frame.height));
+  if (canvas && activity && win.width > 0 && win.height > 0) {
+    canvas->setPosition(frame.width / 2, frame.height / 2);
     canvas->begin();
     menu->setVisible(false);
-    canvas->drawNode(activity);
+    drawStretched(canvas, activity, {static_cast<float>(static_cast<int>(frame.width)) / win.width,
+                                     static_cast<float>(static_cast<int>(frame.height)) / win.height});
     menu->setVisible(true);
     canvas->end();
     director->flush();

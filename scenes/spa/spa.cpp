@@ -6,15 +6,16 @@
 #include <type_traits>
 
 #include "app/fit_scale.h"
+#include "app/navigation.h"
+#include "app/tall_screen.h"
 #include "app/game_state.h"
 #include "engine/actions/action.h"
 #include "engine/core/json.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/particles/particle_node.h"
-#include "engine/render/render_texture.h"
+#include "engine/scene/render_texture.h"
 #include "engine/scene/director.h"
-#include "scenes/menus/level_screen.h"
 #include "scenes/menus/setting_panel.h"
 
 using namespace engine;
@@ -178,7 +179,6 @@ constexpr int kLastDropRow = 38;
 constexpr uint8_t kDimArrow = 150;
 
 // Tall screens: the layer squashed, the backdrop stretched, the tools lowered.
-constexpr float kTallLayerScaleY = 0.75f, kTallBackgroundScaleY = 1.35f;
 constexpr Vec2 kTallToolLayerAt{0, -120};
 
 // The blink: eyes shut for 0.2 s in every 3.2 s.
@@ -198,7 +198,7 @@ Node* makeObject(const Row& row, int index) {
     case Kind::Canvas: node = RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height)); break;
   }
   if (!node) return nullptr;
-  node->setName(row.count ? std::string(row.member) + "[" + std::to_string(index) + "]" : row.member);
+  node->setName(row.count ? numberedName(row.member, index) : row.member);
   node->setTag(0);
   return node;
 }
@@ -237,6 +237,7 @@ void Spa::buildObjects() {
       if (row.flags & kBlack) node->setColor({0, 0, 0});
       if (row.flags & kErase) node->setBlendFunc(blend::kErase);
       if ((row.flags & kMirror126) && (i == 1 || i == 2 || i == 6)) static_cast<Sprite*>(node)->setFlippedX(true);
+      if (row.parent == T) panelScale[node] = {node->scaleX(), node->scaleY()};
       Node* parent = row.parent == S ? static_cast<Node*>(this) : toolLayer;
       if (parent) parent->addChild(node, row.z);
       row.store(*this, i, node);
@@ -260,7 +261,7 @@ void Spa::startWaterDrops() {
 
 void Spa::adjustForTallScreen() {
   setScaleY(kTallLayerScaleY);
-  if (background) background->setScaleY(kTallBackgroundScaleY);
+  if (background) background->setScaleY(kTallBackgroundScale);
   if (toolLayer) toolLayer->setPosition(kTallToolLayerAt);
 }
 
@@ -285,7 +286,7 @@ void Spa::onKeyReleased(KeyCode code, Event&) {
   if (code != KeyCode::Back) return;
   stopAllSounds();
   playSound("btn_click.mp3");
-  switchToScene(LevelScreen::createScene());
+  goTo(Destination::Selection);
 }
 
 void Spa::EyeBlink() {
@@ -302,23 +303,30 @@ void Spa::StopeEneyBlink() {
 }
 
 void Spa::photo_init() {
-  strokeCount = 0;
+  // A new drag counts from unmarked spots, even where the shower's marks stayed.
+  clearProgress();
   if (!canvas) return;
   canvas->setZ(1);
-  canvas->begin();
-  if (characterPhoto) {
-    characterPhoto->setVisible(true);
-    canvas->drawNode(characterPhoto);
-  }
-  for (int i = 1; i <= 6; ++i) {
-    if (browHair[i] && browHair[i]->tag() != 1 && browHairPhoto[i]) {
-      browHairPhoto[i]->setVisible(true);
-      canvas->drawNode(browHairPhoto[i]);
+  // The face copy that page 3 keeps from page 2 carries the finished mask:
+  // covering it again would wipe the mask with one short stroke, so the
+  // brush erases the old mask only where it passes.
+  if (!canvasKeptFromLastPage) {
+    canvas->begin();
+    if (characterPhoto) {
+      characterPhoto->setVisible(true);
+      canvas->drawNode(characterPhoto);
     }
+    for (int i = 1; i <= 6; ++i) {
+      if (browHair[i] && browHair[i]->tag() != 1 && browHairPhoto[i]) {
+        browHairPhoto[i]->setVisible(true);
+        canvas->drawNode(browHairPhoto[i]);
+      }
+    }
+    canvas->end();
+    eraser.copiedUnder(characterPhoto, soapFoam);
+    canvasHoldsFaceCopy = true;
   }
-  canvas->end();
-  eraser.copiedUnder(characterPhoto, soapFoam);
-  Sprite* layer = activeTool == 1 ? soapFoam : activeTool == 4 ? faceMask1 : activeTool == 5 ? faceMask2 : nullptr;
+  Sprite* layer = activeTool == kSponge ? soapFoam : activeTool == kBrush2 ? faceMask1 : activeTool == kBrush1 ? faceMask2 : nullptr;
   if (layer) {
     layer->setVisible(true);
     layer->setBlendFunc(blend::kMask);

@@ -4,6 +4,8 @@
 // erased parts shows; the other tools move pictures and fade them by opacity.
 #pragma once
 
+#include <unordered_map>
+
 #include "app/screen.h"
 #include "scenes/spa/spa_canvas.h"
 
@@ -40,6 +42,21 @@ class Spa : public ScreenLayer {
   // A slice blown off an eye grows back on the plate (spa_touch.cpp).
   void useCumcumbar();
   void useCumcumbar2();
+
+  // The tool held in the current touch, as activeTool holds it. There is no tool 6.
+  enum Tool : int {
+    kNoTool = 0,
+    kSponge = 1,
+    kShowerHead = 2,
+    kTowel = 3,
+    kBrush2 = 4,
+    kBrush1 = 5,
+    kTweezers = 7,
+    kPimpleTool = 8,
+    kSlice1 = 9,
+    kSlice2 = 10,
+    kSteamer = 11,
+  };
 
   // --- numbers and flags
   engine::Vec2 strokePoint;
@@ -105,6 +122,16 @@ class Spa : public ScreenLayer {
 
   // Draws the erase stamps and mask layers into `canvas` (spa_canvas.h).
   EraseCanvas eraser;
+  // The canvas holds a face copy since it was last cleared; page 3 keeps
+  // page 2's, which photo_init must then not cover again.
+  bool canvasHoldsFaceCopy = false;
+  bool canvasKeptFromLastPage = false;
+
+ private:
+  // Each tool-layer picture's scale as built: a pick-up pulse ends there.
+  std::unordered_map<const engine::Node*, engine::Vec2> panelScale;
+
+ public:
 
  private:
   void buildObjects();
@@ -121,11 +148,12 @@ class Spa : public ScreenLayer {
   // Pick-up (spa_touch.cpp).
   void pickUpTool(engine::Vec2 toolPoint);
   void pulse(engine::Node* node, float k);
+  void clearCanvas();
 
-  // Moves (spa_tools.cpp, spa_tools2.cpp).
+  // Moves (spa_sponge_shower_towel_brushes.cpp, spa_tweezers_pimples_cucumbers_steamer.cpp).
   void moveSponge(engine::Vec2 toolPoint);
   void moveShower(engine::Vec2 toolPoint);
-  void moveTowel();
+  void moveTowel(engine::Vec2 toolPoint);
   void moveBrush(engine::Sprite* brush, engine::Sprite* mask, engine::Vec2 toolPoint, bool scanFirst);
   void moveTweezers(engine::Vec2 toolPoint);
   void movePimpleTool(engine::Vec2 toolPoint);

@@ -7,7 +7,7 @@
 #include "engine/core/file_system.h"
 #include "engine/render/gpu.h"
 #include "engine/render/image.h"
-#include "engine/render/render_texture.h"
+#include "engine/scene/render_texture.h"
 #include "engine/scene/director.h"
 #include "engine/scene/sprite.h"
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "app/fit_scale.h"
+#include "app/navigation.h"
 #include "engine/actions/action.h"
-#include "engine/render/render_texture.h"
-#include "scenes/makeup/make_up.h"
+#include "engine/scene/render_texture.h"
 #include "scenes/spa/spa.h"
 
 using namespace engine;
@@ -156,16 +156,19 @@ void Spa::Reset() {
   if (stepNo != 3) {
     if (faceMask1) faceMask1->setVisible(false);
     if (canvas) {
-      canvas->clear({0, 0, 0, 0});
+      clearCanvas();
       canvas->setZ(-1);
-      eraser.cleared();
     }
+  } else {
+    canvasKeptFromLastPage = canvasHoldsFaceCopy;
   }
   for (Sprite* slice : {cucumber1, cucumber2}) {
     if (!slice) continue;
     slice->setTag(0);
     slice->setPicture("spa_panel_cuke.png");
   }
+  // Back on the plate, the slices leave both eyes free.
+  slice1Eye = slice2Eye = 0;
   if (soapFoam) soapFoam->setTag(0);
   if (brushTip) brushTip->setScale((fitScaleX() + fitScaleY()) / 2);
   strokeCount = 0;
@@ -174,4 +177,11 @@ void Spa::Reset() {
     if (waterDrop[i]) waterDrop[i]->setOpacity(0);
 }
 
-void Spa::Tap_prevLevel() { switchToScene(makeUp::createScene()); }
+void Spa::clearCanvas() {
+  if (!canvas) return;
+  canvas->clear({0, 0, 0, 0});
+  eraser.cleared();
+  canvasHoldsFaceCopy = canvasKeptFromLastPage = false;
+}
+
+void Spa::Tap_prevLevel() { goTo(Destination::MakeUp); }

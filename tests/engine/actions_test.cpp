@@ -2,6 +2,8 @@
 // stopping (also from a call-back) and the one-shot timer re-arm rule.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/actions/action.h"
@@ -145,4 +147,91 @@ TEST(Actions, TwoFrameAnimationSwapsPicturesAndFadeReachesItsTarget) {
   s.run(0.5f);
   EXPECT_EQ(drop->pictureName(), "drop_1.png") << "the loop starts over";
   EXPECT_EQ(drop->opacity(), 55);
+}
+
+namespace {
+
+// An interval action that counts how many of its kind are alive, so a test
+// sees an inner action that nobody deletes.
+class Probe : public IntervalAction {
+ public:
+  explicit Probe(float d) : IntervalAction(d) { ++alive; }
+  ~Probe() override { --alive; }
+  void update(float) override {}
+  static int alive;
+};
+int Probe::alive = 0;
+ActionPtr probe(float d = 0.1f) { return std::make_unique<Probe>(d); }
+
+struct EndState {
+  float x, y, scaleX, scaleY, rotation;
+  int opacity;
+  bool visible;
+  int actions;
+};
+EndState endState(Node* n) {
+  return {n->positionX(), n->positionY(), n->scaleX(), n->scaleY(), n->rotation(), n->opacity(), n->visible(),
+          n->runningActionCount()};
+}
+
+}  // namespace
+
+TEST(Actions, EasingAnyKindOfActionEndsWhereThePlainOneDoesAndFreesIt) {
+  struct Case {
+    const char* name;
+    std::function<ActionPtr()> make;
+  };
+  const std::vector<Case> cases = {
+      {"interval", [] { return moveTo(0.4f, {40, -20}); }},
+      {"sequence", [] { return sequence(moveBy(0.3f, {10, 0}), probe(), rotateBy(0.2f, 45)); }},
+      {"spawn", [] { return spawn(moveBy(0.3f, {0, 30}), fadeTo(0.5f, 100), probe()); }},
+      {"repeat", [] { return repeat(sequence(moveBy(0.1f, {5, 5}), probe(0.05f)), 3); }},
+      {"instant", [] { return place({7, 9}); }},
+      {"instant sequence", [] { return sequence(hide(), place({1, 2}), show()); }},
+      {"jump and scale", [] { return sequence(jumpBy(0.3f, {20, 0}, 15, 2), scaleTo(0.2f, 2, 3)); }},
+      {"ease of an ease", [] { return easeSineInOut(sequence(probe(), moveTo(0.2f, {3, 4}))); }},
+      {"repeat forever", [] { return repeatForever(sequence(rotateBy(0.25f, 30), probe(0.25f))); }},
+  };
+  for (const Case& c : cases) {
+    for (auto ease : {easeBackOut, easeSineInOut}) {
+      SCOPED_TRACE(c.name);
+      {
+        Stage s;
+        Node* eased = Node::create();
+        s.scene->addChild(eased);
+        s.node->runAction(c.make());
+        eased->runAction(ease(c.make()));
+        s.run(1.7f);
+        const EndState plain = endState(s.node), got = endState(eased);
+        EXPECT_NEAR(got.x, plain.x, 1e-3);
+        EXPECT_NEAR(got.y, plain.y, 1e-3);
+        EXPECT_NEAR(got.scaleX, plain.scaleX, 1e-4);
+        EXPECT_NEAR(got.scaleY, plain.scaleY, 1e-4);
+        EXPECT_NEAR(got.rotation, plain.rotation, 1e-3);
+        EXPECT_EQ(got.opacity, plain.opacity);
+        EXPECT_EQ(got.visible, plain.visible);
+        EXPECT_EQ(got.actions, plain.actions);
+      }
+      EXPECT_EQ(Probe::alive, 0);
+    }
+  }
+}
+
+TEST(Actions, EasedSequenceFollowsTheCurveAndStopsFromItsOwnCallBack) {
+  Stage s;
+  // Sine in-out is slow at first: a quarter of the way in, the eased
+  // sequence has covered less than a quarter of its path.
+  s.node->runAction(easeSineInOut(sequence(moveBy(0.5f, {100, 0}), moveBy(0.5f, {100, 0}))));
+  s.run(0.25f);
+  EXPECT_GT(s.node->positionX(), 5);
+  EXPECT_LT(s.node->positionX(), 40);
+  s.node->stopAllActions();
+
+  int after = 0;
+  Node* n = s.node;
+  n->runAction(easeBackOut(sequence(delay(0.1f), callFunc([n] { n->stopAllActions(); }),
+                                    callFunc([&after] { ++after; }))));
+  s.run(1.0f);
+  EXPECT_EQ(after, 0);
+  EXPECT_EQ(n->runningActionCount(), 0);
 }

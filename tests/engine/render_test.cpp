@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/file_system.h"
-#include "engine/render/render_texture.h"
+#include "engine/scene/render_texture.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/sprite.h"
 #include "tests/support/engine_fixture.h"

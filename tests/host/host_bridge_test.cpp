@@ -229,6 +229,49 @@ TEST_F(HostBridgeTest, AThreadTheVmDoesNotKnowIsAttachedAndDetachedAgain) {
   EXPECT_EQ(hosttest::liveJavaThreads(), threadsBefore) << "the worker was left attached to the VM";
 }
 
+// Android gives a thread that native code attached only the system class
+// loader, which cannot see the app's classes; the bridge made where the
+// app's loader is in effect must still reach them from such a thread.
+std::optional<host::JniHostBridge> g_hiddenBridge;
+void JNICALL makeHiddenBridge(JNIEnv*, jclass) { g_hiddenBridge.emplace(hosttest::vm(), "com/salonstudio/hidden"); }
+
+TEST_F(HostBridgeTest, ClassesFoundAtLoadAreReachedFromAThreadTheLibraryAttached) {
+  jclass helper = hosttest::findClass("com/salonstudio/testing/HiddenHost");
+  jmethodID load = env()->GetStaticMethodID(helper, "load", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/Class;");
+  ASSERT_NE(load, nullptr);
+  jstring folder = env()->NewStringUTF(SALON_HOST_HIDDEN_CLASSES);
+  jstring name = env()->NewStringUTF("com.salonstudio.hidden.HostActivity");
+  auto hidden = static_cast<jclass>(env()->CallStaticObjectMethod(helper, load, folder, name));
+  ASSERT_FALSE(env()->ExceptionCheck());
+  ASSERT_NE(hidden, nullptr);
+  JNINativeMethod native{const_cast<char*>("makeBridge"), const_cast<char*>("()V"),
+                         reinterpret_cast<void*>(&makeHiddenBridge)};
+  ASSERT_EQ(env()->RegisterNatives(hidden, &native, 1), JNI_OK);
+
+  // Outside the hidden class's own code its loader is not in effect: as on
+  // an attached thread, the class cannot be found by name.
+  host::JniHostBridge outside(hosttest::vm(), "com/salonstudio/hidden");
+  EXPECT_FALSE(outside.callStaticVoid("HostActivity", "moreApps", "()V"));
+
+  env()->CallStaticVoidMethod(hidden, env()->GetStaticMethodID(hidden, "makeBridge", "()V"));
+  ASSERT_FALSE(env()->ExceptionCheck());
+  ASSERT_TRUE(g_hiddenBridge);
+  const int threadsBefore = hosttest::liveJavaThreads();
+  bool reached = false;
+  std::thread worker([&] {
+    reached = g_hiddenBridge->callStaticVoid("HostActivity", "moreApps", "()V") &&
+              g_hiddenBridge->callStaticVoid("HostActivity", "moreApps", "()V");
+  });
+  worker.join();
+  EXPECT_TRUE(reached);
+  EXPECT_EQ(takeHostCalls(), "hidden.moreApps hidden.moreApps");
+  EXPECT_EQ(hosttest::liveJavaThreads(), threadsBefore) << "the worker was left attached to the VM";
+  g_hiddenBridge.reset();
+  for (jobject ref : {static_cast<jobject>(helper), static_cast<jobject>(folder), static_cast<jobject>(name),
+                      static_cast<jobject>(hidden)})
+    env()->DeleteLocalRef(ref);
+}
+
 TEST_F(HostBridgeTest, BannerAdLoadedFromJavaOnlyLogs) {
   jclass activity = hosttest::findClass("com/salonstudio/beauty/HostActivity");
   jmethodID deliver = env()->GetStaticMethodID(activity, "deliverBanner", "(Ljava/lang/String;)V");

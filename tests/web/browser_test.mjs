@@ -220,7 +220,7 @@ test('real touches play from the title through the spa and make-up to the dressi
   await touchTap(page, 'arrowNext');
   await until(page, 'page 3', (s) => s.screen.pageNo === 3);
   await touchTap(page, 'lipstickIcon', true);
-  await touchTap(page, 'stripButton609', true);
+  await touchTap(page, 'itemButton[609]', true);
   await until(page, 'lipstick 9', (s) => s.game.lips === 9);
   const from = await canvasPoint(page, 'lipstickIcon');
   const toCss = (px, py) => page.evaluate(([x, y]) => {

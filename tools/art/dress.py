@@ -15,7 +15,7 @@ DRESSES = {
     2: ("#b39ddb", 2880, 560, 220, "sparkle", None, "belt"),
     3: ("#80cbc4", 1950, 400, 210, "flowers", None, None),
     4: ("#ef5350", 1800, 380, 215, None, "puff", "belt"),
-    5: ("#81b4f0", 2900, 660, 240, "sparkle", "puff", "bow"),
+    5: ("#81b4f0", 2900, 620, 240, "sparkle", "puff", "bow"),
     6: ("#ffd54f", 2000, 430, 220, "tiers", None, None),
     7: ("#ffab91", 2100, 440, 215, "ruffle", "off", None),
     8: ("#ce93d8", 2880, 420, 205, "stars", None, "belt"),
@@ -100,71 +100,101 @@ def _gem(x, y, r):
             + circle(x - r * 0.3, y - r * 0.3, r * 0.3, fill="#fff"))
 
 
+# Hand items are drawn under the dress, so each one is held out to the side of
+# the right hand: to the right of the widest skirt (dress 5 reaches x 330 at the
+# hand, 460 at y 1740, 520 at y 2000) and inside the picture (x < 735, y > 1150).
 def hand_item(n):
     hx, hy = girl.HAND_R
-    if n == 1:  # handbag
-        return (path(f"M {hx - 10},{hy + 10} C {hx + 10},{hy + 120} {hx + 160},{hy + 120} {hx + 170},{hy + 60}",
-                     fill="none", stroke="#8d4a5c", stroke_width=10)
-                + path(f"M {hx + 20},{hy + 90} L {hx + 200},{hy + 90} L {hx + 230},{hy + 280} "
-                       f"L {hx - 10},{hy + 280} Z", fill="#f06292", stroke="#ad1457", stroke_width=8)
-                + path(f"M {hx + 20},{hy + 90} L {hx + 200},{hy + 90} L {hx + 190},{hy + 150} "
-                       f"L {hx + 30},{hy + 150} Z", fill="#f8bbd0", stroke="#ad1457", stroke_width=6)
-                + circle(hx + 110, hy + 150, 14, fill="#ffd54f", stroke="#c79100", stroke_width=4))
-    if n == 2:  # parasol used as a cane
-        tip = (hx + 200, 2900)
-        return (path(f"M {hx},{hy - 40} C {hx - 60},{hy - 40} {hx - 60},{hy + 40} {hx - 10},{hy + 40}",
-                     fill="none", stroke="#795548", stroke_width=14, stroke_linecap="round")
-                + path(f"M {hx},{hy - 40} L {tip[0]},{tip[1]}", stroke="#795548", stroke_width=12)
-                + path(f"M {hx + 40},{hy + 300} C {hx + 150},{hy + 700} {hx + 190},{hy + 1100} "
-                       f"{tip[0] - 10},{tip[1] - 120} C {hx + 110},{hy + 1100} {hx + 20},{hy + 700} "
-                       f"{hx + 40},{hy + 300} Z", fill="#ce93d8", stroke="#7b1fa2", stroke_width=8)
-                + path(f"M {hx + 40},{hy + 300} C {hx + 80},{hy + 340} {hx + 40},{hy + 380} {hx + 60},{hy + 420}",
-                       fill="none", stroke="#7b1fa2", stroke_width=6))
-    if n == 3:  # bouquet
-        stems = "".join(path(f"M {hx + dx * 0.3},{hy + 40} L {hx + dx},{hy - 120}", stroke="#4caf50",
-                             stroke_width=9) for dx in (-20, 20, 60, 100, 140))
+    if n == 1:  # handbag swinging from the hand
+        bx, by = 590, 1480
+        return (path(f"M {hx - 6},{hy + 6} C {hx + 30},{hy - 60} {bx - 80},{by - 110} {bx - 70},{by + 6}",
+                     fill="none", stroke="#8d4a5c", stroke_width=12, stroke_linecap="round")
+                + path(f"M {hx - 6},{hy + 6} C {hx + 60},{hy - 90} {bx + 90},{by - 120} {bx + 80},{by + 6}",
+                       fill="none", stroke="#8d4a5c", stroke_width=12, stroke_linecap="round")
+                + path(f"M {bx - 100},{by} L {bx + 100},{by} C {bx + 118},{by + 90} {bx + 124},{by + 160} "
+                       f"{bx + 110},{by + 210} L {bx - 110},{by + 210} C {bx - 124},{by + 160} {bx - 118},{by + 90} "
+                       f"{bx - 100},{by} Z", fill="#f06292", stroke="#ad1457", stroke_width=8)
+                + path(f"M {bx - 100},{by} L {bx + 100},{by} L {bx + 88},{by + 64} C {bx + 30},{by + 80} "
+                       f"{bx - 30},{by + 80} {bx - 88},{by + 64} Z", fill="#f8bbd0", stroke="#ad1457", stroke_width=6)
+                + circle(bx, by + 72, 15, fill="#ffd54f", stroke="#c79100", stroke_width=4)
+                + path(heart(bx, by + 150, 30), fill="#fff", opacity=0.8))
+    if n == 2:  # closed parasol held out like a cane
+        tip = (700, 2330)
+        dx, dy = tip[0] - hx, tip[1] - hy
+        ln = math.hypot(dx, dy)
+        ux, uy = dx / ln, dy / ln
+        nx, ny = -uy, ux
+
+        def at(t, off=0.0):
+            return f"{fmt(hx + ux * t + nx * off)},{fmt(hy + uy * t + ny * off)}"
+        canopy = (f"M {at(240)} C {at(300, -62)} {at(620, -52)} {at(ln - 90, -6)} "
+                  f"L {at(ln - 90, 6)} C {at(620, 52)} {at(300, 62)} {at(240)} Z")
+        return (path(f"M {at(0)} C {at(-40, 0)} {at(-50, 60)} {at(-10, 70)}", fill="none",
+                     stroke="#795548", stroke_width=16, stroke_linecap="round")
+                + path(f"M {at(0)} L {at(ln)}", stroke="#795548", stroke_width=12, stroke_linecap="round")
+                + path(canopy, fill="#ce93d8", stroke="#7b1fa2", stroke_width=8, stroke_linejoin="round")
+                + path(f"M {at(300, -20)} L {at(ln - 120, -2)} M {at(300, 20)} L {at(ln - 120, 2)}",
+                       stroke="#7b1fa2", stroke_width=4, opacity=0.6)
+                + path(f"M {at(380, -50)} C {at(400, -10)} {at(400, 10)} {at(380, 50)}", fill="none",
+                       stroke="#f8bbd0", stroke_width=12, stroke_linecap="round"))
+    if n == 3:  # bouquet held out, flowers up and away from the body
+        fx, fy = 560, 1290
+        stems = "".join(path(f"M {hx + 20},{hy + 10} L {fx + dx},{fy + dy}", stroke="#4caf50",
+                             stroke_width=9) for dx, dy in ((-60, -20), (0, -60), (60, -20), (40, 40)))
         cols = ["#ff80ab", "#ffd54f", "#ce93d8", "#ff8a65", "#f06292", "#fff176", "#ba68c8"]
         flowers = "".join(
-            "".join(circle(hx + x + 22 * math.cos(a), hy + y + 22 * math.sin(a), 20, fill=c,
+            "".join(circle(fx + x + 20 * math.cos(a), fy + y + 20 * math.sin(a), 18, fill=c,
                            stroke=shade(c, -0.3), stroke_width=3) for a in (0, 1.26, 2.51, 3.77, 5.03))
-            + circle(hx + x, hy + y, 14, fill="#fff59d")
-            for (x, y), c in zip(((-20, -150), (40, -200), (110, -160), (70, -110), (10, -90),
-                                  (150, -100), (-40, -80)), cols))
-        wrap = path(f"M {hx - 50},{hy - 60} L {hx + 150},{hy - 60} L {hx + 50},{hy + 120} L {hx + 10},{hy + 120} Z",
-                    fill="#fff3e0", stroke="#e0a96d", stroke_width=6)
-        return stems + flowers + wrap + path(f"M {hx - 40},{hy + 20} L {hx + 60},{hy + 20}",
-                                             stroke="#f06292", stroke_width=14)
-    if n == 4:  # teddy bear held by the paw
-        bx, by = hx + 90, hy + 260
+            + circle(fx + x, fy + y, 13, fill="#fff59d")
+            for (x, y), c in zip(((-70, -30), (-10, -70), (60, -40), (100, 20), (20, 10), (-50, 40),
+                                  (60, 70)), cols))
+        leaves = "".join(ellipse(fx + x, fy + y, 30, 12, fill="#66bb6a", stroke="#2e7d32", stroke_width=3,
+                                 transform=f"rotate({r} {fx + x} {fy + y})")
+                         for x, y, r in ((-110, 20, -30), (130, -20, 40), (0, 110, 70)))
+        wrap = path(f"M {hx - 10},{hy + 30} L {fx - 70},{fy + 40} L {fx + 70},{fy + 110} L {hx + 30},{hy + 50} Z",
+                    fill="#fff3e0", stroke="#e0a96d", stroke_width=6, stroke_linejoin="round")
+        return (stems + leaves + flowers + wrap
+                + path(f"M {hx + 40},{hy - 6} L {hx + 70},{hy + 50}", stroke="#f06292", stroke_width=14,
+                       stroke_linecap="round"))
+    if n == 4:  # teddy bear held by the paw, dangling beside the skirt
+        bx, by = 575, 1600
         fur, dk = "#c8a27a", "#8d6e4f"
-        body = (ellipse(bx, by + 40, 95, 115, fill=fur, stroke=dk, stroke_width=6)
-                + ellipse(bx, by + 60, 55, 65, fill="#efd9bd")
-                + circle(bx - 70, by - 170, 34, fill=fur, stroke=dk, stroke_width=6)
-                + circle(bx + 70, by - 170, 34, fill=fur, stroke=dk, stroke_width=6)
-                + circle(bx, by - 110, 95, fill=fur, stroke=dk, stroke_width=6)
-                + ellipse(bx, by - 80, 40, 30, fill="#efd9bd")
-                + circle(bx - 34, by - 128, 10, fill="#3e2723") + circle(bx + 34, by - 128, 10, fill="#3e2723")
-                + ellipse(bx, by - 92, 14, 10, fill="#3e2723")
-                + path(heart(bx, by + 50, 34), fill="#ff6f91"))
-        arm = path(f"M {bx - 60},{by - 30} C {bx - 100},{by - 120} {hx - 10},{hy + 10} {hx},{hy + 20}",
-                   fill="none", stroke=fur, stroke_width=46, stroke_linecap="round")
-        return body + arm
-    if n == 5:  # puppy on a lead
-        px, py = hx + 300, 2760
+        arm = path(f"M {bx - 50},{by - 60} C {bx - 90},{by - 140} {hx + 30},{hy + 20} {hx + 10},{hy + 10}",
+                   fill="none", stroke=fur, stroke_width=40, stroke_linecap="round")
+        body = (ellipse(bx - 45, by + 110, 28, 40, fill=fur, stroke=dk, stroke_width=5)
+                + ellipse(bx + 45, by + 110, 28, 40, fill=fur, stroke=dk, stroke_width=5)
+                + ellipse(bx, by + 30, 72, 88, fill=fur, stroke=dk, stroke_width=6)
+                + ellipse(bx, by + 45, 42, 50, fill="#efd9bd")
+                + circle(bx - 56, by - 150, 26, fill=fur, stroke=dk, stroke_width=6)
+                + circle(bx + 56, by - 150, 26, fill=fur, stroke=dk, stroke_width=6)
+                + circle(bx, by - 100, 76, fill=fur, stroke=dk, stroke_width=6)
+                + ellipse(bx, by - 76, 32, 24, fill="#efd9bd")
+                + circle(bx - 27, by - 116, 8, fill="#3e2723") + circle(bx + 27, by - 116, 8, fill="#3e2723")
+                + ellipse(bx, by - 86, 11, 8, fill="#3e2723")
+                + path(heart(bx, by + 40, 26), fill="#ff6f91"))
+        return arm + body
+    if n == 5:  # puppy peeking out of a basket carried in the hand
+        px, py = 590, 1540
         wh, dk = "#fffaf5", "#8d6e63"
-        dog = (ellipse(px + 40, py + 40, 120, 70, fill=wh, stroke=dk, stroke_width=6)
-               + "".join(rect(px + dx, py + 70, 34, 90, rx=14, fill=wh, stroke=dk, stroke_width=5)
-                         for dx in (-50, 0, 70, 110))
-               + path(f"M {px + 150},{py + 20} C {px + 210},{py - 20} {px + 200},{py - 70} {px + 180},{py - 80}",
-                      fill="none", stroke=dk, stroke_width=10, stroke_linecap="round")
-               + circle(px - 70, py - 40, 72, fill=wh, stroke=dk, stroke_width=6)
-               + ellipse(px - 130, py - 40, 26, 52, fill="#bcaaa4", stroke=dk, stroke_width=5)
-               + ellipse(px - 10, py - 50, 26, 52, fill="#bcaaa4", stroke=dk, stroke_width=5)
-               + circle(px - 90, py - 55, 9, fill="#3e2723") + circle(px - 50, py - 55, 9, fill="#3e2723")
-               + ellipse(px - 70, py - 22, 14, 10, fill="#3e2723")
-               + path(f"M {px - 110},{py + 12} C {px - 80},{py + 28} {px - 60},{py + 28} {px - 30},{py + 12}",
-                      fill="none", stroke="#e91e63", stroke_width=12))
-        lead = path(f"M {hx},{hy + 30} C {hx + 60},{hy + 600} {px - 150},{py - 400} {px - 70},{py + 20}",
-                    fill="none", stroke="#e91e63", stroke_width=8)
-        return lead + dog
+        handle = path(f"M {hx - 4},{hy + 4} C {hx + 40},{hy - 40} {px - 80},{py - 60} {px - 100},{py + 40}"
+                      f" M {hx - 4},{hy + 4} C {hx + 80},{hy - 70} {px + 120},{py - 60} {px + 100},{py + 40}",
+                      fill="none", stroke="#a1887f", stroke_width=12, stroke_linecap="round")
+        dog = (ellipse(px - 64, py - 10, 22, 46, fill="#bcaaa4", stroke=dk, stroke_width=5,
+                       transform=f"rotate(20 {px - 64} {py - 10})")
+               + ellipse(px + 64, py - 10, 22, 46, fill="#bcaaa4", stroke=dk, stroke_width=5,
+                         transform=f"rotate(-20 {px + 64} {py - 10})")
+               + circle(px, py - 20, 62, fill=wh, stroke=dk, stroke_width=6)
+               + circle(px - 22, py - 34, 8, fill="#3e2723") + circle(px + 22, py - 34, 8, fill="#3e2723")
+               + ellipse(px, py - 6, 13, 9, fill="#3e2723")
+               + path(f"M {px - 14},{py + 10} C {px - 6},{py + 20} {px + 6},{py + 20} {px + 14},{py + 10}",
+                      fill="none", stroke=dk, stroke_width=4, stroke_linecap="round")
+               + ellipse(px + 30, py + 26, 9, 6, fill="#ff8fa3"))
+        basket = (path(f"M {px - 120},{py + 30} L {px + 120},{py + 30} L {px + 96},{py + 190} "
+                       f"L {px - 96},{py + 190} Z", fill="#d7a86e", stroke="#8d6e4f", stroke_width=7,
+                       stroke_linejoin="round")
+                  + "".join(path(f"M {px - 112 + 4 * k},{py + 30 + 40 * k} L {px + 112 - 4 * k},{py + 30 + 40 * k}",
+                                 stroke="#8d6e4f", stroke_width=4, opacity=0.6) for k in (1, 2, 3))
+                  + rect(px - 128, py + 18, 256, 26, rx=12, fill="#e9c08a", stroke="#8d6e4f", stroke_width=6)
+                  + path(heart(px + 70, py + 120, 22), fill="#e91e63"))
+        return handle + dog + basket
     return ""

@@ -16,10 +16,10 @@ IRIS = {1: "#8d5a3b", 2: "#3f8fd2", 3: "#4caf6e", 4: "#9b6ad6", 5: "#7d8fa1",
         6: "#c98b2c", 7: "#2fa3a0", 8: "#e0609a", 9: "#3a5bbf", 10: "#4a2c1f"}
 SHADOW = {1: ("#f06292", False), 2: ("#b388ff", False), 3: ("#4db6ac", False),
           4: ("#e6b84c", True), 5: ("#64b5f6", False), 6: ("#ffab91", False),
-          7: ("#8e44ad", True), 8: ("#d4a5a5", True), 9: ("#81c784", False),
+          7: ("#8e44ad", True), 8: ("#c07a62", True), 9: ("#81c784", False),
           10: ("#a1887f", True)}
-BLUSH = {1: "#ff80ab", 2: "#ffab91", 3: "#ff7f6e", 4: "#f06292", 5: "#ce93d8",
-         6: "#ffb74d", 7: "#d81b60", 8: "#ef5350", 9: "#c48b9f", 10: "#ff4f9a"}
+BLUSH = {1: "#ff80ab", 2: "#ffab91", 3: "#ff7f6e", 4: "#f06292", 5: "#e68fc6",
+         6: "#ffb74d", 7: "#d81b60", 8: "#ef5350", 9: "#f4877c", 10: "#ff4f9a"}
 LIPS = {1: "#e53950", 2: "#ff5c9a", 3: "#ff7a5c", 4: "#b0245e", 5: "#d98e7e",
         6: "#8e3a6e", 7: "#ff9e80", 8: "#e0218a", 9: "#e56b8a", 10: "#9c4dcc"}
 
@@ -76,7 +76,7 @@ def spa_hair_towel():
 def spa_dust(variant):
     key = "spa_dust.png" if variant == 1 else "spa_dust2.png"
     spots = ([(0, -110, 70, 34), (-96, 96, 40, 28), (100, 90, 42, 30), (0, 64, 26, 22),
-              (0, 212, 44, 20), (-60, -150, 30, 18)] if variant == 1 else
+              (0, 178, 40, 18), (-60, -150, 30, 18)] if variant == 1 else
              [(50, -90, 50, 26), (-110, 40, 30, 40), (112, 30, 28, 40), (-40, 120, 36, 20),
               (60, 190, 34, 18)])
 
@@ -196,7 +196,10 @@ def dressup_character():
     def build(doc):
         skin = girl.body_full(doc) + girl.ears(doc) + girl.head(doc)
         face = _cut_eyes(doc, skin) + girl.face_features(doc, open_eyes="holes")
-        return on_face(FACE_DRESSUP, face)
+        # her own floor shadow, so she stands on it whatever the frame shape
+        shadow = ellipse(0, girl.FEET_Y, 560, 80, fill=doc.rad([(0, "#a77fba", 0.75), (0.7, "#b995c8", 0.55),
+                                                              (1, "#c8a6d6", 0)]))
+        return on_face(FACE_DRESSUP, shadow + face)
     return placed(DRESSUP["dressup_character.png"], build)
 
 

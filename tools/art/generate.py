@@ -24,7 +24,7 @@ import faces  # noqa: E402
 import dress as dresskit  # noqa: E402
 import jewellery as jw  # noqa: E402
 import thumbs  # noqa: E402
-import tools  # noqa: E402
+import tool_pictures  # noqa: E402
 import ui  # noqa: E402
 from layout import MAKEUP, DRESSUP, FACE_MAKEUP, FACE_DRESSUP  # noqa: E402
 
@@ -58,12 +58,12 @@ def _activity(kind):
                          fill="#fff3f8", stroke="#eab5cb", stroke_width=6)
             doc.add(g(head + towel, "translate(150,104) scale(0.3)"))
             for x in (88, 175):
-                cuke = tools.cucumber(90)
+                cuke = tool_pictures.cucumber(90)
                 doc.defs += cuke.defs
                 doc.add(g(cuke.body, f"translate({x},74) scale(0.42)"))
         elif kind == "makeup":
             for i, n in enumerate((1, 2, 8)):
-                lip = tools.lipstick(faces.LIPS[n])
+                lip = tool_pictures.lipstick(faces.LIPS[n])
                 doc.defs += lip.defs
                 doc.add(g(lip.body, f"translate({60 + i * 64},20) scale(0.62)"))
         else:
@@ -111,42 +111,42 @@ def registry():
     R["sop_mask.png"] = lambda: faces.spa_layer("foam")
     R["mask1.png"] = lambda: faces.spa_layer("green")
     R["mask2.png"] = lambda: faces.spa_layer("pink")
-    R["brow1_mask.png"] = tools.brow_hair
-    R["spa_pimple.png"] = tools.pimple
-    R["spa_water.png"] = tools.water_drop
-    R["bottle1_mask.png"] = lambda: tools.bottle("#f8bbd0", "#ffffff")
-    R["bottle2_mask.png"] = lambda: tools.bottle("#a5d6a7", "#e8f5e9")
-    R["bottle10_mask.png"] = lambda: tools.bottle("#f48fb1", "#fce4ec")
-    R["spone1_mask.png"] = tools.sponge
-    R["shower1_mask.png"] = lambda: tools.shower(False)
-    R["shower2_mask.png"] = lambda: tools.shower(True)
-    R["spa_towel_panel.png"] = lambda: tools.towel(True)
-    R["spa_toweluse.png"] = lambda: tools.towel(False)
-    R["Brush2_mask.png"] = lambda: tools.mask_brush("#9fdcb8")
-    R["Brush1_mask.png"] = lambda: tools.mask_brush("#f7b6cf")
-    R["browclipper_3_mask.png"] = lambda: tools.tweezers(False)
-    R["browclipper3_mask.png"] = lambda: tools.tweezers(True)
-    R["browclipper3_thumb.png"] = lambda: _wrap(Doc(0, 0), g("".join(tools.tweezers(False).body),
+    R["brow1_mask.png"] = tool_pictures.brow_hair
+    R["spa_pimple.png"] = tool_pictures.pimple
+    R["spa_water.png"] = tool_pictures.water_drop
+    R["bottle1_mask.png"] = lambda: tool_pictures.bottle("#f8bbd0", "#ffffff")
+    R["bottle2_mask.png"] = lambda: tool_pictures.bottle("#a5d6a7", "#e8f5e9")
+    R["bottle10_mask.png"] = lambda: tool_pictures.bottle("#f48fb1", "#fce4ec")
+    R["spone1_mask.png"] = tool_pictures.sponge
+    R["shower1_mask.png"] = lambda: tool_pictures.shower(False)
+    R["shower2_mask.png"] = lambda: tool_pictures.shower(True)
+    R["spa_towel_panel.png"] = lambda: tool_pictures.towel(True)
+    R["spa_toweluse.png"] = lambda: tool_pictures.towel(False)
+    R["Brush2_mask.png"] = lambda: tool_pictures.mask_brush("#9fdcb8")
+    R["Brush1_mask.png"] = lambda: tool_pictures.mask_brush("#f7b6cf")
+    R["browclipper_3_mask.png"] = lambda: tool_pictures.tweezers(False)
+    R["browclipper3_mask.png"] = lambda: tool_pictures.tweezers(True)
+    R["browclipper3_thumb.png"] = lambda: _wrap(Doc(0, 0), g("".join(tool_pictures.tweezers(False).body),
                                                               "scale(0.8,0.875)"), 200, 70)
-    R["spa_pimpletool.png"] = tools.pimple_tool
-    R["spa_pimpletool_thumb.png"] = lambda: _wrap(Doc(0, 0), g("".join(tools.pimple_tool().body),
+    R["spa_pimpletool.png"] = tool_pictures.pimple_tool
+    R["spa_pimpletool_thumb.png"] = lambda: _wrap(Doc(0, 0), g("".join(tool_pictures.pimple_tool().body),
                                                                 "translate(8,0) scale(0.77)"), 70, 200)
-    R["spa_plate.png"] = lambda: tools.plate(False)
-    R["spa_plate_top.png"] = lambda: tools.plate(True)
-    R["spa_panel_cuke.png"] = lambda: tools.cucumber(90)
-    R["spa_use_cuke.png"] = lambda: tools.cucumber(150)
-    R["spa_steam.png"] = tools.steamer
-    R["stream_thumb.png"] = lambda: tools.steamer(120, 140, True)
+    R["spa_plate.png"] = lambda: tool_pictures.plate(False)
+    R["spa_plate_top.png"] = lambda: tool_pictures.plate(True)
+    R["spa_panel_cuke.png"] = lambda: tool_pictures.cucumber(90)
+    R["spa_use_cuke.png"] = lambda: tool_pictures.cucumber(150)
+    R["spa_steam.png"] = tool_pictures.steamer
+    R["stream_thumb.png"] = lambda: tool_pictures.steamer(120, 140, True)
 
     # ---- make-up scene
     R["makeup_bg.png"] = ui.makeup_background
     R["makeup_character.png"] = faces.makeup_character
     R["eye_whit_part1.png"] = lambda: faces.eye_white(MAKEUP["eye_whit_part1.png"], FACE_MAKEUP)
     R["side_pannel.png"] = lambda: ui.vertical_panel(136, 616)
-    R["eyeshadow_brush.png"] = tools.eyeshadow_brush
-    R["eyeshadow_brush_move.png"] = tools.eyeshadow_brush
-    R["brush5_mask.png"] = tools.blush_brush
-    R["lipstic_thumb.png"] = lambda: tools.lipstick("#f48fb1")
+    R["eyeshadow_brush.png"] = tool_pictures.eyeshadow_brush
+    R["eyeshadow_brush_move.png"] = tool_pictures.eyeshadow_brush
+    R["brush5_mask.png"] = tool_pictures.blush_brush
+    R["lipstic_thumb.png"] = lambda: tool_pictures.lipstick("#f48fb1")
     R["eyebox_makeup.png"] = thumbs.eye_icon
     R["hairbox_makeup.png"] = thumbs.hair_icon
     R["eyelesh_thumb.png"] = lambda: thumbs.lash_thumb(5, 140, 110)
@@ -161,7 +161,7 @@ def registry():
             R[f"eyelesh_makeup_{n}.png"] = (lambda n=n: faces.eyelashes(MAKEUP["eyelesh_makeup"], FACE_MAKEUP, n))
             R[f"blush_makeup_{n}.png"] = (lambda n=n: faces.blush(MAKEUP["blush_makeup"], FACE_MAKEUP, n))
             R[f"main_hair_{n}.png"] = (lambda n=n: faces.hair_layer(MAKEUP["main_hair"], FACE_MAKEUP, n, girl.BUST_D))
-            R[f"Lipstic_move_{n}.png"] = (lambda n=n: tools.lipstick(faces.LIPS[n]))
+            R[f"Lipstic_move_{n}.png"] = (lambda n=n: tool_pictures.lipstick(faces.LIPS[n]))
             R[f"eyeball_thumb_{n}.png"] = (lambda n=n: thumbs.eye_thumb(n))
             R[f"hair_thumb_{n}.png"] = (lambda n=n: thumbs.hair_thumb(n))
             R[f"eyelesh_thumb_{n}.png"] = (lambda n=n: thumbs.lash_thumb(n))
@@ -180,9 +180,9 @@ def registry():
     R["eye_whit_part.png"] = lambda: faces.eye_white(DRESSUP["eye_whit_part.png"], FACE_DRESSUP)
     R["hair_thumb.png"] = thumbs.hair_cat_icon
     R["nacklece_thumb.png"] = lambda: thumbs.necklace_icon(110, 110)
-    R["dress_thumb.png"] = lambda: thumbs.dress_thumb(1, 110, 110)
+    R["dress_thumb.png"] = lambda: thumbs.dress_thumb(1, 110, 110, strip=False)
     R["earring_thumb.png"] = lambda: thumbs.earring_icon(110, 110)
-    R["hand_item_thumb.png"] = lambda: thumbs.hand_item_thumb(1, 110, 110)
+    R["hand_item_thumb.png"] = lambda: thumbs.hand_item_thumb(1, 110, 110, strip=False)
     R["bindi_thumb_dressup.png"] = lambda: thumbs.bindi_thumb(1, 110, 110)
     R["tiko_thumb_dressup.png"] = lambda: thumbs.tika_thumb(1, 110, 110)
     R["eyelesh_thumb.png"] = R["eyelesh_thumb.png"]

@@ -34,11 +34,18 @@ TORSO_D = ("M -46,180 C -46,240 -48,272 -56,292 C -120,312 -196,326 -222,366 "
            "C 172,1480 190,1420 190,1320 C 185,1200 140,1100 130,1000 "
            "C 136,900 175,800 190,640 C 196,560 214,480 222,366 "
            "C 196,326 120,312 56,292 C 48,272 46,240 46,180 Z")
-LEG_R_D = ("M 150,1460 C 165,1750 124,2000 112,2150 C 116,2400 96,2700 84,2860 "
-           "L 34,2860 C 34,2700 40,2400 30,2150 C 20,1950 8,1700 4,1500 Z")
-ARM_R_D = ("M 196,350 C 246,352 264,410 268,480 C 276,640 286,800 292,900 "
-           "C 306,1050 326,1200 338,1330 L 284,1340 C 270,1200 250,1050 240,900 "
-           "C 226,780 210,640 198,520 Z")
+# Limbs with the soft, rounded shapes of the face pictures: a full thigh, a
+# slim knee, a curved calf and a fine ankle; the arm rounds over the shoulder,
+# narrows at the elbow and ends in a small mitten hand.
+LEG_R_D = ("M 150,1460 C 176,1640 164,1900 126,2130 C 120,2210 144,2330 134,2450 "
+           "C 124,2600 98,2720 92,2826 L 36,2826 C 32,2720 22,2600 24,2450 "
+           "C 24,2330 40,2220 34,2140 C 22,1950 4,1720 4,1500 Z")
+ARM_R_D = ("M 196,344 C 254,336 292,390 294,470 C 298,600 302,760 306,880 "
+           "C 314,1020 334,1170 344,1316 C 334,1336 300,1340 288,1328 "
+           "C 276,1190 256,1040 246,900 C 238,780 228,650 218,540 C 212,480 206,420 196,344 Z")
+HAND_R_D = ("M 290,1318 C 268,1352 270,1424 296,1454 C 314,1472 342,1466 350,1440 "
+            "C 358,1410 354,1360 344,1316 Z")
+FEET_Y = 2915  # under the soles, where her floor shadow is centred
 # The dress-up figure is drawn from these outlines widened by BODY_SX, so a
 # fashion-tall figure does not look thin next to the face.
 BODY_SX = 1.22
@@ -101,9 +108,14 @@ def bust(doc, top_colour="#f6a5c0"):
 
 def body_full(doc):
     """Whole figure for the dress-up scene, in a simple slip and flats."""
-    skin = dict(fill=SKIN, stroke=SKIN_LINE, stroke_width=5)
-    legs = mirror_pair(path(LEG_R_D, **skin))
-    arms = mirror_pair(path(ARM_R_D, **skin) + ellipse(314, HAND_R[1], 34, 62, **skin))
+    skin = dict(fill=doc.lin([(0, SKIN), (0.75, SKIN), (1, SKIN_SHADE)], 0, 0, 1, 0), stroke=SKIN_LINE,
+                stroke_width=6, stroke_linejoin="round")
+    soft = dict(fill="none", stroke=SKIN_LINE, stroke_width=4, stroke_linecap="round", opacity=0.55)
+    legs = mirror_pair(path(LEG_R_D, **skin)
+                       + path("M 60,2140 C 80,2160 100,2160 116,2146", **soft))
+    arms = mirror_pair(path(ARM_R_D, **skin) + path(HAND_R_D, **skin)
+                       + path("M 252,900 C 268,910 288,910 300,898", **soft)
+                       + path("M 292,1352 C 278,1368 278,1392 290,1402", **soft))
     torso = path(TORSO_D, **skin)
     neck_shadow = path("M -46,200 C -20,236 20,236 46,200 L 46,230 C 20,262 -20,262 -46,230 Z",
                        fill=SKIN_SHADE, opacity=0.8)
@@ -111,9 +123,10 @@ def body_full(doc):
                 "C 140,1100 190,1250 195,1560 L -195,1560 C -190,1250 -140,1100 -130,1000 "
                 "C -130,900 -165,800 -175,520 Z", fill="#fff1f6", stroke="#f0b7cb",
                 stroke_width=6)
-    shoes = mirror_pair(path("M 20,2850 C 20,2820 100,2820 110,2860 C 118,2900 100,2930 60,2930 "
-                             "C 30,2930 18,2900 20,2850 Z", fill="#f48fb1", stroke="#c2185b",
-                             stroke_width=5))
+    shoes = mirror_pair(path("M 28,2826 C 28,2800 98,2800 106,2836 C 114,2880 102,2915 66,2915 "
+                             "C 34,2915 22,2880 28,2826 Z", fill="#f48fb1", stroke="#c2185b",
+                             stroke_width=6)
+                        + circle(66, 2832, 12, fill="#ffd1e3", stroke="#c2185b", stroke_width=3))
     return g(legs + shoes + arms + torso + neck_shadow + slip, transform=f"scale({BODY_SX},1)")
 
 
@@ -223,7 +236,8 @@ def full_eye(doc, iris_colour, lash_style=2):
 
 def closed_eye():
     """Skin lid over the whole eye with the closed lash curve."""
-    lid = path("M -50,2 C -46,-42 40,-50 52,-10 C 48,26 -30,36 -50,2 Z", fill=SKIN)
+    # wide enough to hide the open eye's longest lash tips (up to x 57, y -42)
+    lid = path("M -52,4 C -52,-52 44,-62 60,-12 C 56,28 -30,38 -52,4 Z", fill=SKIN)
     crease = path("M -40,0 C -20,16 22,16 42,-4", fill="none", stroke=LINE,
                   stroke_width=5, stroke_linecap="round")
     lash = "".join(path(f"M {x},{y} l {dx},{dy}", stroke=LINE, stroke_width=3,
@@ -233,7 +247,7 @@ def closed_eye():
 
 
 def eye_shadow(doc, colour, shimmer=False):
-    fill = doc.lin([(0, colour, 0.25), (0.5, colour, 0.8), (1, colour, 0.95)], 0, 0, 0, 1)
+    fill = doc.lin([(0, colour, 0.45), (0.5, colour, 0.88), (1, colour, 1)], 0, 0, 0, 1)
     out = path("M -46,8 C -48,-50 38,-62 54,-12 C 42,-18 30,-36 0,-33 C -28,-31 -38,-20 -46,8 Z",
                fill=fill)
     if shimmer:

@@ -114,11 +114,15 @@ def hair(doc, number, silhouette_d, lock_outline=True):
             front.append(g(circle(170, -130, 20, fill="#ff6fa3", stroke="#c2185b",
                                   stroke_width=3), transform=f"scale({sx},1)"))
     if "bun" in extras:
-        back.append(circle(0, -262, 66, fill=fill, **line))
-        back.append(path("M -50,-300 C -20,-318 20,-318 50,-300", fill="none", stroke=dark,
-                         stroke_width=3, opacity=0.5))
+        # two buns high on the sides: the make-up hair picture ends 256 face
+        # units above the eyes, too low for a bun on the crown
+        for sx in (-1, 1):
+            back.append(g(circle(128, -186, 56, fill=fill, **line)
+                          + path("M 92,-206 C 112,-232 150,-232 168,-204", fill="none", stroke=dark,
+                                 stroke_width=3, opacity=0.5), transform=f"scale({sx},1)"))
     front.append(path(CAP_D, fill=fill, **line))
-    front.append(_strands(colour, L))
+    # strand lines stay on the cap, off the forehead and the brows
+    front.append(g(_strands(colour, L), clip_path=doc.clip(path(CAP_D))))
     if L > 150:
         lock = _side_lock(L, wavy)
         front.append(path(lock, fill=fill, **(line if lock_outline else {})))
@@ -127,15 +131,19 @@ def hair(doc, number, silhouette_d, lock_outline=True):
     front.append(path(FRINGES[fringe], fill=fill, **line))
     front.append(_shine(colour))
     if "braid" in extras:
+        step = (L + 40) / 8
         for i in range(8):
-            y = -20 + i * (L + 40) / 8
-            front.append(ellipse(-178 - i * 3, y, 34, 30, fill=fill, **line))
-        front.append(circle(-200, L + 40, 14, fill="#7ec8a9", stroke="#3f8f6f", stroke_width=3))
+            front.append(ellipse(-178 - i * 3, -20 + i * step, 34, 30, fill=fill, **line))
+        # the tie sits on the end of the last plait, with a small tuft below it
+        ty = -20 + 7 * step + 30
+        front.append(path(f"M -214,{ty} C -226,{ty + 30} -222,{ty + 52} -204,{ty + 64} "
+                          f"C -196,{ty + 50} -186,{ty + 30} -190,{ty} Z", fill=fill, **line))
+        front.append(ellipse(-202, ty, 20, 11, fill="#7ec8a9", stroke="#3f8f6f", stroke_width=3))
     if "bow" in extras:
         front.append(g(path("M 0,0 L -60,-34 L -60,34 Z M 0,0 L 60,-34 L 60,34 Z",
                             fill="#ff8fb7", stroke="#c2185b", stroke_width=4)
                        + circle(0, 0, 14, fill="#ff6fa3", stroke="#c2185b", stroke_width=4),
-                       transform="translate(96,-196) rotate(24)"))
+                       transform="translate(96,-186) rotate(24)"))
     if "flower" in extras:
         petals = "".join(circle(22 * c, 22 * s, 18, fill="#fff3fa", stroke="#e07bb0",
                                 stroke_width=3)

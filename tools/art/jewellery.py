@@ -25,7 +25,7 @@ def earring_one(n):
     if n == 1:
         return _gem(0, 0, 9, "#ff5c9a")
     if n == 2:
-        return circle(0, 26, 26, fill="none", stroke=GOLD, stroke_width=6) + circle(0, 0, 5, fill=GOLD)
+        return circle(0, 23, 22, fill="none", stroke=GOLD, stroke_width=6) + circle(0, 0, 5, fill=GOLD)
     if n == 3:
         return (path("M 0,0 L 0,26", stroke=GOLD, stroke_width=3)
                 + path("M 0,24 C 14,40 14,60 0,70 C -14,60 -14,40 0,24 Z", fill="#64b5f6",

@@ -31,8 +31,9 @@ FACE_MAKEUP = (384.0, 636.0, 1.0)
 # Dress-up: eye white and iris (399, 869), lips (399, 827): the eye-to-lip
 # distance 42 against 161 face units gives the scale.
 FACE_DRESSUP = (399.0, 869.0, 42.0 / 161.0)
-# Title screen girl (free placement, big portrait).
-FACE_TITLE = (400.0, 455.0, 0.85)
+# Title screen girl (free placement, big portrait), right of the MORE button:
+# her left shoulder ends at x 213, the button at x 212 on every frame shape.
+FACE_TITLE = (440.0, 455.0, 0.85)
 
 EYE_X = 80.5          # eye centres at +-EYE_X face units
 LIPS_Y = 161.0        # lips centre below the eye line
@@ -47,7 +48,7 @@ SPA = {
     "mask1.png": P(380, 610, 340, 500),
     "mask2.png": P(380, 610, 340, 500),
     "spa_pannel.png": P(384, 512, 768, 1024),
-    "spa_pannel1.png": P(384, 512, 768, 1024),
+    "spa_pannel1.png": P(384, 512, 768, 1366),
     "Spa_bg.png": P(384, 512, 768, 1024),
 }
 
@@ -72,7 +73,7 @@ DRESSUP = {
     "eyeball_dressup": P(399, 869, 90, 34),
     "dressup_character.png": P(384, 512, 480, 1024),
     "hand_item": P(421, 160, 340, 820),
-    "dress": P(423, 529, 420, 920),
+    "dress": P(423, 529, 480, 920),
     "dressup_nacklece": P(400, 746, 170, 140),
     "eyesadow_dressup": P(400.48, 868, 96, 38),
     "eyelesh_dressup": P(400, 872, 104, 40),

@@ -6,7 +6,8 @@
 They read the PNGs back and test what the scenes rely on: every listed
 picture exists, the girl's eye openings are see-through exactly where the
 eye pictures under her are opaque, spa overlays hit the spa's points,
-"not chosen" pictures (number 11) are empty, and thumbnails fit their strips.
+"not chosen" pictures (number 11) are empty, thumbnails fit their strips, and
+no picture is cut at its edge.
 """
 
 import os
@@ -67,6 +68,38 @@ class AssetSet(unittest.TestCase):
                      "bindi_11.png", "tiko_makeup_11.png", "hand_item_11.png"):
             _, _, rows = image(name)
             self.assertEqual(max(p[3] for row in rows for p in row), 0, name)
+
+
+# Pictures whose drawing is meant to run off their edge: full-screen backdrops
+# and shelves, the bust pictures cut at the chest, and the face masks.
+EDGE_TO_EDGE = {"main_bg.png", "level_bg.png", "Spa_bg.png", "makeup_bg.png", "dressup_bg.png",
+                "spa_pannel.png", "spa_pannel1.png", "spa_character.png", "makeup_character.png",
+                "glenvary_girl.png", "sop_mask.png", "mask1.png", "mask2.png"}
+
+
+def opaque_edges(rows):
+    """The sides ('top', 'bottom', 'left', 'right') with any non-transparent pixel."""
+    h, w = len(rows), len(rows[0])
+    sides = {"top": rows[0], "bottom": rows[h - 1], "left": [r[0] for r in rows],
+             "right": [r[w - 1] for r in rows]}
+    return [side for side, px in sides.items() if any(p[3] for p in px)]
+
+
+class Edges(unittest.TestCase):
+    def test_the_check_sees_a_cut_drawing(self):
+        clear, cut = (0, 0, 0, 0), (9, 9, 9, 255)
+        rows = [[clear] * 4 for _ in range(4)]
+        self.assertEqual(opaque_edges(rows), [])
+        rows[1][3] = cut
+        self.assertEqual(opaque_edges(rows), ["right"])
+
+    def test_every_picture_has_a_transparent_outer_border(self):
+        # otherwise part of the drawing, its outline or its shadow is cut off
+        for name in wanted_pngs():
+            if name in EDGE_TO_EDGE:
+                continue
+            with self.subTest(name=name):
+                self.assertEqual(opaque_edges(image(name)[2]), [])
 
 
 class GirlLinesUp(unittest.TestCase):

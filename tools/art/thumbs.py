@@ -16,12 +16,29 @@ CARD = "#fffafc"
 CARD_EDGE = "#f3a6c6"
 
 
-def card(w, h, colour=CARD, edge=CARD_EDGE):
+def card(w, h, colour=CARD, edge=CARD_EDGE, x0=3, x1=None):
+    x1 = w - 3 if x1 is None else x1
     doc = Doc(w, h)
-    doc.add(rect(3, 5, w - 6, h - 8, rx=18, fill=shade(edge, -0.15), opacity=0.6))
-    doc.add(rect(3, 3, w - 6, h - 8, rx=18, fill=doc.lin([(0, "#ffffff"), (1, colour)]),
+    doc.add(rect(x0, 5, x1 - x0, h - 8, rx=18, fill=shade(edge, -0.15), opacity=0.6))
+    doc.add(rect(x0, 3, x1 - x0, h - 8, rx=18, fill=doc.lin([(0, "#ffffff"), (1, colour)]),
                  stroke=edge, stroke_width=4))
     return doc
+
+
+# The strips of hair, necklaces, dresses, earrings and hand items sit 12.5
+# points right of the side panel's centre in dress-up (6 in make-up), so their
+# cards are drawn narrower and left of the picture's centre: inside the
+# panel's border in both scenes.
+STRIP_CARD_X = (4, 94)
+
+
+def strip_card(w, h, colour=CARD, edge=CARD_EDGE, strip=True):
+    """A card for a strip thumbnail (or, strip=False, a centred category
+    icon); returns the document and the card's centre x."""
+    if not strip:
+        return card(w, h, colour, edge), w / 2
+    x0, x1 = STRIP_CARD_X
+    return card(w, h, colour, edge, x0, x1), (x0 + x1) / 2
 
 
 def _put(doc, content, cx, cy, s):
@@ -38,19 +55,21 @@ def eye_thumb(n_iris=1, lash=2, w=110, h=110, s=0.92):
 def lash_thumb(n, w=110, h=120):
     doc = card(w, h, "#f6f0ff", "#c3a9f0")
     eye = girl.full_eye(doc, faces.IRIS[1], n)
-    return _put(doc, eye, w / 2 - 8, h / 2 + 12, min(0.92, (w - 16) / 100))
+    # one scale for every style, small enough that the longest lashes stay on the card
+    return _put(doc, eye, w / 2 - 6, h / 2 + 12, min(0.72, (w - 16) / 130))
 
 
-def hair_thumb(n, w=110, h=160):
-    doc = card(w, h, "#fff4ea", "#f0b98f")
+def hair_thumb(n, w=110, h=160, strip=True):
+    doc, cx = strip_card(w, h, "#fff4ea", "#f0b98f", strip)
+    x0, x1 = STRIP_CARD_X if strip else (3, w - 3)
     L = hairkit.STYLES[n][1]
     top, bottom = -320, max(L + 40, 300)
-    s = min((h - 16) / (bottom - top), (w - 12) / 470)
+    s = min((h - 16) / (bottom - top), (x1 - x0 - 6) / 470)
     head = (girl.bust(doc, "#f7a8c4") + girl.ears(doc) + girl.head(doc)
             + girl.face_features(doc, faces.IRIS[1], 2, True))
     content = head + hairkit.hair(doc, n, girl.BUST_D)
-    clip = doc.clip(rect(5, 5, w - 10, h - 12, rx=16))
-    doc.add(g(g(content, f"translate({w / 2},{8 - top * s}) scale({fmt(s)})"), clip_path=clip))
+    clip = doc.clip(rect(x0 + 2, 5, x1 - x0 - 4, h - 12, rx=16))
+    doc.add(g(g(content, f"translate({cx},{8 - top * s}) scale({fmt(s)})"), clip_path=clip))
     return doc
 
 
@@ -76,33 +95,34 @@ EARRING_DROP = {1: 0, 2: 52, 3: 70, 4: 56, 5: 60, 6: 52, 7: 60, 8: 16, 9: 64, 10
 
 
 def earring_thumb(n, w=110, h=120):
-    doc = card(w, h)
+    doc, cx = strip_card(w, h)
     drop = EARRING_DROP[n]
     s = 1.3 if drop > 30 else 2.4
-    return _put(doc, jw.earring_one(n), w / 2, h / 2 - 2 - drop * s / 2, s)
+    return _put(doc, jw.earring_one(n), cx, h / 2 - 2 - drop * s / 2, s)
 
 
 def necklace_thumb(n, w=110, h=110):
-    doc = card(w, h, "#f1fbf7", "#9bd7bf")
-    return _put(doc, g(jw.necklace(n), "translate(0,-318)"), w / 2, h / 2 - 2, 0.72)
+    doc, cx = strip_card(w, h, "#f1fbf7", "#9bd7bf")
+    return _put(doc, g(jw.necklace(n), "translate(0,-318)"), cx, h / 2 - 2, 0.66)
 
 
-def dress_thumb(n, w=110, h=130):
-    doc = card(w, h, "#f6f0ff", "#c3a9f0")
+def dress_thumb(n, w=110, h=130, strip=True):
+    doc, cx = strip_card(w, h, "#f6f0ff", "#c3a9f0", strip)
     _, hem, hem_w, *_ = dresskit.DRESSES[n]
-    s = min((w - 16) / (2 * girl.BODY_SX * max(hem_w, 260)), (h - 20) / (hem + 40 - 320))
-    return _put(doc, dresskit.dress(doc, n), w / 2, 10 - 320 * s, s)
+    s = min((w - 24) / (2 * girl.BODY_SX * max(hem_w, 260)), (h - 20) / (hem + 40 - 320))
+    return _put(doc, dresskit.dress(doc, n), cx, 10 - 320 * s, s)
 
 
-HAND_VIEW = {1: (500, 1560, 0.26), 2: (480, 2150, 0.068), 3: (383, 1300, 0.26),
-             4: (470, 1560, 0.2), 5: (690, 2790, 0.25)}
+HAND_VIEW = {1: (560, 1540, 0.3), 2: (545, 1850, 0.11), 3: (530, 1320, 0.3),
+             4: (560, 1560, 0.27), 5: (580, 1570, 0.3)}
 
 
-def hand_item_thumb(n, w=110, h=130):
-    doc = card(w, h, "#fff4ea", "#f0b98f")
+def hand_item_thumb(n, w=110, h=130, strip=True):
+    doc, mid = strip_card(w, h, "#fff4ea", "#f0b98f", strip)
+    x0, x1 = STRIP_CARD_X if strip else (3, w - 3)
     cx, cy, s = HAND_VIEW[n]
-    clip = doc.clip(rect(5, 5, w - 10, h - 12, rx=16))
-    doc.add(g(g(dresskit.hand_item(n), f"translate({w / 2 - cx * s},{h / 2 - cy * s}) scale({s})"),
+    clip = doc.clip(rect(x0 + 2, 5, x1 - x0 - 4, h - 12, rx=16))
+    doc.add(g(g(dresskit.hand_item(n), f"translate({mid - cx * s},{h / 2 - cy * s}) scale({s})"),
               clip_path=clip))
     return doc
 
@@ -163,4 +183,4 @@ def necklace_icon(w=130, h=110):
 
 
 def hair_cat_icon():
-    return hair_thumb(2, 110, 110)
+    return hair_thumb(2, 110, 110, strip=False)

@@ -2,7 +2,7 @@
 
 import math
 import random
-from svgkit import (Doc, g, path, circle, ellipse, rect, text, shade, star, heart,
+from svgkit import (Doc, g, path, circle, ellipse, rect, text, shade, star, heart, fmt,
                     DESIGN_W as W, DESIGN_H as H)
 
 PINK = "#f7a8c4"
@@ -20,9 +20,20 @@ def _snow(doc, rnd, n, top=0, bottom=H):
 
 
 def _bokeh(rnd, n, colours):
-    return "".join(circle(rnd.uniform(0, W), rnd.uniform(0, H * 0.7), rnd.uniform(20, 70),
-                          fill=rnd.choice(colours), opacity=rnd.uniform(0.12, 0.3))
-                   for _ in range(n))
+    # Soft four-point twinkles and hearts instead of round dots: tall screens
+    # stretch the backdrop 1.35 upwards, which turns circles into ovals but
+    # leaves a twinkle a twinkle.
+    out = []
+    for i in range(n):
+        x, y, r = rnd.uniform(0, W), rnd.uniform(0, H * 0.7), rnd.uniform(14, 40)
+        colour, op = rnd.choice(colours), rnd.uniform(0.35, 0.7)
+        if i % 3 == 2:
+            out.append(path(heart(x, y, r * 0.8), fill=colour, opacity=op * 0.7))
+        else:
+            out.append(path(f"M {fmt(x)},{fmt(y - r)} Q {fmt(x)},{fmt(y)} {fmt(x + r)},{fmt(y)} "
+                            f"Q {fmt(x)},{fmt(y)} {fmt(x)},{fmt(y + r)} Q {fmt(x)},{fmt(y)} {fmt(x - r)},{fmt(y)} "
+                            f"Q {fmt(x)},{fmt(y)} {fmt(x)},{fmt(y - r)} Z", fill=colour, opacity=op))
+    return "".join(out)
 
 
 def menu_background(kind):
@@ -45,6 +56,25 @@ def menu_background(kind):
     return doc
 
 
+def _mirror(doc, x, y, w, h):
+    """Oval wall mirror: a golden frame, blue-grey glass with shine streaks and
+    a soft reflection of the room's tiles."""
+    r = w / 2
+    glass = doc.lin([(0, "#f4f9fc"), (0.55, "#d6e6f0"), (1, "#b9d0df")], 0, 0, 1, 1)
+    clip = doc.clip(rect(x + 8, y + 8, w - 16, h - 16, rx=r - 8))
+    shine = "".join(path(f"M {x + a},{y + h} L {x + a + 120},{y - 20}", stroke="#fff",
+                         stroke_width=sw, opacity=0.7) for a, sw in ((10, 22), (52, 8), (120, 14)))
+    tiles = "".join(path(f"M {x},{y + k} L {x + w},{y + k}", stroke="#a9c9bb", stroke_width=2,
+                         opacity=0.5) for k in range(40, h, 56))
+    return (rect(x - 6, y - 6, w + 12, h + 12, rx=r + 6, fill="#d7b07a", stroke="#a7834f", stroke_width=3)
+            + rect(x, y, w, h, rx=r, fill="#f3dcae", stroke="#c79a5d", stroke_width=3)
+            + rect(x + 8, y + 8, w - 16, h - 16, rx=r - 8, fill=glass, stroke="#a7834f", stroke_width=2)
+            + g(tiles + shine, clip_path=clip)
+            + path(f"M {x + r - 22},{y - 6} C {x + r - 10},{y - 30} {x + r + 10},{y - 30} {x + r + 22},{y - 6}",
+                   fill="none", stroke="#a7834f", stroke_width=4)
+            + path(heart(x + r, y - 2, 16), fill="#f48fb1", stroke="#d6608f", stroke_width=2))
+
+
 def spa_background():
     doc = Doc(W, H)
     doc.add(rect(0, 0, W, H, fill=doc.lin([(0, "#d9f4ec"), (1, "#bfe9dc")])))
@@ -53,7 +83,7 @@ def spa_background():
     for x in range(0, W, 64):
         doc.add(path(f"M {x},0 L {x},{H}", stroke="#fff", stroke_width=3, opacity=0.6))
     # window with soft light and shelves with candles and plants
-    doc.add(rect(40, 80, 180, 240, rx=90, fill="#fffdf5", stroke="#e7c9a9", stroke_width=10))
+    doc.add(_mirror(doc, 40, 80, 180, 240))
     doc.add(rect(548, 150, 190, 14, rx=6, fill="#d7b99a"))
     for x, c in ((570, "#f8bbd0"), (620, "#fff59d"), (670, "#e1bee7")):
         doc.add(rect(x, 100, 34, 50, rx=6, fill=c, stroke="#c9a27e", stroke_width=3)
@@ -87,24 +117,40 @@ def dressup_background():
     doc.add(rect(0, 0, W, H, fill=doc.lin([(0, "#e9dcff"), (1, "#f7d9ec")])))
     for x in range(0, W, 60):
         doc.add(path(f"M {x},0 L {x},{H}", stroke="#fff", stroke_width=2, opacity=0.35))
-    # curtains
+    # The floor starts high (y 780) and the girl brings her own shadow: her
+    # feet are at y 920 on 3:4 frames but near y 840 on tall ones, where the
+    # layer is squashed and the backdrop is not, and both must stand on it.
+    floor = 780
     for sx, x0 in ((1, 0), (-1, W)):
-        doc.add(path(f"M {x0},0 L {x0 + sx * 190},0 C {x0 + sx * 120},300 {x0 + sx * 180},600 "
-                     f"{x0 + sx * 110},900 L {x0},900 Z", fill="#f48fb1", opacity=0.55))
-    doc.add(rect(0, 900, W, H - 900, fill="#e0c6e8"))
-    doc.add(ellipse(400, 960, 230, 36, fill="#c8a6d6", opacity=0.8))
+        doc.add(path(f"M {x0},0 L {x0 + sx * 190},0 C {x0 + sx * 120},300 {x0 + sx * 180},560 "
+                     f"{x0 + sx * 110},{floor} L {x0},{floor} Z", fill="#f48fb1", opacity=0.55))
+    doc.add(rect(0, floor, W, H - floor, fill=doc.lin([(0, "#e6cfee"), (1, "#d9bbe4")])))
+    doc.add(path(f"M 0,{floor} L {W},{floor}", stroke="#fff", stroke_width=4, opacity=0.6))
+    for k in range(-6, 7):  # floorboards running towards the back wall
+        doc.add(path(f"M {384 + k * 60},{floor} L {384 + k * 150},{H}", stroke="#c9a6d6",
+                     stroke_width=2, opacity=0.6))
     return doc
+
+
+# Tall screens squash the scene layer to 0.75 about the screen centre, so the
+# full-screen panel only covers the band 0.125..0.875 of the height. The tall
+# shelf is 1024 / 0.75 points high (still anchored at its centre) so that it
+# reaches the screen's bottom edge; its top edge lies just under the make-up
+# strip panel and above the highest tool of every page.
+TALL_PANEL_H = 1366
+TALL_SHELF_TOP = 982
 
 
 def tool_panel(tall):
     """Full-screen picture: a pastel shelf across the bottom of the screen."""
-    doc = Doc(W, H)
-    top = H - (330 if tall else 282)
+    h = TALL_PANEL_H if tall else H
+    doc = Doc(W, h)
+    top = TALL_SHELF_TOP if tall else H - 282
     fill = doc.lin([(0, "#fbd3e3"), (1, "#f4a9c6")])
     doc.add(path(f"M 0,{top + 30} C 0,{top} 20,{top} 50,{top} L {W - 50},{top} "
-                 f"C {W - 20},{top} {W},{top} {W},{top + 30} L {W},{H} L 0,{H} Z",
+                 f"C {W - 20},{top} {W},{top} {W},{top + 30} L {W},{h} L 0,{h} Z",
                  fill=fill, stroke="#d6608f", stroke_width=6))
-    doc.add(rect(16, top + 18, W - 32, H - top - 30, rx=30, fill="#fff4f8", opacity=0.55,
+    doc.add(rect(16, top + 18, W - 32, h - top - 30, rx=30, fill="#fff4f8", opacity=0.55,
                  stroke="#fff", stroke_width=3))
     for x in range(60, W, 120):
         doc.add(path(heart(x, top + 10, 10), fill="#fff", opacity=0.8))
@@ -175,8 +221,9 @@ def icon(name):
 
 def pill_button(label, w, h, colour):
     doc = Doc(w, h)
-    doc.add(rect(4, 8, w - 8, h - 10, rx=(h - 10) / 2, fill=shade(colour, -0.35)))
-    doc.add(rect(4, 2, w - 8, h - 10, rx=(h - 10) / 2,
+    # outline (5 wide) and drop shadow both stay inside the picture
+    doc.add(rect(5, 10, w - 10, h - 14, rx=(h - 14) / 2, fill=shade(colour, -0.35)))
+    doc.add(rect(5, 4, w - 10, h - 14, rx=(h - 14) / 2,
                  fill=doc.lin([(0, shade(colour, 0.35)), (1, colour)]), stroke="#fff", stroke_width=5))
     doc.add(text(w / 2, h / 2 + h * 0.13, label, size=h * 0.38, fill="#fff", stroke=shade(colour, -0.4),
                  stroke_width=2))
@@ -209,7 +256,7 @@ def title():
 def cloud():
     doc = Doc(320, 160)
     doc.add(g("".join(circle(x, y, r, fill="#fff") for x, y, r in
-                      ((80, 100, 50), (140, 70, 62), (210, 82, 54), (260, 108, 40), (160, 112, 50))),
+                      ((80, 100, 50), (140, 70, 62), (210, 82, 54), (260, 106, 40), (160, 106, 48))),
               opacity=0.92))
     return doc
 

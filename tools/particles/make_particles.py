@@ -99,7 +99,7 @@ def steam():
     """Endless soft steam blowing upward; sized to read at the scene's 0.4 scale."""
     c = base_config()
     c.update({
-        "maxParticles": 60, "duration": -1.0, "emissionRate": 36.0,
+        "maxParticles": 90, "duration": -1.0, "emissionRate": 56.0,
         "particleLifespan": 1.5, "particleLifespanVariance": 0.4,
         "angle": 90.0, "angleVariance": 24.0, "speed": 320.0, "speedVariance": 60.0,
         "gravityx": 0.0, "gravityy": 60.0,
@@ -110,8 +110,9 @@ def steam():
         "rotationStart": 0.0, "rotationStartVariance": 180.0,
         "rotationEnd": 0.0, "rotationEndVariance": 90.0,
     })
-    colours(c, "start", (1.0, 1.0, 1.0, 0.45), (0.0, 0.0, 0.0, 0.1))
-    colours(c, "finish", (1.0, 1.0, 1.0, 0.0))
+    # Pale blue-lilac and fairly dense, so the plume still reads over pale skin.
+    colours(c, "start", (0.72, 0.84, 1.0, 0.8), (0.04, 0.04, 0.0, 0.1))
+    colours(c, "finish", (0.86, 0.9, 1.0, 0.0))
     return c
 
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 using png_uint_32 = uint32_t;
+using png_alloc_size_t = size_t;
 using png_imagep = struct png_image*;
 
 inline constexpr int PNG_IMAGE_VERSION = 1;
@@ -26,5 +27,8 @@ struct png_image {
 int png_image_begin_read_from_memory(png_image* image, const void* memory, size_t size);
 int png_image_finish_read(png_image* image, const void* background, void* buffer, int row_stride, void* colormap);
 void png_image_free(png_image* image);
+// With null memory only the size is told; a buffer too small is refused.
+int png_image_write_to_memory(png_image* image, void* memory, png_alloc_size_t* memory_bytes, int convert_to_8bit,
+                              const void* buffer, int row_stride, const void* colormap);
 int png_image_write_to_file(png_image* image, const char* file, int convert_to_8bit, const void* buffer,
                             int row_stride, const void* colormap);

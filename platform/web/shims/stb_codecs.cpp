@@ -125,14 +125,32 @@ void png_image_free(png_image* image) {
   image->opaque = nullptr;
 }
 
-int png_image_write_to_file(png_image* image, const char* file, int, const void* buffer, int, const void*) {
+namespace {
+bool encode(png_image* image, const void* buffer, std::vector<unsigned char>& encoded) {
   int comp = image->format == PNG_FORMAT_RGB ? 3 : 4;
   int w = static_cast<int>(image->width), h = static_cast<int>(image->height);
-  std::vector<unsigned char> encoded;
   if (!stbi_write_png_to_func(appendBytes, &encoded, w, h, comp, buffer, w * comp)) {
     fail(image, "cannot encode");
-    return 0;
+    return false;
   }
+  return true;
+}
+}  // namespace
+
+int png_image_write_to_memory(png_image* image, void* memory, png_alloc_size_t* memory_bytes, int,
+                              const void* buffer, int, const void*) {
+  std::vector<unsigned char> encoded;
+  if (!encode(image, buffer, encoded)) return 0;
+  bool fits = memory && *memory_bytes >= encoded.size();
+  if (fits) std::memcpy(memory, encoded.data(), encoded.size());
+  *memory_bytes = encoded.size();
+  if (memory && !fits) fail(image, "the buffer is too small");
+  return !memory || fits ? 1 : 0;
+}
+
+int png_image_write_to_file(png_image* image, const char* file, int, const void* buffer, int, const void*) {
+  std::vector<unsigned char> encoded;
+  if (!encode(image, buffer, encoded)) return 0;
   std::FILE* f = std::fopen(file, "wb");
   if (!f) {
     fail(image, "cannot open the file");

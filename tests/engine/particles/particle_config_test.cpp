@@ -17,7 +17,12 @@ namespace {
 
 using engine::ParticleConfig;
 using particles_test::ParticleLog;
+using particles_test::base64;
+using particles_test::deflated;
+using particles_test::intKey;
 using particles_test::plistWith;
+using particles_test::realKey;
+using particles_test::textureKey;
 
 struct FloatField {
   const char* key;
@@ -81,74 +86,10 @@ const std::vector<FloatField>& floatFields() {
   return fields;
 }
 
-std::string realKey(const std::string& key, const std::string& value) {
-  return "<key>" + key + "</key><real>" + value + "</real>\n";
-}
-std::string intKey(const std::string& key, const std::string& value) {
-  return "<key>" + key + "</key><integer>" + value + "</integer>\n";
-}
-
-// ---- A tiny PNG, compressed and base64-encoded the way editors embed it ----
-
-void appendChunk(std::vector<unsigned char>& png, const char* type, const std::vector<unsigned char>& data) {
-  auto be32 = [&png](uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<unsigned char>(v >> shift));
-  };
-  be32(static_cast<uint32_t>(data.size()));
-  std::vector<unsigned char> body(type, type + 4);
-  body.insert(body.end(), data.begin(), data.end());
-  png.insert(png.end(), body.begin(), body.end());
-  be32(static_cast<uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size()))));
-}
-
 // A 1x1 opaque red RGBA picture.
 std::vector<unsigned char> tinyPng() {
-  std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  appendChunk(png, "IHDR", {0, 0, 0, 1, 0, 0, 0, 1, 8, 6, 0, 0, 0});
-  const unsigned char scanline[] = {0, 255, 0, 0, 255};  // filter byte, then RGBA
-  std::vector<unsigned char> idat(compressBound(sizeof scanline));
-  uLongf size = idat.size();
-  EXPECT_EQ(compress(idat.data(), &size, scanline, sizeof scanline), Z_OK);
-  idat.resize(size);
-  appendChunk(png, "IDAT", idat);
-  appendChunk(png, "IEND", {});
-  return png;
-}
-
-// windowBits 15 writes a zlib stream, 15 + 16 a gzip one.
-std::vector<unsigned char> deflated(const std::vector<unsigned char>& in, int windowBits) {
-  z_stream z{};
-  EXPECT_EQ(deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY), Z_OK);
-  std::vector<unsigned char> out(deflateBound(&z, in.size()) + 32);
-  z.next_in = const_cast<Bytef*>(in.data());
-  z.avail_in = static_cast<uInt>(in.size());
-  z.next_out = out.data();
-  z.avail_out = static_cast<uInt>(out.size());
-  EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
-  out.resize(z.total_out);
-  deflateEnd(&z);
-  return out;
-}
-
-// Wrapped every 60 characters, as editors do.
-std::string base64(const std::vector<unsigned char>& in) {
-  static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  for (size_t i = 0; i < in.size(); i += 3) {
-    uint32_t n = uint32_t(in[i]) << 16;
-    if (i + 1 < in.size()) n |= uint32_t(in[i + 1]) << 8;
-    if (i + 2 < in.size()) n |= in[i + 2];
-    out += alphabet[(n >> 18) & 63];
-    out += alphabet[(n >> 12) & 63];
-    out += i + 1 < in.size() ? alphabet[(n >> 6) & 63] : '=';
-    out += i + 2 < in.size() ? alphabet[n & 63] : '=';
-    if (out.size() % 61 == 60) out += '\n';
-  }
-  return out;
-}
-
-std::string textureKey(const std::string& data) {
-  return "<key>textureImageData</key>\n<string>" + data + "</string>\n";
+  const std::vector<unsigned char> scanline = {0, 255, 0, 0, 255};  // filter byte, then RGBA
+  return particles_test::pngWithHeader(1, 1, deflated(scanline, 15));
 }
 
 // ---- Reading a complete definition ----
@@ -372,6 +313,45 @@ TEST(ParticleConfigLoad, ReadsAssetsByNameAndReportsMissingOnes) {
   EXPECT_EQ(missing.maxParticles, 0);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("no_such_effect.plist"), std::string::npos) << lines[0];
+}
+
+}  // namespace
+
+namespace {
+
+// Bursts make the same effect again and again: the file is read and parsed
+// once (one log line however often it is made), and read again once changed.
+TEST(ParticleConfigLoad, AFileIsParsedOnceUntilItChanges) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("particle_cache_" + std::to_string(std::random_device{}()));
+  fs::create_directories(root);
+  const fs::path file = root / "burst_test.plist";
+  std::ofstream(file) << plistWith(intKey("maxParticles", "12") + realKey("startColorRed", "1.5"));
+
+  engine::FileSystem& files = engine::files();
+  const std::string previousRoot = files.assetRoot();
+  files.setAssetRoot(root.string());
+  std::vector<ParticleConfig> made;
+  std::vector<std::string> lines;
+  {
+    ParticleLog log;
+    for (int i = 0; i < 5; ++i) made.push_back(engine::loadParticleConfigFile("burst_test.plist"));
+    std::ofstream(file) << plistWith(intKey("maxParticles", "345"));
+    made.push_back(engine::loadParticleConfigFile("burst_test.plist"));
+    lines = log.lines;
+  }
+  if (!previousRoot.empty()) files.setAssetRoot(previousRoot);
+  fs::remove_all(root);
+
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_TRUE(made[i].valid);
+    EXPECT_EQ(made[i].maxParticles, 12);
+    EXPECT_EQ(made[i].startColor.r, 1);
+    EXPECT_EQ(made[i].sourceName, "burst_test.plist");
+  }
+  EXPECT_EQ(made[5].maxParticles, 345);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("startColorRed outside 0..1"), std::string::npos) << lines[0];
 }
 
 }  // namespace

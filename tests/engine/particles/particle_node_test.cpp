@@ -167,7 +167,6 @@ namespace {
 class VertexRecorder final : public GpuBackend {
  public:
   explicit VertexRecorder(std::vector<Vertex>& out) : out_(out) {}
-  bool real() const override { return false; }
   TextureHandle createTexture(int, int, const uint8_t*) override { return ++next_; }
   void destroyTexture(TextureHandle) override {}
   TargetHandle createTarget(TextureHandle, int, int) override { return ++next_; }

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "engine/core/file_system.h"
-#include "engine/render/render_texture.h"
+#include "engine/scene/render_texture.h"
 #include "engine/scene/sprite.h"
 #include "tests/support/engine_fixture.h"
 

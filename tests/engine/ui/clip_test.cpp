@@ -21,7 +21,6 @@ namespace {
 class RecordingGpu final : public GpuBackend {
  public:
   explicit RecordingGpu(std::vector<std::string>& log) : log_(log) {}
-  bool real() const override { return false; }
   TextureHandle createTexture(int, int, const uint8_t*) override { return 7; }
   void destroyTexture(TextureHandle) override {}
   TargetHandle createTarget(TextureHandle, int, int) override { return 0; }

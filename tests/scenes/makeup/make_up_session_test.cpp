@@ -80,7 +80,7 @@ void turnTo(Runner& runner, int page) {
 void choose(Runner& runner, int page, const std::string& icon, int thumbnailTag) {
   turnTo(runner, page);
   runner.ok("tap " + icon);
-  runner.ok("tap stripButton" + std::to_string(thumbnailTag));
+  runner.ok("tap itemButton[" + std::to_string(thumbnailTag) + "]");
   runner.ok("wait 0.5");
 }
 
@@ -183,7 +183,7 @@ TEST(MakeUpSession, EachItemStripPutsItsChoiceOnTheFaceAtOnce) {
   };
   const Item items[] = {
       {1, "eyeColourIcon", 1, 107, "eyeballSprite", "eyeball_main_7.png", "eyeBallNo", {403.47, 635.3}, -1},
-      {1, "hairIcon", 2, 209, "hairSprite", "main_hair_9.png", "hair", {382, 762}, 315},
+      {1, "hairIcon", 2, 209, "hairSprite", "main_hair_9.png", "hair", {382, -1}, 315},
       {2, "eyelashIcon", 3, 308, "eyelashSprite", "eyelesh_makeup_8.png", "eyeLesh", {399.97, 645.28}, 265},
       {4, "earringIcon", 7, 708, "earringSprite", "makeup_earring_8.png", "earring1", {405.96, 492.53}, 315},
       {4, "necklaceIcon", 8, 808, "necklaceSprite", "nacklece_makeup_8.png", "nackless1", {400.47, 369.23}, 315},
@@ -210,14 +210,17 @@ TEST(MakeUpSession, EachItemStripPutsItsChoiceOnTheFaceAtOnce) {
     }
     EXPECT_TRUE(node(runner, "sidePanel")["visible"].boolean);
 
-    runner.ok("tap stripButton" + std::to_string(item.tag));
+    runner.ok("tap itemButton[" + std::to_string(item.tag) + "]");
     EXPECT_EQ(selection(runner, item.selection), item.tag % 100);
     EXPECT_EQ(node(runner, item.sprite)["file"].str(), item.file);
     EXPECT_EQ(soundsPlayed(runner), (std::vector<std::string>{"btn_click.mp3", "dianti2.mp3"}));
     std::vector<Point> found = bursts(runner);
     ASSERT_EQ(found.size(), ++burstCount);
     EXPECT_NEAR(found.back().x, item.burst.x, 0.01);
-    EXPECT_NEAR(found.back().y, item.burst.y, 0.01);
+    // The hair's burst sits 130 below the top of its picture, whatever the art's height.
+    Json picture = node(runner, item.sprite);
+    double burstY = item.burst.y < 0 ? picture["y"].num() + picture["size"][1].num() / 2 - 130 : item.burst.y;
+    EXPECT_NEAR(found.back().y, burstY, 0.01);
     runner.ok("wait 0.5");
   }
 }
@@ -231,7 +234,7 @@ TEST(MakeUpSession, PaintedColoursArmTheirToolAndTheIconThenTakesItUp) {
   turnTo(runner, 2);
   runner.ok("tap eyeShadowIcon");
   runner.events();
-  runner.ok("tap stripButton408");
+  runner.ok("tap itemButton[408]");
   EXPECT_EQ(selection(runner, "eyeShadow"), 8);
   EXPECT_EQ(tag("eyeShadowBrush"), 1);
   EXPECT_FALSE(node(runner, "eyeShadowSprite")["visible"].boolean);
@@ -281,7 +284,7 @@ TEST(MakeUpSession, PaintedColoursArmTheirToolAndTheIconThenTakesItUp) {
 
   // A page turn disarms the lipstick and the blush.
   runner.ok("tap lipstickIcon");
-  runner.ok("tap stripButton610");
+  runner.ok("tap itemButton[610]");
   ASSERT_EQ(tag("lipstickTool"), 1);
   turnTo(runner, 2);
   EXPECT_EQ(tag("lipstickTool"), 0);
@@ -360,23 +363,23 @@ TEST(MakeUpSession, PagesTurnWithTheArrowsAndSlideTheIconsInTime) {
 TEST(MakeUpSession, OnlyATouchReleasedOnTheThumbnailChoosesIt) {
   Runner runner;
   openMakeUp(runner);
-  Point thumb = centre(runner, "stripButton107");
+  Point thumb = centre(runner, "itemButton[107]");
 
   // A drag up the strip scrolls it towards its first thumbnails.
   touch(runner, "down", thumb);
   for (int dy : {20, 60, 100}) touch(runner, "move", {thumb.x, thumb.y - dy});
   touch(runner, "up", {thumb.x, thumb.y - 100});
   runner.ok("wait 0.5");
-  EXPECT_NEAR(centre(runner, "stripButton107").y, thumb.y - 100, 1.0);
+  EXPECT_NEAR(centre(runner, "itemButton[107]").y, thumb.y - 100, 1.0);
   // A press released away from the thumbnail.
-  Point other = centre(runner, "stripButton108");
+  Point other = centre(runner, "itemButton[108]");
   touch(runner, "down", other);
   touch(runner, "up", {100, 500});
   EXPECT_EQ(selection(runner, "eyeBallNo"), 1);
   EXPECT_EQ(node(runner, "eyeballSprite")["file"].str(), "eyeball_main_1.png");
   EXPECT_TRUE(soundsPlayed(runner).empty());
 
-  runner.ok("tap stripButton108");
+  runner.ok("tap itemButton[108]");
   EXPECT_EQ(selection(runner, "eyeBallNo"), 8) << "the strip still chooses after the scroll";
 }
 

@@ -64,13 +64,14 @@ TEST(LevelScreen, BouncesInThenDragsWithinItsLimitsWithNoDeadZone) {
   EXPECT_EQ(game.state()["screen"]["isDragging"].integer(), 0);
   EXPECT_TRUE(soundOps(game).empty());
 
-  // The pictures moved with the layer: (160, 724) lies in the spa picture's
-  // unmoved box but on the make-up picture as drawn, 120 lower.
+  // The pictures stay where they are drawn while the layer is dragged:
+  // (160, 724) is on the spa picture, not on the make-up picture a riding
+  // layer would have brought there.
   game.ok("down 160 724");
   game.ok("up 160 724");
-  EXPECT_EQ(game.state()["screen"]["chosenActivity"].integer(), 3);
+  EXPECT_EQ(game.state()["screen"]["chosenActivity"].integer(), 1);
   game.ok("wait 0.6");
-  EXPECT_EQ(game.scene(), "makeUp");
+  EXPECT_EQ(game.scene(), "Spa");
 }
 
 TEST(LevelScreen, HomeActsOnTouchBeginAndPicturesOnTouchEnd) {

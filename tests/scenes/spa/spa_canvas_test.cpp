@@ -10,7 +10,7 @@
 #include "app/game_state.h"
 #include "engine/core/file_system.h"
 #include "engine/render/image.h"
-#include "engine/render/render_texture.h"
+#include "engine/scene/render_texture.h"
 #include "engine/scene/layer.h"
 #include "scenes/spa/spa.h"
 #include "tests/support/engine_fixture.h"

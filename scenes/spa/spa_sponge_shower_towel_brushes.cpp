@@ -5,10 +5,11 @@
 
 #include "app/fit_scale.h"
 #include "app/game_state.h"
+#include "app/stroke_stamps.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/core/log.h"
 #include "engine/particles/particle_node.h"
-#include "engine/render/render_texture.h"
+#include "engine/scene/render_texture.h"
 #include "engine/scene/director.h"
 #include "scenes/spa/spa.h"
 
@@ -47,16 +48,16 @@ void Spa::onTouchMoved(Touch& touch, Event&) {
   touchPoint = convertToNodeSpace(gl);
   strokePoint = touchPoint;
   switch (activeTool) {
-    case 1: moveSponge(toolPoint); break;
-    case 2: moveShower(toolPoint); break;
-    case 3: moveTowel(); break;
-    case 4: moveBrush(brush2, faceMask1, toolPoint, false); break;
-    case 5: moveBrush(brush1, faceMask2, toolPoint, true); break;
-    case 7: moveTweezers(toolPoint); break;
-    case 8: movePimpleTool(toolPoint); break;
-    case 9: moveSlice(1, toolPoint); break;
-    case 10: moveSlice(2, toolPoint); break;
-    case 11: moveSteamer(toolPoint); break;
+    case kSponge: moveSponge(toolPoint); break;
+    case kShowerHead: moveShower(toolPoint); break;
+    case kTowel: moveTowel(toolPoint); break;
+    case kBrush2: moveBrush(brush2, faceMask1, toolPoint, false); break;
+    case kBrush1: moveBrush(brush1, faceMask2, toolPoint, true); break;
+    case kTweezers: moveTweezers(toolPoint); break;
+    case kPimpleTool: movePimpleTool(toolPoint); break;
+    case kSlice1: moveSlice(1, toolPoint); break;
+    case kSlice2: moveSlice(2, toolPoint); break;
+    case kSteamer: moveSteamer(toolPoint); break;
     default: break;
   }
 }
@@ -64,20 +65,13 @@ void Spa::onTouchMoved(Touch& touch, Event&) {
 void Spa::brushStroke(Vec2 offset, Sprite* mask, MaskDraw when, bool flush) {
   if (!canvas) return;
   canvas->begin();
-  Vec2 from = strokePoint, to = lastStrokePoint;
-  float d = std::hypot(to.x - from.x, to.y - from.y);
   // One dab per design unit, from the current point back towards the previous one.
-  for (int k = 0; static_cast<float>(k) <= d; ++k) {
-    Vec2 at = from;
-    if (d > 0) {
-      float t = static_cast<float>(k) / d;
-      at = {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
-    }
-    at = {at.x + offset.x, at.y + offset.y};
+  forEachStrokeStamp(strokePoint, lastStrokePoint, StrokeEnd::Included, [&](Vec2 point) {
+    Vec2 at = point + offset;
     if (brushTip) brushTip->setPosition(at);
     eraser.stamp(at);
     if (mask && when == MaskDraw::PerDab) eraser.drawMaskSettling(mask);
-  }
+  });
   if (mask && when == MaskDraw::Once) eraser.drawMask(mask);
   canvas->end();
   if (flush) Director::current()->flush();
@@ -105,7 +99,7 @@ void Spa::treatmentSound(Node* sensor, Node* face, const char* file) {
       effectId = audio.playEffect(file, true, 1.0f, 0.0f, 1.0f);
       isEffectPlaying = 1;
       // The sponge's foam shuts the eyes while it plays.
-      if (activeTool == 1) StopeEneyBlink();
+      if (activeTool == kSponge) StopeEneyBlink();
     }
   } else {
     audio.stopEffect(effectId);
@@ -169,10 +163,7 @@ void Spa::moveShower(Vec2 toolPoint) {
   brushStroke(kShowerStrokeOffset, nullptr, MaskDraw::Once, false);
   scanCoverSpots("flag-> %d", [this] {
     if (strokeCount == kOtherSpots) {
-      if (canvas) {
-        canvas->clear({0, 0, 0, 0});
-        eraser.cleared();
-      }
+      clearCanvas();
       playSound("dianti2.mp3");
       completionBurst();
       playSound("test4.mp3");
@@ -195,10 +186,12 @@ void Spa::moveShower(Vec2 toolPoint) {
   treatmentSound(showerHead, faceMask1, "p3_steam_face.mp3");
 }
 
-void Spa::moveTowel() {
+void Spa::moveTowel(Vec2 toolPoint) {
   const float tallRaise = static_cast<float>(Isiphone5POS);
   if (secondBrushTip) secondBrushTip->setPosition(touchPoint.x, touchPoint.y + 60 - tallRaise);
-  if (towel) towel->setPosition(touchPoint);
+  // The towel is on the tool layer, which sits lower on tall screens: placed
+  // by the tool point it stays under the finger on every frame shape.
+  if (towel) towel->setPosition(toolPoint);
   if (overlaps(secondBrushTip, soapFoam) && waterDrop[1]) {
     if (waterDrop[1]->opacity() > kTowelDryTo)
       for (int i = 1; i <= 10; ++i)

@@ -33,25 +33,37 @@ def sponge():
 def shower(active):
     """Shower head: nozzle face at the top (about 70 above the centre)."""
     doc = Doc(130, 210)
-    doc.add(path("M 70,112 C 72,150 82,180 96,204", fill="none", stroke="#9fb4c7", stroke_width=26, **OUT))
-    doc.add(path("M 70,112 C 72,150 82,180 96,204", fill="none", stroke="#dfe9f2", stroke_width=16, **OUT))
+    hose = "M 70,112 C 72,146 80,168 90,186"
+    doc.add(path(hose, fill="none", stroke="#9fb4c7", stroke_width=26, **OUT))
+    doc.add(path(hose, fill="none", stroke="#dfe9f2", stroke_width=16, **OUT))
     doc.add(path("M 22,40 C 22,14 108,14 108,40 L 86,112 L 52,112 Z",
                  fill=doc.lin([(0, "#ffffff"), (1, "#b9cde0")]), stroke="#7d97ae", stroke_width=4))
     doc.add(ellipse(65, 36, 43, 16, fill="#e3f2fd", stroke="#7d97ae", stroke_width=4))
     for x in (45, 58, 72, 85):
         doc.add(circle(x, 36, 3, fill="#64b5f6"))
     if active:
-        for x, y in ((40, 10), (62, 4), (86, 10), (52, 0), (76, 0)):
-            doc.add(ellipse(x, y + 6, 3, 6, fill="#64b5f6", opacity=0.8))
+        for x, y in ((40, 10), (62, 4), (86, 10), (52, 2), (76, 2)):
+            doc.add(ellipse(x, y + 6, 3, 5, fill="#64b5f6", opacity=0.8))
     return doc
 
 
 def towel(folded):
     doc = Doc(170, 120 if folded else 150)
     if folded:
-        for i, c in enumerate(("#f8bbd0", "#fce4ec", "#f8bbd0")):
-            doc.add(rect(10, 16 + i * 28, 150, 34, rx=14, fill=c, stroke="#e091b0", stroke_width=4))
-        doc.add(path("M 10,48 L 160,48 M 10,76 L 160,76", stroke="#fff", stroke_width=4, stroke_dasharray="8 6"))
+        # two folded towels on top of each other: square fold edges, a woven
+        # stripe near the end and fringe, so it reads as cloth
+        for y, w, c in ((58, 150, "#f8bbd0"), (18, 128, "#fce4ec")):
+            x = (170 - w) / 2
+            doc.add(rect(x, y, w, 44, rx=7, fill=c, stroke="#d9779f", stroke_width=4))
+            doc.add(path(f"M {x + 4},{y + 30} C {x + w * 0.3},{y + 38} {x + w * 0.7},{y + 38} {x + w - 4},{y + 30}",
+                         fill="none", stroke="#d9779f", stroke_width=3, opacity=0.7))
+            for sx in (x + w - 30, x + w - 20):
+                doc.add(rect(sx, y + 2, 5, 40, fill="#fff", opacity=0.9))
+            doc.add(rect(x + w - 40, y + 2, 4, 40, fill="#e091b0"))
+            doc.add("".join(path(f"M {x + 2},{y + 6 + k * 7} l -7,1", stroke="#d9779f", stroke_width=2.5,
+                                 stroke_linecap="round") for k in range(5)))
+        doc.add(path("M 48,30 C 60,24 80,24 92,30", fill="none", stroke="#fff", stroke_width=4,
+                     stroke_linecap="round", opacity=0.8))
     else:
         doc.add(path("M 10,20 C 60,8 110,30 160,16 L 150,130 C 100,144 60,124 20,136 Z",
                      fill="#fce4ec", stroke="#e091b0", stroke_width=4))
@@ -64,9 +76,9 @@ def mask_brush(colour):
     doc = Doc(60, 190)
     doc.add(rect(24, 96, 12, 90, rx=6, fill="#b48ead", stroke="#7d5a7a", stroke_width=3))
     doc.add(rect(18, 78, 24, 22, rx=4, fill="#d9dde6", stroke="#8a93a3", stroke_width=3))
-    doc.add(path("M 16,80 C 8,50 6,20 14,6 C 24,0 36,0 46,6 C 54,20 52,50 44,80 Z",
+    doc.add(path("M 16,80 C 8,50 8,22 15,10 C 24,5 36,5 45,10 C 52,22 52,50 44,80 Z",
                  fill="#fff8e1", stroke="#c9b37e", stroke_width=3))
-    doc.add(path("M 12,34 C 14,16 20,6 30,4 C 40,6 46,16 48,34 C 40,28 20,28 12,34 Z", fill=colour))
+    doc.add(path("M 13,36 C 15,20 21,10 30,8 C 39,10 45,20 47,36 C 40,30 20,30 13,36 Z", fill=colour))
     return doc
 
 
@@ -110,15 +122,15 @@ def pimple():
 
 def brow_hair():
     doc = Doc(14, 34)
-    doc.add(path("M 4,32 C 6,20 8,12 11,2", fill="none", stroke="#6e4536", stroke_width=3, **OUT))
+    doc.add(path("M 4,30 C 6,20 8,12 10,4", fill="none", stroke="#6e4536", stroke_width=3, **OUT))
     return doc
 
 
 def water_drop():
     doc = Doc(22, 30)
-    doc.add(path("M 11,2 C 16,12 20,17 20,21 A 9,9 0 0 1 2,21 C 2,17 6,12 11,2 Z",
+    doc.add(path("M 11,4 C 15,11.5 19,15.5 19,19.5 A 8,8 0 0 1 3,19.5 C 3,15.5 7,11.5 11,4 Z",
                  fill="#bfe6ff", stroke="#5aaee0", stroke_width=2, opacity=0.95))
-    doc.add(ellipse(8, 20, 2.5, 4, fill="#fff"))
+    doc.add(ellipse(8, 18.5, 2.2, 3.5, fill="#fff"))
     return doc
 
 
@@ -157,9 +169,14 @@ def steamer(w=140, h=170, thumb=False):
             + ellipse(70, 14, 22, 10, fill="#fff", stroke="#4f9cc9", stroke_width=4)
             + circle(70, 116, 18, fill="#81d4fa") + path(heart(70, 116, 10), fill="#fff"))
     if thumb:
-        body += "".join(path(f"M {x},8 C {x - 8},-4 {x + 8},-12 {x},-24", fill="none", stroke="#fff",
-                             stroke_width=5, opacity=0.9, **OUT) for x in (60, 80))
-    doc.add(g(body, f"translate(0,{6 if thumb else 0}) scale({sx},{sy})"))
+        # a shorter body leaves room above the nozzle for two white puffs
+        body += "".join(path(f"M {x},4 C {x - 8},-6 {x + 8},-14 {x},-24", fill="none", stroke="#9ed3ef",
+                             stroke_width=9, opacity=0.9, **OUT)
+                        + path(f"M {x},4 C {x - 8},-6 {x + 8},-14 {x},-24", fill="none", stroke="#fff",
+                               stroke_width=5, **OUT) for x in (60, 80))
+        doc.add(g(body, f"translate({w * 0.06},{34 * sy}) scale({sx * 0.88},{sy * 0.78})"))
+    else:
+        doc.add(g(body, f"scale({sx},{sy})"))
     return doc
 
 
@@ -181,7 +198,7 @@ def eyeshadow_brush():
     """Anchor (0.5, 0.2) is the finger; the bristle tip is 117 up, 20 left."""
     doc = Doc(90, 170)
     tipx, tipy = 45 - 20, 170 - (0.2 * 170 + 117)
-    doc.add(path(f"M 62,166 L {tipx + 12},{tipy + 40}", stroke="#8c6fd1", stroke_width=12, **OUT))
+    doc.add(path(f"M 60,158 L {tipx + 12},{tipy + 40}", stroke="#8c6fd1", stroke_width=12, **OUT))
     doc.add(path(f"M 58,120 L {tipx + 14},{tipy + 42}", stroke="#d9dde6", stroke_width=15, **OUT))
     doc.add(path(f"M {tipx - 12},{tipy + 14} C {tipx - 14},{tipy - 6} {tipx + 10},{tipy - 14} {tipx + 16},{tipy + 2} "
                  f"L {tipx + 24},{tipy + 38} L {tipx + 4},{tipy + 46} Z", fill="#5d4037", stroke="#3e2723",

@@ -1,4 +1,4 @@
-#include "engine/render/render_texture.h"
+#include "engine/scene/render_texture.h"
 
 #include <set>
 #include <vector>
@@ -27,7 +27,7 @@ void RenderTexture::recreateAll() {
   if (!director) return;
   GpuBackend& gpu = director->renderer().gpu();
   for (RenderTexture* canvas : liveCanvases()) {
-    canvas->texture_->recreate(transparentPixels(canvas->width_, canvas->height_).data());
+    canvas->texture_->restore(Image{canvas->width_, canvas->height_, true, transparentPixels(canvas->width_, canvas->height_)});
     canvas->target_ = gpu.createTarget(canvas->texture_->handle(), canvas->width_, canvas->height_);
   }
 }

@@ -1,0 +1,5 @@
+#include "app/navigation.h"
+
+#include "app/screen.h"
+
+void goTo(Destination to) { switchToScene(buildScene(to)); }

@@ -1,0 +1,19 @@
+// Where the screens lead, without one screen knowing another: a screen asks
+// to go to a destination, and the game's composition (scenes/game_scenes.cpp)
+// says which screen each destination builds and which comes first. Main
+// thread only, like every scene switch.
+#pragma once
+
+namespace engine {
+class Scene;
+}
+
+enum class Destination { Title, Selection, Spa, MakeUp, DressUp };
+
+// Defined by the composition: a new scene for `to` (null when it cannot be
+// built), and the scene the game starts with.
+engine::Scene* buildScene(Destination to);
+engine::Scene* buildFirstScene();
+
+// Replaces the running scene by a new scene of `to` at once, without a transition.
+void goTo(Destination to);

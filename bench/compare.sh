@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The engine beside its peers, in rounds on this machine's GL: the sprite peer
+# (SDL_Renderer bunnymark) against build/bench/bunnymark at 10k and 50k
+# sprites, and every scene's finished frame against the fill floor (one
+# full-screen blended quad, the fill peer) at 768x1024 and 1080x1920. One round
+# runs every configuration once, back to back; each figure is the median of
+# the rounds. CPU is all threads of the process, per frame.
+# usage: bench/compare.sh [rounds] [build dir]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+rounds=${1:-5}
+build=${2:-build}
+peers=${PEERS:-../shared/peers}
+[ -d "$peers" ] || peers=/work/shared/peers
+out=$build/peers
+mkdir -p "$out"
+cc -O2 "$peers/sdlbunny.c" $(sdl2-config --cflags --libs) -lm -o "$out/sdlbunny"
+cc -O2 "$peers/eglfill.c" -lEGL -lGLESv2 -lm -o "$out/eglfill_768x1024"
+cc -O2 -DW=1080 -DH=1920 "$peers/eglfill.c" -lEGL -lGLESv2 -lm -o "$out/eglfill_1080x1920"
+for tool in bunnymark scene_frames; do
+  [ -x "$build/bench/$tool" ] || { echo "missing $build/bench/$tool (build with SALON_BENCH=ON)" >&2; exit 1; }
+done
+
+raw=$(mktemp)
+trap 'rm -f "$raw"' EXIT
+field() { sed -n "s/.*[ ]$1=\([^ ]*\).*/\1/p" | head -1; }
+for ((r = 1; r <= rounds; r++)); do
+  echo "round $r/$rounds" >&2
+  for n in 10000 50000; do
+    line=$(SDL_VIDEODRIVER=offscreen BUNNY_FINISH=1 "$out/sdlbunny" $n opengles2 120 2>/dev/null)
+    echo "bunny peer $n $(field median_ms <<<"$line") $(field proc_cpu_ms <<<"$line") 0" >>"$raw"
+    line=$("$build/bench/bunnymark" $n 120 2>/dev/null)
+    echo "bunny engine $n $(field median_ms <<<"$line") $(field proc_cpu_ms <<<"$line") $(field draw_calls <<<"$line")" >>"$raw"
+  done
+  for shape in 768x1024 1080x1920; do
+    line=$("$out/eglfill_$shape" 5 2>/dev/null | grep "LINEAR,  blend ONE,1-SRC_A, 1 draw " | head -1)
+    fill=$(sed -n 's/.*: \([0-9.]*\) ms\/quad.*/\1/p' <<<"$line")
+    echo "fill $shape $fill" >>"$raw"
+    "$build/bench/scene_frames" $shape 40 2>/dev/null | while read -r line; do
+      echo "scene $shape $(field scene <<<" $line") $(field median_ms <<<"$line") $(field proc_cpu_ms <<<"$line") $(field draw_calls <<<"$line")"
+    done >>"$raw"
+  done
+done
+
+python3 - "$raw" "$rounds" <<'PY'
+import sys, statistics as st
+rows = [l.split() for l in open(sys.argv[1]) if l.strip()]
+med = lambda xs: st.median(xs) if xs else float('nan')
+def pick(kind, *key, col):
+    return [float(r[col]) for r in rows if r[0] == kind and tuple(r[1:1 + len(key)]) == key]
+print(f"rounds: {sys.argv[2]} (figures are medians of the rounds; CPU = all threads per frame)")
+print()
+print("| sprites | peer ms | engine ms | frame-rate ratio | peer CPU ms | engine CPU ms | CPU ratio | engine draws |")
+print("|---|---|---|---|---|---|---|---|")
+for n in ("10000", "50000"):
+    pm, em = med(pick("bunny", "peer", n, col=3)), med(pick("bunny", "engine", n, col=3))
+    pc, ec = med(pick("bunny", "peer", n, col=4)), med(pick("bunny", "engine", n, col=4))
+    dc = med(pick("bunny", "engine", n, col=5))
+    print(f"| {int(n)//1000}k | {pm:.2f} | {em:.2f} | {pm/em:.2f}x | {pc:.2f} | {ec:.2f} | {pc/ec:.2f}x | {dc:.0f} |")
+for shape in ("768x1024", "1080x1920"):
+    fill = med(pick("fill", shape, col=2))
+    print()
+    print(f"{shape}: fill floor (one full-screen blended quad) {fill:.3f} ms")
+    print()
+    print("| scene | frame ms | x fill | CPU ms | draw calls |")
+    print("|---|---|---|---|---|")
+    names = []
+    for r in rows:
+        if r[0] == "scene" and r[1] == shape and r[2] not in names: names.append(r[2])
+    for name in names:
+        ms = med(pick("scene", shape, name, col=3))
+        cpu = med(pick("scene", shape, name, col=4))
+        dc = med(pick("scene", shape, name, col=5))
+        print(f"| {name} | {ms:.2f} | {ms/fill:.2f} | {cpu:.2f} | {dc:.0f} |")
+PY

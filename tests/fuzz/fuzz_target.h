@@ -1,0 +1,8 @@
+// The entry every fuzz target defines, in libFuzzer's form, so one file runs
+// under libFuzzer (clang) and under the corpus replayer (any compiler).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (clang, AddressSanitizer and UndefinedBehaviorSanitizer)
+# in build-fuzz/ and fuzzes each of them in parallel.
+#   tools/fuzz/run.sh [SECONDS] [TARGET...]    fuzz for SECONDS each (default 600)
+#   tools/fuzz/run.sh --replay                 only run the saved corpora once
+# New inputs go to build-fuzz/corpus/<target> (the saved corpus is only read);
+# crashes to build-fuzz/crashes/<target>/, logs to build-fuzz/logs/.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+targets_all=(particle_file picture embedded_texture store_file driver_commands)
+replay=0
+seconds=600
+if [ "${1:-}" = "--replay" ]; then replay=1; shift; elif [ -n "${1:-}" ]; then seconds=$1; shift; fi
+targets=("$@")
+[ ${#targets[@]} -eq 0 ] && targets=("${targets_all[@]}")
+
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSALON_SANITIZE=ON \
+  -DSALON_FUZZ=ON -DSALON_BENCH=OFF >/dev/null
+cmake --build build-fuzz -j"$(nproc)" --target "${targets[@]/#/fuzz_}" >/dev/null
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+seeds=tests/fuzz/corpus
+if [ $replay = 1 ]; then
+  for t in "${targets[@]}"; do
+    build-fuzz/tests/fuzz/fuzz_$t -runs=0 "$seeds/$t" 2>build-fuzz/replay_$t.log || {
+      tail -30 build-fuzz/replay_$t.log >&2; exit 1; }
+  done
+  echo "fuzz corpora replayed under libFuzzer"
+  exit 0
+fi
+
+mkdir -p build-fuzz/logs
+pids=()
+for t in "${targets[@]}"; do
+  mkdir -p build-fuzz/corpus/$t build-fuzz/crashes/$t
+  build-fuzz/tests/fuzz/fuzz_$t -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=20 \
+    -artifact_prefix=build-fuzz/crashes/$t/ -print_final_stats=1 \
+    build-fuzz/corpus/$t "$seeds/$t" >build-fuzz/logs/$t.log 2>&1 &
+  pids+=($!)
+done
+status=0
+for i in "${!pids[@]}"; do
+  if ! wait "${pids[$i]}"; then status=1; echo "${targets[$i]}: failed, see build-fuzz/logs/${targets[$i]}.log"; fi
+done
+for t in "${targets[@]}"; do
+  echo "== $t"
+  grep -E "^(#[0-9]+.*DONE|stat::number_of_executed_units|stat::peak_rss_mb)" build-fuzz/logs/$t.log | tail -3 || true
+  grep -Eo "cov: [0-9]+ ft: [0-9]+ corp: [0-9]+" build-fuzz/logs/$t.log | tail -1 || true
+  echo "crashes: $(ls build-fuzz/crashes/$t | wc -l)"
+done
+exit $status
