@@ -1,5 +1,7 @@
 #include "engine/scene/render_texture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -29,6 +31,7 @@ void RenderTexture::recreateAll() {
   for (RenderTexture* canvas : liveCanvases()) {
     canvas->texture_->restore(Image{canvas->width_, canvas->height_, true, transparentPixels(canvas->width_, canvas->height_)});
     canvas->target_ = gpu.createTarget(canvas->texture_->handle(), canvas->width_, canvas->height_);
+    canvas->setContent(false, 0, 0, 0, 0);  // the new texture is blank
   }
 }
 
@@ -45,6 +48,7 @@ bool RenderTexture::init(int w, int h) {
   texture_->setBottomRowFirst(true);
   target_ = gpu.createTarget(texture_->handle(), w, h);
   liveCanvases().insert(this);
+  setContent(false, 0, 0, 0, 0);
   setAnchor({0.5f, 0.5f});
   setContentSize({static_cast<float>(w), static_cast<float>(h)});
   return true;
@@ -67,9 +71,43 @@ void RenderTexture::begin() {
   Director::current()->renderer().pushTarget(target_, {static_cast<float>(width_), static_cast<float>(height_), width_, height_});
 }
 
+// A canvas keeps track of where it was drawn on since its last clear, so that
+// showing it draws only there (the rest is known to be transparent).
+void RenderTexture::setContent(bool any, int x0, int y0, int x1, int y1) {
+  hasContent_ = any;
+  contentX0_ = std::clamp(x0, 0, width_), contentX1_ = std::clamp(x1, 0, width_);
+  contentY0_ = std::clamp(y0, 0, height_), contentY1_ = std::clamp(y1, 0, height_);
+  Coverage c;
+  c.empty = !any || contentX0_ >= contentX1_ || contentY0_ >= contentY1_;
+  c.x0 = contentX0_, c.x1 = contentX1_, c.y0 = contentY0_, c.y1 = contentY1_;
+  texture_->setCoverage(c);
+}
+
+void RenderTexture::addDrawnContent() {
+  Rect drawn;
+  if (!Director::current()->renderer().drawnOnTarget(drawn)) return;
+  // Whole texels around the quads, and one more for linear sampling at the edge.
+  int x0 = static_cast<int>(std::floor(drawn.minX())) - 1, x1 = static_cast<int>(std::ceil(drawn.maxX())) + 1;
+  int y0 = static_cast<int>(std::floor(drawn.minY())) - 1, y1 = static_cast<int>(std::ceil(drawn.maxY())) + 1;
+  if (hasContent_) {
+    x0 = std::min(x0, contentX0_), x1 = std::max(x1, contentX1_);
+    y0 = std::min(y0, contentY0_), y1 = std::max(y1, contentY1_);
+  }
+  setContent(true, x0, y0, x1, y1);
+}
+
 void RenderTexture::beginWithClear(Color4F color) {
   begin();
+  clearOpen(color);
+}
+
+void RenderTexture::clearOpen(Color4F color) {
   Director::current()->renderer().clear({color.r * color.a, color.g * color.a, color.b * color.a, color.a});
+  // Quads queued before the clear still count at `end`: larger bounds are only slower.
+  if (color.a <= 0)
+    setContent(false, 0, 0, 0, 0);
+  else
+    setContent(true, 0, 0, width_, height_);
 }
 
 void RenderTexture::drawNode(Node* node) {
@@ -79,10 +117,13 @@ void RenderTexture::drawNode(Node* node) {
     return;
   }
   node->visit(Director::current()->renderer(), Affine::identity());
+  // Current at once, so the canvas shown later in the queue sees its new texels.
+  addDrawnContent();
 }
 
 void RenderTexture::end() {
   if (!open_) return;
+  addDrawnContent();
   open_ = false;
   Director::current()->renderer().popTarget();
 }
@@ -90,7 +131,7 @@ void RenderTexture::end() {
 void RenderTexture::clear(Color4F color) {
   bool wasOpen = open_;
   if (!wasOpen) begin();
-  Director::current()->renderer().clear({color.r * color.a, color.g * color.a, color.b * color.a, color.a});
+  clearOpen(color);
   if (!wasOpen) end();
 }
 
