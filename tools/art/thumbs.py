@@ -63,7 +63,7 @@ def hair_thumb(n, w=110, h=160, strip=True):
     doc, cx = strip_card(w, h, "#fff4ea", "#f0b98f", strip)
     x0, x1 = STRIP_CARD_X if strip else (3, w - 3)
     L = hairkit.STYLES[n][1]
-    top, bottom = -340, max(L + 40, 300)
+    top, bottom = -320, max(L + 40, 300)
     s = min((h - 16) / (bottom - top), (x1 - x0 - 6) / 470)
     head = (girl.bust(doc, "#f7a8c4") + girl.ears(doc) + girl.head(doc)
             + girl.face_features(doc, faces.IRIS[1], 2, True))
