@@ -6,5 +6,5 @@ cd "$(dirname "$0")"
 . scripts/deps.sh
 salon_ensure_packages
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target salon -j"$(nproc)"
+cmake --build build --target salon -j"$(nproc)" >&2
 exec build/salon "$@"

@@ -1,27 +1,51 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: once in an optimised build (with the
 # benchmarks built and smoke-run), once under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer, and the mixer's concurrency test under
+# ThreadSanitizer. A test that skips itself (no EGL, no Xvfb) fails the run:
+# a green run means every test ran.
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/deps.sh
 salon_ensure_packages
 jobs=$(nproc)
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+
+# ctest with its output kept, failing when any test did not run.
+run_ctest() {
+  ctest --test-dir "$1" --output-on-failure -j"$jobs" 2>&1 | tee "$log"
+  [ "${PIPESTATUS[0]}" = 0 ] || return 1
+  if grep -q "The following tests did not run" "$log"; then
+    echo "some tests were skipped (see above); every test must run" >&2
+    return 1
+  fi
+}
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs"
+run_ctest build
 if [ -x build/bench/salon_bench ]; then
   build/bench/salon_bench --benchmark_min_time=0.01 >/dev/null
 fi
+scripts/check_format.sh
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSALON_SANITIZE=ON -DSALON_BENCH=OFF >/dev/null
 cmake --build build-asan -j"$jobs"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+# intercept_tls_get_addr=0: LeakSanitizer's scan of the dynamic TLS blocks it
+# recorded through __tls_get_addr sometimes faults at exit in processes that
+# ran Mesa's llvmpipe (seen on 2 cores: "Tracer caught signal 11" after the
+# tests passed). None of our code has dynamic TLS, so nothing of ours is
+# missed; leaks are still checked on the heap, stacks and static TLS.
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 \
 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-asan --output-on-failure -j"$jobs"
+  run_ctest build-asan
 # The saved fuzz inputs once more under libFuzzer, when clang is here (both
 # builds above already replayed them as FuzzCorpus tests).
 if command -v clang++ >/dev/null; then tools/fuzz/run.sh --replay; fi
+
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSALON_SANITIZE_THREAD=ON -DSALON_BENCH=OFF >/dev/null
+cmake --build build-tsan --target salon_mixer_tests -j"$jobs"
+TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/salon_mixer_tests
 echo "all tests passed"

@@ -19,8 +19,7 @@ class HostBridge {
 
   // Calls the static boolean method taking no arguments; nothing when the
   // class or the method cannot be found.
-  virtual std::optional<bool> callStaticBoolean(const char* className, const char* method,
-                                                const char* signature) = 0;
+  virtual std::optional<bool> callStaticBoolean(const char* className, const char* method, const char* signature) = 0;
 };
 
 // The installed bridge (not owned); null when none is installed.

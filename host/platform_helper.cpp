@@ -6,9 +6,7 @@
 
 namespace {
 
-host::HostApplication* hostApp() {
-  return dynamic_cast<host::HostApplication*>(engine::Application::current());
-}
+host::HostApplication* hostApp() { return dynamic_cast<host::HostApplication*>(engine::Application::current()); }
 
 }  // namespace
 

@@ -4,7 +4,7 @@
 SALON_PACKAGES="build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev zlib1g-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libsdl2-dev libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
-  openjdk-17-jdk-headless python3 xvfb x11-utils imagemagick xfonts-base"
+  openjdk-17-jdk-headless python3 xvfb x11-utils imagemagick xfonts-base clang-format"
 
 salon_missing_packages() {
   local missing=""

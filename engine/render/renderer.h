@@ -62,6 +62,11 @@ class Renderer {
   void flush();
   bool empty() const { return commands_.empty(); }
 
+  // With shortcuts off every quad is drawn whole, blended and sampled linearly,
+  // as the reference that the shortcuts are checked and measured against.
+  void setShortcuts(bool on) { shortcuts_ = on; }
+  bool shortcuts() const { return shortcuts_; }
+
   // Counters since the last `resetStats`.
   const RenderStats& stats() const { return stats_; }
   void resetStats() { stats_ = {}; }
@@ -106,6 +111,7 @@ class Renderer {
   Rect queuedClip_;
   bool clipBeforeLastOn_ = false;          // scissor state before the last queued clip change
   Rect clipBeforeLast_;
+  bool shortcuts_ = true;
   bool flushing_ = false;
   unsigned uploads_ = 0;  // vertex uploads so far
   RenderStats stats_;

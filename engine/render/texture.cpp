@@ -79,8 +79,8 @@ std::shared_ptr<Texture> TextureCache::load(const std::string& name) {
   return texture;
 }
 
-std::shared_ptr<Texture> TextureCache::fromImage(const std::string& key, Image image) {
-  auto texture = upload(key, std::move(image), false);
+std::shared_ptr<Texture> TextureCache::fromImage(const std::string& key, Image image, bool atlas) {
+  auto texture = upload(key, std::move(image), atlas);
   cache_[key] = {texture, false};
   return texture;
 }

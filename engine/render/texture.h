@@ -84,7 +84,9 @@ class TextureCache {
  public:
   // Pictures up to this size in both directions go into atlas pages.
   static constexpr int kAtlasPictureLimit = 256;
-  static constexpr int kAtlasPageSize = 2048;
+  // Pages stay small: one lives as long as any of its pictures, and pictures
+  // shared by consecutive scenes keep theirs.
+  static constexpr int kAtlasPageSize = 1024;
 
   explicit TextureCache(GpuBackend* gpu) : gpu_(gpu) {}
   // The picture of an asset name, loaded once. Null (with one log line per
@@ -97,8 +99,9 @@ class TextureCache {
     auto it = cache_.find(key);
     return it == cache_.end() ? nullptr : it->second.texture;
   }
-  // A texture from already-decoded pixels, cached under `key` (kept until cleared).
-  std::shared_ptr<Texture> fromImage(const std::string& key, Image image);
+  // A texture from already-decoded pixels, cached under `key` (kept until
+  // cleared); small ones may share an atlas page like loaded pictures.
+  std::shared_ptr<Texture> fromImage(const std::string& key, Image image, bool atlas = false);
   // Forgets the pictures loaded from assets that nothing else holds (they
   // load again when asked for); the director calls it when a scene is gone.
   void dropUnused();

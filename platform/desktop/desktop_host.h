@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "host/desktop_requests.h"
 #include "host/host_bridge.h"
 
 namespace platform {
@@ -37,20 +38,10 @@ class DesktopHost final : public host::HostBridge {
   std::vector<std::string> requests_;
 };
 
-// The picture the settings panel shares: writableDir()/Image_Save.png.
-std::string sharedPicturePath();
-
-// $XDG_PICTURES_DIR, else ~/Pictures (else ./Pictures with no home).
-std::string userPicturesDir();
-
-// Copies `picture` into `folder` (created when missing) under the first free
-// name "beauty_salon_N.png", so earlier saves are kept. Returns the new
-// file's path, or nothing (logged) when the picture is missing or the copy
-// fails.
-std::optional<std::string> copyToPictures(const std::string& picture, const std::string& folder);
-
-// Reports a host request as a "host" event, with the file it concerns if any.
-void reportHostRequest(const char* method, const std::string& file = {});
+using host::copyToPictures;
+using host::reportHostRequest;
+using host::sharedPicturePath;
+using host::userPicturesDir;
 
 // The Yes/No box over the game's window; true when the player chose yes.
 bool askToQuitWithMessageBox();

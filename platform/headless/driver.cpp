@@ -1,14 +1,18 @@
 #include "platform/headless/driver.h"
 
+#include <GLES2/gl2.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iostream>
-#include <sstream>
 
 #include "engine/core/events.h"
 #include "engine/core/log.h"
 #include "engine/render/image.h"
 #include "engine/scene/layer.h"
 #include "platform/headless/recording_host.h"
+#include "platform/runner_options.h"
 
 namespace platform {
 
@@ -17,16 +21,51 @@ using engine::JsonWriter;
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kTouchId = 0;
+
+bool blank(char c) { return c == ' ' || c == '\t'; }
+
+std::string number(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", v);
+  return text;
+}
 }  // namespace
 
-Driver::Driver(engine::Director& director, RecordingHost& host, StateWriter gameState)
+std::string validUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    auto c = static_cast<unsigned char>(text[i]);
+    size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    bool valid = length > 0 && i + length <= text.size();
+    for (size_t k = 1; valid && k < length; ++k) valid = (static_cast<unsigned char>(text[i + k]) >> 6) == 0x2;
+    if (valid && length > 1) {
+      // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8.
+      unsigned cp = c & (0x7F >> length);
+      for (size_t k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+      static constexpr unsigned kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+      valid = cp >= kMin[length] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
+    }
+    if (valid) {
+      out.append(text.substr(i, length));
+      i += length;
+    } else {
+      out += '?';
+      ++i;
+    }
+  }
+  return out;
+}
+
+Driver::Driver(engine::Director& director, RecordingHost* host, StateWriter gameState)
     : director_(director), host_(host), gameState_(std::move(gameState)) {
   engine::setLogObserver([this](const std::string& tag, const std::string& text) {
     JsonWriter w;
-    w.beginObject().field("type", "log").field("tag", tag).field("text", text).endObject();
+    w.beginObject().field("type", "log").field("tag", validUtf8(tag)).field("text", validUtf8(text)).endObject();
     events_.push_back(w.str());
   });
-  engine::setEventObserver([this](const std::string& json) { events_.push_back(json); });
+  engine::setEventObserver([this](const std::string& json) { events_.push_back(validUtf8(json)); });
 }
 
 Driver::~Driver() {
@@ -37,9 +76,9 @@ Driver::~Driver() {
 int Driver::run(std::istream& in, std::ostream& out) {
   std::string line;
   while (!quit_ && std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty()) continue;
-    out << execute(line) << '\n';
+    std::string answer = execute(line);
+    if (answer.empty()) continue;
+    out << answer << '\n';
     out.flush();
   }
   return 0;
@@ -47,13 +86,216 @@ int Driver::run(std::istream& in, std::ostream& out) {
 
 std::string Driver::error(const std::string& message) const {
   JsonWriter w;
-  w.beginObject().field("ok", false).field("error", message).endObject();
+  w.beginObject().field("ok", false).field("error", validUtf8(message)).endObject();
   return w.str();
 }
 
 void Driver::step() {
-  director_.frame(kFrame);
+  if (stepper_) {
+    stepper_();
+  } else {
+    director_.frame(kFrame);
+    // Without a swap nothing makes GL run the frame: it would queue every
+    // frame's work (and its memory) until the next read-back.
+    glFlush();
+  }
   clock_ += kFrame;
+}
+
+const std::vector<Driver::Command>& Driver::commands() {
+  static const std::vector<Command> table = {
+      {"wait", 1, &Driver::wait, "wait S (seconds between 0 and 3600)"},
+      {"down", 2, &Driver::touch, "down X Y (frame pixels)"},
+      {"move", 2, &Driver::touch, "move X Y (frame pixels)"},
+      {"up", 2, &Driver::touch, "up X Y (frame pixels)"},
+      {"tap", 1, &Driver::tap, "tap NAME"},
+      {"key", 1, &Driver::key, "key back|other"},
+      {"background", 0, &Driver::lifeCycle, "background"},
+      {"foreground", 0, &Driver::lifeCycle, "foreground"},
+      {"dialog", 1, &Driver::dialog, "dialog yes|no"},
+      {"node", 1, &Driver::node, "node NAME"},
+      {"dump", 0, &Driver::dump, "dump"},
+      {"state", 0, &Driver::state, "state"},
+      {"events", 0, &Driver::events, "events"},
+      {"shot", -1, &Driver::shot, "shot FILE"},
+      {"quit", 0, &Driver::quit, "quit"},
+  };
+  return table;
+}
+
+std::string Driver::execute(const std::string& raw) {
+  std::string_view line = raw;
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (line.find('\0') != std::string_view::npos) return error("a command line may not hold a NUL byte");
+  Args args;
+  std::string command;
+  size_t i = 0;
+  auto skipBlanks = [&] {
+    while (i < line.size() && blank(line[i])) ++i;
+  };
+  skipBlanks();
+  if (i == line.size()) return {};  // blank lines are ignored
+  while (i < line.size()) {
+    size_t start = i;
+    while (i < line.size() && !blank(line[i])) ++i;
+    std::string word = validUtf8(line.substr(start, i - start));
+    skipBlanks();
+    if (command.empty()) {
+      command = word;
+      args.rest = validUtf8(line.substr(i));
+    } else {
+      args.words.push_back(word);
+    }
+  }
+  for (const Command& c : commands()) {
+    if (command != c.name) continue;
+    if (c.words >= 0 && static_cast<int>(args.words.size()) != c.words) return error("usage: " + std::string(c.usage));
+    if (c.words < 0 && args.rest.empty()) return error("usage: " + std::string(c.usage));
+    command_ = command;
+    return (this->*c.handler)(args);
+  }
+  return error("unknown command: " + command);
+}
+
+std::string Driver::wait(const Args& a) {
+  double seconds = -1;
+  if (!parseNumber(a.words[0], seconds) || seconds < 0 || seconds > 3600)
+    return error("wait needs seconds between 0 and 3600");
+  int frames = static_cast<int>(std::lround(seconds / kFrame));
+  for (int i = 0; i < frames; ++i) step();
+  JsonWriter w;
+  w.beginObject().field("ok", true).field("frames", frames).field("time", clock_).endObject();
+  return w.str();
+}
+
+std::string Driver::touch(const Args& a) {
+  double x = 0, y = 0;
+  if (!parseNumber(a.words[0], x) || !parseNumber(a.words[1], y)) return error(command_ + " needs X Y in frame pixels");
+  // A finger cannot go far past the glass; clamping keeps absurd numbers from
+  // turning into absurd strokes.
+  engine::Size frame = director_.frameSize();
+  engine::Vec2 at{static_cast<float>(std::clamp(x, -double(frame.width), 2.0 * frame.width)),
+                  static_cast<float>(std::clamp(y, -double(frame.height), 2.0 * frame.height))};
+  if (command_ == "down") director_.touchDown(kTouchId, at);
+  if (command_ == "move") director_.touchMove(kTouchId, at);
+  if (command_ == "up") director_.touchUp(kTouchId, at);
+  JsonWriter w;
+  w.beginObject().field("ok", true).endObject();
+  return w.str();
+}
+
+std::string Driver::tap(const Args& a) {
+  const std::string& name = a.words[0];
+  engine::Node* node = find(name);
+  if (!node) return error("no node named " + name);
+  engine::Rect box = screenBox(node);
+  engine::Vec2 centre{box.midX(), box.midY()};
+  engine::Size frame = director_.frameSize();
+  if (!(centre.x >= 0 && centre.y >= 0 && centre.x < frame.width && centre.y < frame.height))
+    return error("the centre of " + name + " (" + number(centre.x) + ", " + number(centre.y) + ") lies outside the " +
+                 number(frame.width) + "x" + number(frame.height) + " frame");
+  director_.touchDown(kTouchId, centre);
+  step();
+  director_.touchUp(kTouchId, centre);
+  JsonWriter w;
+  w.beginObject().field("ok", true).field("x", centre.x).field("y", centre.y).endObject();
+  return w.str();
+}
+
+std::string Driver::key(const Args& a) {
+  const std::string& which = a.words[0];
+  if (which != "back" && which != "other") return error("key takes back or other");
+  director_.keyReleased(which == "back" ? engine::KeyCode::Back : engine::KeyCode::Other);
+  JsonWriter w;
+  w.beginObject().field("ok", true).endObject();
+  return w.str();
+}
+
+std::string Driver::lifeCycle(const Args&) {
+  if (command_ == "background")
+    director_.enterBackground();
+  else
+    director_.enterForeground();
+  JsonWriter w;
+  w.beginObject().field("ok", true).endObject();
+  return w.str();
+}
+
+std::string Driver::dialog(const Args& a) {
+  const std::string& answer = a.words[0];
+  if (answer != "yes" && answer != "no") return error("dialog takes yes or no");
+  if (!host_ || host_->pendingExitDialogs() == 0) return error("no dialog is open");
+  host_->answerExitDialog();
+  if (answer == "yes") quit_ = true;
+  JsonWriter w;
+  w.beginObject().field("ok", true).field("quit", answer == "yes").endObject();
+  return w.str();
+}
+
+std::string Driver::node(const Args& a) {
+  engine::Node* node = find(a.words[0]);
+  if (!node) return error("no node named " + a.words[0]);
+  JsonWriter w;
+  w.beginObject().field("ok", true).key("node");
+  writeNode(w, node, false);
+  w.endObject();
+  return w.str();
+}
+
+std::string Driver::dump(const Args&) {
+  engine::Scene* scene = director_.runningScene();
+  if (!scene) return error("no running scene");
+  JsonWriter w;
+  w.beginObject().field("ok", true).field("scene", scene->screenName()).key("tree");
+  writeNode(w, scene, true);
+  w.endObject();
+  return w.str();
+}
+
+std::string Driver::state(const Args&) {
+  engine::Scene* scene = director_.runningScene();
+  JsonWriter w;
+  w.beginObject().field("ok", true).field("scene", scene ? scene->screenName() : std::string());
+  w.key("game").beginObject();
+  if (gameState_) gameState_(w);
+  w.endObject();
+  w.key("screen").beginObject();
+  if (scene && !scene->children().empty()) scene->children().front()->describeState(w);
+  w.endObject();
+  w.field("musicVolume", director_.audio().backgroundMusicVolume());
+  w.field("effectsVolume", director_.audio().effectsVolume());
+  w.field("musicPaused", director_.audio().isMusicPaused());
+  w.field("animating", director_.isAnimating());
+  w.field("time", clock_);
+  w.endObject();
+  return w.str();
+}
+
+std::string Driver::events(const Args&) {
+  JsonWriter w;
+  w.beginObject().field("ok", true).key("events").beginArray();
+  for (const std::string& e : events_) w.raw(e);
+  w.endArray().endObject();
+  events_.clear();
+  return w.str();
+}
+
+std::string Driver::shot(const Args& a) {
+  const std::string& path = a.rest;
+  director_.drawScene();
+  engine::Image image = director_.readWindow();
+  if (image.empty() || !engine::writePng(image, path, false)) return error("cannot write " + path);
+  JsonWriter w;
+  w.beginObject().field("ok", true).field("file", path).field("width", image.width).field("height", image.height);
+  w.endObject();
+  return w.str();
+}
+
+std::string Driver::quit(const Args&) {
+  quit_ = true;
+  JsonWriter w;
+  w.beginObject().field("ok", true).endObject();
+  return w.str();
 }
 
 engine::Node* Driver::find(const std::string& name) const {
@@ -82,7 +324,13 @@ void Driver::writeNode(JsonWriter& w, engine::Node* node, bool recursive) const 
   engine::Rect box = node->boundingBox();
   w.key("box").beginArray().value(box.minX()).value(box.minY()).value(box.size.width).value(box.size.height).endArray();
   engine::Rect screen = screenBox(node);
-  w.key("screen").beginArray().value(screen.minX()).value(screen.minY()).value(screen.size.width).value(screen.size.height).endArray();
+  w.key("screen")
+      .beginArray()
+      .value(screen.minX())
+      .value(screen.minY())
+      .value(screen.size.width)
+      .value(screen.size.height)
+      .endArray();
   if (recursive) {
     node->sortChildren();
     w.key("children").beginArray();
@@ -92,129 +340,6 @@ void Driver::writeNode(JsonWriter& w, engine::Node* node, bool recursive) const 
     w.field("children", static_cast<int>(node->children().size()));
   }
   w.endObject();
-}
-
-std::string Driver::execute(const std::string& line) {
-  std::istringstream in(line);
-  std::string command;
-  in >> command;
-  JsonWriter w;
-  auto ok = [&]() -> JsonWriter& { return w.beginObject().field("ok", true); };
-
-  if (command == "wait") {
-    double seconds = -1;
-    if (!(in >> seconds) || seconds < 0 || seconds > 3600) return error("wait needs seconds between 0 and 3600");
-    int frames = static_cast<int>(std::lround(seconds / kFrame));
-    for (int i = 0; i < frames; ++i) step();
-    ok().field("frames", frames).field("time", clock_).endObject();
-    return w.str();
-  }
-  if (command == "down" || command == "move" || command == "up") {
-    float x, y;
-    if (!(in >> x >> y)) return error(command + " needs X Y in frame pixels");
-    if (command == "down") director_.touchDown(kTouchId, {x, y});
-    if (command == "move") director_.touchMove(kTouchId, {x, y});
-    if (command == "up") director_.touchUp(kTouchId, {x, y});
-    ok().endObject();
-    return w.str();
-  }
-  if (command == "tap") {
-    std::string name;
-    in >> name;
-    engine::Node* node = find(name);
-    if (!node) return error("no node named " + name);
-    engine::Rect box = screenBox(node);
-    engine::Vec2 centre{box.midX(), box.midY()};
-    director_.touchDown(kTouchId, centre);
-    step();
-    director_.touchUp(kTouchId, centre);
-    ok().field("x", centre.x).field("y", centre.y).endObject();
-    return w.str();
-  }
-  if (command == "key") {
-    std::string which;
-    in >> which;
-    if (which != "back" && which != "other") return error("key takes back or other");
-    director_.keyReleased(which == "back" ? engine::KeyCode::Back : engine::KeyCode::Other);
-    ok().endObject();
-    return w.str();
-  }
-  if (command == "background" || command == "foreground") {
-    if (command == "background")
-      director_.enterBackground();
-    else
-      director_.enterForeground();
-    ok().endObject();
-    return w.str();
-  }
-  if (command == "dialog") {
-    std::string answer;
-    in >> answer;
-    if (answer != "yes" && answer != "no") return error("dialog takes yes or no");
-    if (host_.pendingExitDialogs() == 0) return error("no dialog is open");
-    host_.answerExitDialog();
-    if (answer == "yes") quit_ = true;
-    ok().field("quit", answer == "yes").endObject();
-    return w.str();
-  }
-  if (command == "node") {
-    std::string name;
-    in >> name;
-    engine::Node* node = find(name);
-    if (!node) return error("no node named " + name);
-    ok().key("node");
-    writeNode(w, node, false);
-    w.endObject();
-    return w.str();
-  }
-  if (command == "dump") {
-    engine::Scene* scene = director_.runningScene();
-    if (!scene) return error("no running scene");
-    ok().field("scene", scene->screenName()).key("tree");
-    writeNode(w, scene, true);
-    w.endObject();
-    return w.str();
-  }
-  if (command == "state") {
-    engine::Scene* scene = director_.runningScene();
-    ok().field("scene", scene ? scene->screenName() : std::string());
-    w.key("game").beginObject();
-    if (gameState_) gameState_(w);
-    w.endObject();
-    w.key("screen").beginObject();
-    if (scene && !scene->children().empty()) scene->children().front()->describeState(w);
-    w.endObject();
-    w.field("musicVolume", director_.audio().backgroundMusicVolume());
-    w.field("effectsVolume", director_.audio().effectsVolume());
-    w.field("musicPaused", director_.audio().isMusicPaused());
-    w.field("animating", director_.isAnimating());
-    w.field("time", clock_);
-    w.endObject();
-    return w.str();
-  }
-  if (command == "events") {
-    ok().key("events").beginArray();
-    for (const std::string& e : events_) w.raw(e);
-    w.endArray().endObject();
-    events_.clear();
-    return w.str();
-  }
-  if (command == "shot") {
-    std::string path;
-    std::getline(in >> std::ws, path);
-    if (path.empty()) return error("shot needs a file name");
-    director_.drawScene();
-    engine::Image image = director_.readWindow();
-    if (image.empty() || !engine::writePng(image, path, false)) return error("cannot write " + path);
-    ok().field("file", path).field("width", image.width).field("height", image.height).endObject();
-    return w.str();
-  }
-  if (command == "quit") {
-    quit_ = true;
-    ok().endObject();
-    return w.str();
-  }
-  return error("unknown command: " + command);
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/json.h"
@@ -18,30 +19,69 @@ class RecordingHost;
 class Driver {
  public:
   using StateWriter = std::function<void(engine::JsonWriter&)>;
-  Driver(engine::Director& director, RecordingHost& host, StateWriter gameState);
+  // `host` answers `dialog`; without one (the window's modal dialog answers
+  // itself) `dialog` finds none open.
+  Driver(engine::Director& director, RecordingHost* host, StateWriter gameState);
   ~Driver();
 
   // Runs until `quit` or the end of input; returns the process exit code.
   int run(std::istream& in, std::ostream& out);
-  // Executes one command; returns its JSON answer.
+  // Executes one command; returns its JSON answer, or nothing for a blank line.
   std::string execute(const std::string& line);
   bool quitRequested() const { return quit_; }
-  // Advances one frame of 1/60 s.
+  // Advances one frame of 1/60 s and hands it to GL, so frames never pile up
+  // in the driver's queue between two shots.
   void step();
+  // How a frame is advanced; the window sets one that also shows the frame.
+  void setStepper(std::function<void()> stepper) { stepper_ = std::move(stepper); }
+
+  // The words of a command line after the command itself; `rest` is the text
+  // after the command with its leading blanks removed (for file names).
+  struct Args {
+    std::vector<std::string> words;
+    std::string rest;
+  };
 
  private:
+  using Handler = std::string (Driver::*)(const Args&);
+  struct Command {
+    const char* name;
+    int words;  // how many words it takes; -1: the rest of the line
+    Handler handler;
+    const char* usage;
+  };
+  static const std::vector<Command>& commands();
+
+  std::string wait(const Args& a);
+  std::string touch(const Args& a);
+  std::string tap(const Args& a);
+  std::string key(const Args& a);
+  std::string lifeCycle(const Args& a);
+  std::string dialog(const Args& a);
+  std::string node(const Args& a);
+  std::string dump(const Args& a);
+  std::string state(const Args& a);
+  std::string events(const Args& a);
+  std::string shot(const Args& a);
+  std::string quit(const Args& a);
+
   std::string error(const std::string& message) const;
-  std::string nodeJson(engine::Node* node, bool recursive) const;
   void writeNode(engine::JsonWriter& w, engine::Node* node, bool recursive) const;
   engine::Rect screenBox(engine::Node* node) const;
   engine::Node* find(const std::string& name) const;
 
   engine::Director& director_;
-  RecordingHost& host_;
+  RecordingHost* host_;
   StateWriter gameState_;
+  std::function<void()> stepper_;
   std::vector<std::string> events_;
+  std::string command_;  // the command being executed
   double clock_ = 0;
   bool quit_ = false;
 };
+
+// `text` with every byte that is not part of valid UTF-8 replaced by '?', so
+// answers stay valid JSON text whatever came in.
+std::string validUtf8(std::string_view text);
 
 }  // namespace platform

@@ -6,12 +6,16 @@
 
 #include "engine/core/file_system.h"
 #include "engine/core/log.h"
-#include "platform/desktop/desktop_host.h"
+#include "host/desktop_requests.h"
 
 namespace platform {
 namespace {
-const char* const kActivityMethods[] = {"showExitDialog", "moreApps", "ShowShareDailog", "SaveImageToAlbum",
-                                        "showBanner", "hideBanner"};
+using host::copyToPictures;
+using host::reportHostRequest;
+using host::sharedPicturePath;
+
+const char* const kActivityMethods[] = {"showExitDialog",   "moreApps",   "ShowShareDailog",
+                                        "SaveImageToAlbum", "showBanner", "hideBanner"};
 }  // namespace
 
 std::string RecordingHost::picturesDir() { return engine::files().writableDir() + "/Pictures"; }

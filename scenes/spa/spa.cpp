@@ -326,7 +326,7 @@ void Spa::photo_init() {
     eraser.copiedUnder(characterPhoto, soapFoam);
     canvasHoldsFaceCopy = true;
   }
-  Sprite* layer = activeTool == 1 ? soapFoam : activeTool == 4 ? faceMask1 : activeTool == 5 ? faceMask2 : nullptr;
+  Sprite* layer = activeTool == kSponge ? soapFoam : activeTool == kBrush2 ? faceMask1 : activeTool == kBrush1 ? faceMask2 : nullptr;
   if (layer) {
     layer->setVisible(true);
     layer->setBlendFunc(blend::kMask);

@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     platform::RecordingHost hostBridge;
     host::setHostBridge(&hostBridge);
     {
-      platform::Driver driver(director, hostBridge, describeSharedGameState);
+      platform::Driver driver(director, &hostBridge, describeSharedGameState);
       GameApp app;
       director.launch(app);
       std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
@@ -60,7 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       for (int lines = 0; lines < 64 && std::getline(in, line); ++lines) {
         if (!worthRunning(line)) continue;
         const std::string answer = driver.execute(line);
-        if (answer.empty() || answer.front() != '{' || answer.back() != '}') std::abort();
+        // Only a line of blanks goes unanswered.
+        if (answer.empty() ? line.find_first_not_of(" \t\r") != std::string::npos
+                           : answer.front() != '{' || answer.back() != '}')
+          std::abort();
       }
     }
     host::setHostBridge(nullptr);

@@ -17,8 +17,9 @@ Runner::Runner(const std::string& frame, std::vector<std::string> extra) {
   data_ = dir;
   int toChild[2], fromChild[2];
   if (pipe(toChild) != 0 || pipe(fromChild) != 0) throw std::runtime_error("pipe failed");
-  std::vector<std::string> args = {SALON_RUNNER, "--headless", "--driver", "--frame", frame, "--data", data_,
-                                   "--assets", std::string(SALON_SOURCE_DIR) + "/assets"};
+  std::vector<std::string> args = {SALON_RUNNER, "--headless", "--driver",
+                                   "--frame",    frame,        "--data",
+                                   data_,        "--assets",   std::string(SALON_SOURCE_DIR) + "/assets"};
   args.insert(args.end(), extra.begin(), extra.end());
   pid_ = fork();
   if (pid_ == 0) {
@@ -41,7 +42,7 @@ Runner::Runner(const std::string& frame, std::vector<std::string> extra) {
 Runner::~Runner() {
   if (in_ >= 0) {
     const char quit[] = "quit\n";
-    (void)!write(in_, quit, sizeof quit - 1);
+    (void)!::write(in_, quit, sizeof quit - 1);
     close(in_);
   }
   if (pid_ > 0) {
@@ -53,21 +54,32 @@ Runner::~Runner() {
   std::filesystem::remove_all(data_, ec);
 }
 
-Json Runner::send(const std::string& command) {
-  std::string line = command + "\n";
-  if (write(in_, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+void Runner::write(const std::string& bytes) {
+  if (::write(in_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
     throw std::runtime_error("runner is gone");
+}
+
+std::string Runner::readLine() {
   while (true) {
     size_t end = buffer_.find('\n');
     if (end != std::string::npos) {
       std::string answer = buffer_.substr(0, end);
       buffer_.erase(0, end + 1);
-      return Json::parse(answer);
+      return answer;
     }
     char chunk[65536];
     ssize_t n = read(out_, chunk, sizeof chunk);
-    if (n <= 0) throw std::runtime_error("runner closed its output after: " + command);
+    if (n <= 0) throw std::runtime_error("runner closed its output");
     buffer_.append(chunk, static_cast<size_t>(n));
+  }
+}
+
+Json Runner::send(const std::string& command) {
+  write(command + "\n");
+  try {
+    return Json::parse(readLine());
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error(std::string(e.what()) + " after: " + command);
   }
 }
 

@@ -18,6 +18,10 @@ class Runner {
   Runner(const Runner&) = delete;
   Runner& operator=(const Runner&) = delete;
 
+  // Writes raw bytes to the runner's input without waiting for an answer.
+  void write(const std::string& bytes);
+  // The next answer line as the runner wrote it, unparsed.
+  std::string readLine();
   // Sends one command and returns its parsed answer.
   Json send(const std::string& command);
   // Sends and expects "ok": true.
@@ -29,6 +33,7 @@ class Runner {
   Json state() { return ok("state"); }
   std::string scene() { return state()["scene"].str(); }
   const std::string& dataDir() const { return data_; }
+  int pid() const { return pid_; }
   // Waits for the process to end; returns its exit status.
   int waitForExit();
 

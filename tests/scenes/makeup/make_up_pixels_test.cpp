@@ -28,6 +28,8 @@ struct FrameShape {
   int width, height;
   bool tall;
 };
+// Test names carry the shape, not the struct's bytes.
+void PrintTo(const FrameShape& f, std::ostream* os) { *os << f.name; }
 
 bool near(const uint8_t* pixel, const uint8_t* colour, int tolerance) {
   for (int c = 0; c < 3; ++c)

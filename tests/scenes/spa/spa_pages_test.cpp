@@ -15,6 +15,8 @@ struct FrameCase {
   const char* panel;
   double layerScaleY, backgroundScaleY, toolLayerY, nextButtonY;
 };
+// Test names carry the frame, not the struct's bytes.
+void PrintTo(const FrameCase& f, std::ostream* os) { *os << f.frame; }
 
 class SpaBuild : public testing::TestWithParam<FrameCase> {};
 

@@ -1,0 +1,93 @@
+// `salon-window`: the game in a desktop window (started by `salon` without
+// --headless). With --driver it also reads driver commands on standard input
+// between frames, so a game can be driven and watched at once; `wait` steps
+// frames of 1/60 s through the window and `shot` reads the window's frame.
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "app/game_session.h"
+#include "app/state_report.h"
+#include "engine/scene/director.h"
+#include "platform/desktop/desktop_host.h"
+#include "platform/desktop/sdl_audio_output.h"
+#include "platform/desktop/sdl_window.h"
+#include "platform/headless/driver.h"
+#include "platform/runner_options.h"
+
+namespace {
+
+// Reads what standard input holds without waiting and runs each whole line;
+// the end of input ends the game, as in the headless runner.
+class InputLines {
+ public:
+  InputLines(platform::Driver& driver, platform::SdlWindow& window) : driver_(driver), window_(window) {}
+  void poll() {
+    while (!done_) {
+      pollfd in{0, POLLIN, 0};
+      if (::poll(&in, 1, 0) <= 0 || !(in.revents & (POLLIN | POLLHUP))) return;
+      char chunk[4096];
+      ssize_t n = read(0, chunk, sizeof chunk);
+      if (n <= 0) {
+        done_ = true;
+        window_.quit();
+        return;
+      }
+      buffer_.append(chunk, static_cast<size_t>(n));
+      size_t end;
+      while (!done_ && (end = buffer_.find('\n')) != std::string::npos) {
+        std::string line = buffer_.substr(0, end);
+        buffer_.erase(0, end + 1);
+        std::string answer = driver_.execute(line);
+        if (!answer.empty()) std::cout << answer << '\n' << std::flush;
+        if (driver_.quitRequested()) {
+          done_ = true;
+          window_.quit();
+        }
+      }
+    }
+  }
+
+ private:
+  platform::Driver& driver_;
+  platform::SdlWindow& window_;
+  std::string buffer_;
+  bool done_ = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::RunnerOptions o;
+  if (std::optional<int> status = platform::readRunnerOptions(argc, argv, o)) return *status;
+  if (!platform::hasDisplay()) {
+    platform::reportNoDisplay();
+    return 1;
+  }
+  platform::applyRunnerOptions(o);
+  auto window = platform::SdlWindow::create(o.width, o.height, "Beauty Salon");
+  if (!window) {
+    std::fprintf(stderr, "salon: no window could be opened; run without a window with --headless\n");
+    return 1;
+  }
+  engine::Director director(engine::makeGlesGpuBackend(), std::make_unique<platform::SdlAudioOutput>());
+  // Yes in the exit dialog ends the loop; the runner then returns 0.
+  platform::DesktopHost hostBridge([&window] { window->quit(); });
+  std::unique_ptr<platform::Driver> driver;
+  if (o.driver) {
+    driver = std::make_unique<platform::Driver>(director, nullptr, describeSharedGameState);
+    driver->setStepper([&] { window->stepFixed(director); });
+  }
+  GameSession game(director, o.width, o.height, hostBridge);
+  std::unique_ptr<InputLines> input;
+  if (driver) {
+    input = std::make_unique<InputLines>(*driver, *window);
+    window->setBetweenFrames([&input] { input->poll(); });
+  }
+  if (o.freezeAfter >= 0) window->freezeAfter(o.freezeAfter);
+  window->run(director);
+  return 0;
+}
