@@ -72,7 +72,8 @@ class FileSystem {
   std::function<void(const std::string&)> writeListener_;
 };
 
-// The process-wide file system used by the engine's loaders.
+// The current director's file access, used by the engine's loaders (see
+// engine/scene/services.h).
 FileSystem& files();
 
 }  // namespace engine
