@@ -27,6 +27,7 @@ import json
 import os
 import re
 import shutil
+import signal
 import sys
 import tempfile
 import time
@@ -90,15 +91,15 @@ class Visit:
         tx, ty = self.width / 2, self.height * 0.45
         wobble = self.width / 25
         self.send("down %.1f %.1f" % (px, py))
-        for i in range(1, 7):
-            f = i / 6
+        for i in range(1, 5):
+            f = i / 4
             self.send("move %.1f %.1f" % (px + (tx - px) * f + wobble * (i % 2), py + (ty - py) * f))
             self.send("wait 0.0167")
         self.send("up %.1f %.1f" % (tx, ty))
         self.send("down %.1f %.1f" % (px, py))
         self.send("wait 0.0167")
         self.send("up %.1f %.1f" % (px, py))
-        self.send("wait 0.25")
+        self.send("wait 0.15")
 
     def explore(self):
         """Handles every visible named node of the screen once; returns the
@@ -226,8 +227,15 @@ def main():
         print("the baseline visit failed: %s\n%s" % (baseline["failure"], "\n".join(baseline["stderr_tail"])))
         return 1
     used = set(baseline["used"])
+    # SIGTERM lets the visits under way finish and reports what was done.
+    stopping = []
+    signal.signal(signal.SIGTERM, lambda *_: stopping.append(True))
+
+    def one(f):
+        return None if stopping else visit(args.runner, args.assets, f, args.frame, args.timeout)
+
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-        results = list(pool.map(lambda f: visit(args.runner, args.assets, f, args.frame, args.timeout), files))
+        results = [r for r in pool.map(one, files) if r]
 
     faults = []
     for r in results:
@@ -240,7 +248,7 @@ def main():
             faults.append("%s: named by %d log lines in %d screens: %s" %
                           (f, len(r["named"]), len(r["scenes"]), r["named"][:4]))
     summary = {
-        "files": len(results), "seconds": round(time.time() - started), "baseline_scenes": baseline["scenes"],
+        "files": len(results), "not_visited": len(files) - len(results), "seconds": round(time.time() - started), "baseline_scenes": baseline["scenes"],
         "used_by_visit": len(used & set(files)), "named_when_missing": sum(1 for r in results if r["named"]),
         "lines_naming_file": {str(n): sum(1 for r in results if len(r["named"]) == n) for n in range(0, 4)} |
         {"more": sum(1 for r in results if len(r["named"]) >= 4)},
