@@ -26,6 +26,7 @@ namespace {
 constexpr int kTouchId = 0;
 
 struct WebGame {
+  GameApp app;  // asked for the pixel format before the context exists
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
   std::unique_ptr<engine::Director> director;
   platform::RecordingHost recordingHost;  // the driver's host, as in the headless runner
@@ -122,11 +123,12 @@ int main() {
   game = new WebGame();
   game->driverClock = platform::web::driverMode();
 
+  const engine::SurfaceAttributes format = game->app.surfaceAttributes();
   EmscriptenWebGLContextAttributes attrs;
   emscripten_webgl_init_context_attributes(&attrs);
-  attrs.alpha = EM_FALSE;
-  attrs.depth = EM_TRUE;
-  attrs.stencil = EM_TRUE;
+  attrs.alpha = EM_FALSE;  // an opaque canvas whatever the alpha bits: the page must not show through
+  attrs.depth = format.depthBits > 0 ? EM_TRUE : EM_FALSE;
+  attrs.stencil = format.stencilBits > 0 ? EM_TRUE : EM_FALSE;
   attrs.antialias = EM_FALSE;
   attrs.premultipliedAlpha = EM_TRUE;
   attrs.majorVersion = 1;
@@ -155,7 +157,7 @@ int main() {
   game->driver = std::make_unique<platform::Driver>(
       *game->director, game->driverClock ? &game->recordingHost : nullptr, describeSharedGameState);
   host::HostBridge& bridge = game->driverClock ? static_cast<host::HostBridge&>(game->recordingHost) : game->webHost;
-  game->session = std::make_unique<GameSession>(*game->director, width, height, bridge);
+  game->session = std::make_unique<GameSession>(game->app, *game->director, width, height, bridge);
   EM_ASM({ Module.page.started(); });
   if (!game->driverClock) {
     game->lastMs = emscripten_get_now();
