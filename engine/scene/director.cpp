@@ -45,10 +45,8 @@ void Services::moveTo(Services& to) {
   releasePool.moveTo(to.releasePool);
   scheduler.moveTo(to.scheduler);
   events.moveTo(to.events);
-  if (!files.assetRoot().empty() || !files.writableDir().empty()) {
-    to.files = std::move(files);
-    files = FileSystem();
-  }
+  to.files = std::move(files);
+  files = FileSystem();
 }
 
 std::shared_ptr<Texture> loadPicture(const std::string& name) {

@@ -21,8 +21,7 @@ namespace engine {
 
 struct Services {
   // Moves everything held here into `to`: pending releases, busy nodes and
-  // listeners join those of `to`; the file set-up replaces that of `to`
-  // when this one has any.
+  // listeners join those of `to`; the file set-up replaces that of `to`.
   void moveTo(Services& to);
 
   FileSystem files;
