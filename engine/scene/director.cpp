@@ -45,8 +45,10 @@ void Services::moveTo(Services& to) {
   releasePool.moveTo(to.releasePool);
   scheduler.moveTo(to.scheduler);
   events.moveTo(to.events);
-  to.files = std::move(files);
-  files = FileSystem();
+  if (files.configured()) {
+    to.files = std::move(files);
+    files = FileSystem();
+  }
 }
 
 std::shared_ptr<Texture> loadPicture(const std::string& name) {

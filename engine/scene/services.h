@@ -7,9 +7,9 @@
 // actions, listeners and loaders made outside a game (unit tests, start-up
 // before the director) work as usual, only nothing drives them. A new
 // director takes over what the standby set holds (pending releases, busy
-// nodes, listeners, the asset root and writable directory) and a director
-// that goes hands back whatever of it is still alive, so nothing ever points
-// into a dead director. Main thread only.
+// nodes, listeners, the asset root or source, the writable directory and its
+// write listener) and a director that goes hands back whatever of it is
+// still alive, so nothing ever points into a dead director. Main thread only.
 #pragma once
 
 #include "engine/actions/scheduler.h"
@@ -21,7 +21,8 @@ namespace engine {
 
 struct Services {
   // Moves everything held here into `to`: pending releases, busy nodes and
-  // listeners join those of `to`; the file set-up replaces that of `to`.
+  // listeners join those of `to`; the file set-up replaces that of `to`
+  // when this one has any.
   void moveTo(Services& to);
 
   FileSystem files;
