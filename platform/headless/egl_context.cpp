@@ -30,23 +30,10 @@ std::unique_ptr<EglContext> EglContext::create(int width, int height, const engi
     return nullptr;
   }
   eglBindAPI(EGL_OPENGL_ES_API);
-  const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
-                                     EGL_PBUFFER_BIT,
-                                     EGL_RENDERABLE_TYPE,
-                                     EGL_OPENGL_ES2_BIT,
-                                     EGL_RED_SIZE,
-                                     format.redBits,
-                                     EGL_GREEN_SIZE,
-                                     format.greenBits,
-                                     EGL_BLUE_SIZE,
-                                     format.blueBits,
-                                     EGL_ALPHA_SIZE,
-                                     format.alphaBits,
-                                     EGL_DEPTH_SIZE,
-                                     format.depthBits,
-                                     EGL_STENCIL_SIZE,
-                                     format.stencilBits,
-                                     EGL_NONE};
+  const EGLint configAttributes[] = {
+      EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,  EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_RED_SIZE,   format.redBits,
+      EGL_GREEN_SIZE,   format.greenBits, EGL_BLUE_SIZE,       format.blueBits,    EGL_ALPHA_SIZE, format.alphaBits,
+      EGL_DEPTH_SIZE,   format.depthBits, EGL_STENCIL_SIZE,    format.stencilBits, EGL_NONE};
   EGLConfig config;
   EGLint count = 0;
   if (!eglChooseConfig(display, configAttributes, &config, 1, &count) || count == 0) {

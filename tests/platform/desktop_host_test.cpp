@@ -1,5 +1,7 @@
 // The runners' hosts, in process: the desktop host's exit dialog and the
 // share and save-to-album behaviour that it shares with the headless host.
+#include "platform/desktop/desktop_host.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +11,6 @@
 
 #include "engine/core/events.h"
 #include "engine/core/file_system.h"
-#include "platform/desktop/desktop_host.h"
 #include "platform/headless/recording_host.h"
 #include "tests/support/json_value.h"
 
@@ -21,8 +22,9 @@ namespace {
 // A scratch writable directory with a shared picture in it, and the host
 // events reported while it lives.
 struct HostStage {
-  fs::path dir = fs::temp_directory_path() / ("salon-host-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  fs::path dir =
+      fs::temp_directory_path() / ("salon-host-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                   "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
   std::string oldWritable = engine::files().writableDir();
   std::vector<Json> events;
 
@@ -50,7 +52,12 @@ TEST(DesktopHost, ExitDialogQuitsOnlyOnYes) {
   for (bool yes : {false, true}) {
     SCOPED_TRACE(yes);
     int asked = 0, quits = 0;
-    platform::DesktopHost desktop([&] { ++quits; }, [&] { ++asked; return yes; }, (stage.dir / "pics").string());
+    platform::DesktopHost desktop([&] { ++quits; },
+                                  [&] {
+                                    ++asked;
+                                    return yes;
+                                  },
+                                  (stage.dir / "pics").string());
     EXPECT_TRUE(desktop.callStaticVoid("HostActivity", "showExitDialog", "()V"));
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(quits, yes ? 1 : 0);
@@ -69,7 +76,7 @@ TEST(DesktopHost, AnswersLikeTheHostActivityAndNothingMore) {
   EXPECT_EQ(desktop.callStaticBoolean("Connectivity", "isConnectedToInternet", "()Z"), std::optional<bool>(false));
   EXPECT_EQ(desktop.callStaticBoolean("Connectivity", "somethingElse", "()Z"), std::nullopt);
   EXPECT_EQ(desktop.requests(), (std::vector<std::string>{"moreApps", "showBanner", "hideBanner", "ShowShareDailog",
-                                                         "isConnectedToInternet"}));
+                                                          "isConnectedToInternet"}));
   ASSERT_EQ(stage.events.size(), 5u);
   EXPECT_EQ(stage.events[3]["file"].str(), (stage.dir / "Image_Save.png").string());
 }

@@ -1,10 +1,11 @@
 // The off-screen surface takes the pixel format the game asks for before it
 // is made.
+#include "platform/headless/egl_context.h"
+
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include "app/game_app.h"
-#include "platform/headless/egl_context.h"
 
 namespace {
 
