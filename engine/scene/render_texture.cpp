@@ -86,9 +86,16 @@ void RenderTexture::setContent(bool any, int x0, int y0, int x1, int y1) {
 void RenderTexture::addDrawnContent() {
   Rect drawn;
   if (!Director::current()->renderer().drawnOnTarget(drawn)) return;
+  // A quad thrown to no place at all may have touched any of the canvas.
+  if (!std::isfinite(drawn.minX() + drawn.maxX() + drawn.minY() + drawn.maxY())) {
+    setContent(true, 0, 0, width_, height_);
+    return;
+  }
   // Whole texels around the quads, and one more for linear sampling at the edge.
-  int x0 = static_cast<int>(std::floor(drawn.minX())) - 1, x1 = static_cast<int>(std::ceil(drawn.maxX())) + 1;
-  int y0 = static_cast<int>(std::floor(drawn.minY())) - 1, y1 = static_cast<int>(std::ceil(drawn.maxY())) + 1;
+  // Clamped before the conversion: a stroke far off the canvas must not overflow an int.
+  auto texel = [](float v, int size) { return static_cast<int>(std::clamp(v, -2.0f, size + 2.0f)); };
+  int x0 = texel(std::floor(drawn.minX()), width_) - 1, x1 = texel(std::ceil(drawn.maxX()), width_) + 1;
+  int y0 = texel(std::floor(drawn.minY()), height_) - 1, y1 = texel(std::ceil(drawn.maxY()), height_) + 1;
   if (hasContent_) {
     x0 = std::min(x0, contentX0_), x1 = std::max(x1, contentX1_);
     y0 = std::min(y0, contentY0_), y1 = std::max(y1, contentY1_);
