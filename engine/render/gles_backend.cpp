@@ -86,7 +86,22 @@ bool fatalGlChecksRequested() {
 
 class GlesGpuBackend final : public GpuBackend {
  public:
-  GlesGpuBackend() : fatalChecks_(fatalGlChecksRequested()) {
+  GlesGpuBackend() : fatalChecks_(fatalGlChecksRequested()) { setUp(); }
+
+  // A new context: nothing this backend made or remembered is there any more.
+  void contextRestored() override {
+    current_ = nullptr;
+    attributesFor_ = 0;
+    windowStart_ = 0;
+    currentFramebuffer_ = 0;
+    boundTexture_ = 0;
+    sampling_.clear();
+    blending_ = true;
+    blend_ = {0, 0};
+    setUp();
+  }
+
+  void setUp() {
     tinted_ = Program(kVertexShader, kFragmentShader);
     plain_ = Program(kPlainVertexShader, kPlainFragmentShader);
     use(tinted_);

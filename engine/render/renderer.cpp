@@ -115,10 +115,29 @@ void Renderer::addQuad(const Texture* texture, BlendFunc blend, const Vertex (&c
   }
   vertices_.insert(vertices_.end(), quad, quad + 4);
   commands_.back().quadCount++;
+  if (!targetStack_.empty()) {
+    TargetEntry& t = targetStack_.back();
+    float x0 = quad[0].x, x1 = quad[0].x, y0 = quad[0].y, y1 = quad[0].y;
+    for (const Vertex& v : quad) {
+      x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+    }
+    if (t.drewAny) {
+      x0 = std::min(x0, t.drawn.minX()), x1 = std::max(x1, t.drawn.maxX());
+      y0 = std::min(y0, t.drawn.minY()), y1 = std::max(y1, t.drawn.maxY());
+    }
+    t.drawn = Rect(x0, y0, x1 - x0, y1 - y0);
+    t.drewAny = true;
+  }
+}
+
+bool Renderer::drawnOnTarget(Rect& bounds) const {
+  if (targetStack_.empty() || !targetStack_.back().drewAny) return false;
+  bounds = targetStack_.back().drawn;
+  return true;
 }
 
 void Renderer::pushTarget(TargetHandle target, const Viewport& view) {
-  targetStack_.push_back({target, view});
+  targetStack_.push_back({target, view, {}, false});
   Command c;
   c.kind = Command::Target;
   c.target = target;
@@ -272,7 +291,7 @@ void Renderer::flush() {
   flushing_ = nested;
   commands.clear();
   vertices.clear();
-  queueStart_ = targetStack_.empty() ? TargetEntry{0, windowView_} : targetStack_.back();
+  queueStart_ = targetStack_.empty() ? TargetEntry{0, windowView_, {}, false} : targetStack_.back();
   const ClipEntry* clip = currentClip();
   queueStartClipOn_ = queuedClipOn_ = clip != nullptr;
   queueStartClip_ = queuedClip_ = clip ? clip->rect : Rect{};

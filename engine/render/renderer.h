@@ -43,6 +43,9 @@ class Renderer {
   // Queues a switch to an off-screen target; `popTarget` returns to the previous one.
   void pushTarget(TargetHandle target, const Viewport& view);
   void popTarget();
+  // Around every quad queued on the current off-screen target since it was
+  // pushed (in its view's points); false when nothing was.
+  bool drawnOnTarget(Rect& bounds) const;
   // Limits later drawing to `points` (in the current target's view, origin at
   // the bottom left), intersected with the clip already in force; `popClip`
   // restores the previous one. A clip belongs to the target it was pushed on:
@@ -101,6 +104,8 @@ class Renderer {
   struct TargetEntry {
     TargetHandle target;
     Viewport view;
+    Rect drawn{};  // around the quads queued on it since it was pushed
+    bool drewAny = false;
   };
   std::vector<TargetEntry> targetStack_;  // targets pushed while recording
   TargetEntry queueStart_{0, {}};          // target current when the queue began

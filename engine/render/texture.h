@@ -63,6 +63,11 @@ class Texture {
   int pageHeight() const { return pageHeight_; }
   Rect pageRect() const { return pageRect_; }
   bool inAtlas() const { return page_ != nullptr; }
+  AtlasPage* atlasPage() const { return page_.get(); }
+  // After a lost GL context: the picture's texels again, in a texture of its
+  // own or in its page (made again by the cache first); the old handle died
+  // with the context.
+  void restore(const Image& premultiplied);
 
   // Known for loaded pictures; a canvas (whose pixels change) covers everything.
   const Coverage& coverage() const { return coverage_; }
@@ -108,8 +113,12 @@ class TextureCache {
   void clear() {
     cache_.clear();
     failed_.clear();
+    kept_.clear();
     page_.reset();
   }
+  // After a lost GL context: pages are made again, pictures loaded again by
+  // name, and textures made from pixels get their kept copy back.
+  void reloadAfterContextLoss();
   size_t size() const { return cache_.size(); }
 
  private:
@@ -124,6 +133,8 @@ class TextureCache {
   std::unordered_map<std::string, Entry> cache_;
   std::unordered_map<std::string, bool> failed_;
   std::shared_ptr<AtlasPage> page_;  // the page being filled
+  // Pixels of textures that no asset name can bring back (small: particle pictures).
+  std::unordered_map<std::string, Image> kept_;
 };
 
 }  // namespace engine

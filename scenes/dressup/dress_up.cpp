@@ -30,8 +30,10 @@ using Row = BuildRow<DressUP>;
 constexpr auto kGirl = on<&DressUP::characterLayer>;
 
 const Row kPictures[] = {
-    {.name = "background", .file = "dressup_bg.png", .place = {.share = {0.5f, 0.5f}}, .keep = keep<&DressUP::background>},
-    {.name = "characterLayer", .kind = NodeKind::Layer, .scaleBy = ScaleBy::AsIs, .keep = keep<&DressUP::characterLayer>},
+    {.name = "background", .file = "dressup_bg.png", .place = {.share = {0.5f, 0.5f}},
+     .keep = keep<&DressUP::background>},
+    {.name = "characterLayer", .kind = NodeKind::Layer, .scaleBy = ScaleBy::AsIs,
+     .keep = keep<&DressUP::characterLayer>},
     {.name = "toolPanel", .file = "penal_tools.png", .place = {.at = {85, 512}}, .keep = keep<&DressUP::toolPanel>},
     {.name = "eyeWhiteSprite", .file = "eye_whit_part.png", .parent = kGirl, .place = {.at = {399, 869}},
      .keep = keep<&DressUP::eyeWhiteSprite>},
@@ -53,7 +55,8 @@ const Row kPictures[] = {
      .keep = keep<&DressUP::hairSprite>},
     {.name = "earringSprite", .file = "dressup_earring_%d.png", .number = &earring1, .parent = kGirl,
      .place = {.at = {399, 835}}, .scale = {0.95f, 0.95f}, .keep = keep<&DressUP::earringSprite>},
-    {.name = "bindiSprite", .file = "bindi_%d.png", .number = &BindiNo, .parent = kGirl, .place = {.at = {396, 897.37f}},
+    {.name = "bindiSprite", .file = "bindi_%d.png", .number = &BindiNo, .parent = kGirl,
+     .place = {.at = {396, 897.37f}},
      .scale = {0.33f, 0.33f}, .keep = keep<&DressUP::bindiSprite>},
     {.name = "tikaSprite", .file = "tiko_makeup_%d.png", .number = &TikaNo, .parent = kGirl,
      .place = {.at = {397.48f, 942.79f}}, .scale = {0.5f, 0.5f}, .keep = keep<&DressUP::tikaSprite>},
@@ -63,7 +66,8 @@ const Row kPictures[] = {
      .place = {.at = {395, 840}}, .hiddenBelowOne = true, .keep = keep<&DressUP::blushSprite>},
     {.name = "sidePanel", .file = "side_pannel.png", .place = {.at = {697.48f, 527.97f}}, .hidden = true,
      .tag = kSidePanelTag, .keep = keep<&DressUP::sidePanel>},
-    {.name = "nextButton", .file = "Setting_Next.png", .z = 20, .place = {.at = {713.97f, 950}, .fit = true, .raise = true},
+    {.name = "nextButton", .file = "Setting_Next.png", .z = 20,
+     .place = {.at = {713.97f, 950}, .fit = true, .raise = true},
      .keep = keep<&DressUP::nextButton>},
     {.name = "arrowNext", .file = "next.png", .place = {.at = {58.53f, 800.46f}}, .hidden = true,
      .keep = keep<&DressUP::arrowNext>},

@@ -53,7 +53,8 @@ void makeUp::buildFace() {
   // In the order added to the scene layer; pictures are scaled by (SX, SY)
   // and placed at bare design points unless the row says otherwise.
   const Row rows[] = {
-      {.name = "background", .file = "makeup_bg.png", .place = {.share = {0.5f, 0.5f}}, .keep = keep<&makeUp::background>},
+      {.name = "background", .file = "makeup_bg.png", .place = {.share = {0.5f, 0.5f}},
+       .keep = keep<&makeUp::background>},
       {.name = "eyeWhiteSprite", .file = "eye_whit_part1.png", .place = {.at = {383, 633.3f}},
        .keep = keep<&makeUp::eyeWhiteSprite>},
       {.name = "eyeballSprite", .file = "eyeball_main_%d.png", .number = &eyeBallNo, .place = {.at = {385, 635.3f}},
@@ -67,7 +68,8 @@ void makeUp::buildFace() {
       {.name = "eyeShadowPhoto", .file = "eyesadow_makeup_%d.png", .number = &eyeShadow,
        .sameAs = placeOf<&makeUp::eyeShadowSprite>, .hidden = true, .hiddenBelowOne = true,
        .keep = keep<&makeUp::eyeShadowPhoto>},
-      {.name = "eyelashSprite", .file = "eyelesh_makeup_%d.png", .number = &eyeLesh, .z = 5, .place = {.at = {381, 649}},
+      {.name = "eyelashSprite", .file = "eyelesh_makeup_%d.png", .number = &eyeLesh, .z = 5,
+       .place = {.at = {381, 649}},
        .keep = keep<&makeUp::eyelashSprite>},
       {.name = "blushSprite", .file = "blush_makeup_%d.png", .number = &faceshadow, .place = {.at = {384, 528}},
        .hiddenBelowOne = true, .keep = keep<&makeUp::blushSprite>},
@@ -87,7 +89,8 @@ void makeUp::buildFace() {
        .place = {.at = {384, 230}}, .scale = {1.03f, 1}, .keep = keep<&makeUp::necklaceSprite>},
       {.name = "hairSprite", .file = "main_hair_%d.png", .number = &hair, .z = 6, .place = {.at = {382, 432}},
        .keep = keep<&makeUp::hairSprite>},
-      {.name = "earringSprite", .file = "makeup_earring_%d.png", .number = &earring1, .z = 7, .place = {.at = {384, 502}},
+      {.name = "earringSprite", .file = "makeup_earring_%d.png", .number = &earring1, .z = 7,
+       .place = {.at = {384, 502}},
        .keep = keep<&makeUp::earringSprite>},
       {.name = "toolPanel", .file = "spa_pannel.png", .tallFile = "spa_pannel1.png", .z = 9,
        .place = {.share = {0.5f, 0}, .at = {0, 512}, .fit = true}, .keep = keep<&makeUp::toolPanel>},
@@ -104,7 +107,8 @@ void makeUp::buildFace() {
       {.name = "sidePanel", .file = "side_pannel.png", .z = 10,
        .place = {.at = {693.99f, 565}, .fit = true, .plus = {0, -10}}, .hidden = true, .tag = kSidePanelTag,
        .keep = keep<&makeUp::sidePanel>},
-      {.name = "nextButton", .file = "Setting_Next.png", .z = 20, .place = {.at = {713.97f, 950}, .fit = true, .raise = true},
+      {.name = "nextButton", .file = "Setting_Next.png", .z = 20,
+       .place = {.at = {713.97f, 950}, .fit = true, .raise = true},
        .keep = keep<&makeUp::nextButton>},
   };
   buildTable(*this, rows, {.tag = 0, .tagPicturesOnly = true});

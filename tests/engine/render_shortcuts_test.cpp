@@ -14,6 +14,7 @@
 #include "engine/render/texture.h"
 #include "engine/scene/director.h"
 #include "engine/scene/layer.h"
+#include "engine/scene/render_texture.h"
 #include "engine/scene/sprite.h"
 
 using namespace engine;
@@ -75,7 +76,7 @@ struct Recording : ::testing::Test {
     scene = Scene::create();
     director.runWithScene(scene);
   }
-  void TearDown() override { ReleasePool::instance().drain(); }
+  void TearDown() override { director.releasePool().drain(); }
   // Draws one frame and returns its draws.
   std::vector<Drawn> frame() {
     drawn.clear();
@@ -269,4 +270,30 @@ TEST_F(Recording, ThePreviousScenesPicturesGoWhenTheSceneIsGone) {
   // A dropped picture loads again when asked for.
   Sprite* again = Sprite::create("Brush_100.png");
   EXPECT_TRUE(again->texture());
+}
+
+TEST_F(Recording, ACanvasShowsOnlyWhereItWasDrawnOnSinceItsLastClear) {
+  RenderTexture* canvas = RenderTexture::create(64, 64);
+  canvas->setPosition(200, 300);  // centred: spans x 168..232
+  scene->addChild(canvas);
+  EXPECT_TRUE(frame().empty()) << "a new canvas is transparent";
+
+  canvas->begin();
+  Sprite* dot = Sprite::create("opaque.png");  // 8 x 8 at x 10..18, y 20..28 of the canvas
+  dot->setAnchor({0, 0});
+  dot->setPosition(10, 20);
+  canvas->drawNode(dot);
+  canvas->end();
+  std::vector<Drawn> d = frame();
+  ASSERT_EQ(d.size(), 2u);  // the dot into the canvas, then the canvas
+  EXPECT_FLOAT_EQ(minX(d[1]), 168 + 9);
+  EXPECT_FLOAT_EQ(maxX(d[1]), 168 + 19);
+
+  canvas->clear({1, 1, 1, 1});
+  d = frame();
+  ASSERT_EQ(d.size(), 1u);
+  EXPECT_FLOAT_EQ(maxX(d[0]) - minX(d[0]), 64) << "cleared to a colour, all of it shows";
+
+  canvas->clear({0, 0, 0, 0});
+  EXPECT_TRUE(frame().empty()) << "cleared to transparent, nothing shows";
 }

@@ -134,7 +134,10 @@ class Monkey:
         if not nodes:
             return self.frames(1)
         name, (x, y, w, h) = self.rng.choice(nodes)
-        if [n for n, _ in nodes].count(name) == 1 and self.rng.random() < 0.5:
+        # `tap NAME` aims at the box's centre, which the runner refuses off the
+        # frame; a box that only reaches into the frame is touched by a point.
+        centre_on = 0 <= x + w / 2 < self.width and 0 <= y + h / 2 < self.height
+        if [n for n, _ in nodes].count(name) == 1 and self.rng.random() < 0.5 and centre_on:
             self.send("tap " + name)
         else:
             px, py = x + self.rng.uniform(0.1, 0.9) * w, y + self.rng.uniform(0.1, 0.9) * h
