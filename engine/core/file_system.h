@@ -27,6 +27,7 @@ class FileSystem {
 
   // Assets from a platform's own source in place of the root's folders.
   void setAssetSource(std::shared_ptr<const AssetSource> source) { source_ = std::move(source); }
+  bool hasAssetSource() const { return source_ != nullptr; }
   // Whether the asset exists; a refused or missing name is logged.
   bool hasAsset(const std::string& name) const;
 

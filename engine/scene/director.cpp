@@ -45,7 +45,7 @@ void Services::moveTo(Services& to) {
   releasePool.moveTo(to.releasePool);
   scheduler.moveTo(to.scheduler);
   events.moveTo(to.events);
-  if (!files.assetRoot().empty() || !files.writableDir().empty()) {
+  if (!files.assetRoot().empty() || !files.writableDir().empty() || files.hasAssetSource()) {
     to.files = std::move(files);
     files = FileSystem();
   }
