@@ -86,9 +86,15 @@ void RenderTexture::setContent(bool any, int x0, int y0, int x1, int y1) {
 void RenderTexture::addDrawnContent() {
   Rect drawn;
   if (!Director::current()->renderer().drawnOnTarget(drawn)) return;
-  // Whole texels around the quads, and one more for linear sampling at the edge.
-  int x0 = static_cast<int>(std::floor(drawn.minX())) - 1, x1 = static_cast<int>(std::ceil(drawn.maxX())) + 1;
-  int y0 = static_cast<int>(std::floor(drawn.minY())) - 1, y1 = static_cast<int>(std::ceil(drawn.maxY())) + 1;
+  // Whole texels around the quads, and one more for linear sampling at the edge;
+  // quads far outside (a stroke flung off the screen) count up to the edge,
+  // and a box that is no number (inf - inf) counts as the whole canvas.
+  auto texel = [](float v, int limit, float ifNaN) {
+    return static_cast<int>(std::isnan(v) ? ifNaN : std::clamp(v, -1.0f, static_cast<float>(limit) + 1));
+  };
+  int x0 = texel(std::floor(drawn.minX()), width_, -1) - 1, x1 = texel(std::ceil(drawn.maxX()), width_, width_ + 1) + 1;
+  int y0 = texel(std::floor(drawn.minY()), height_, -1) - 1,
+      y1 = texel(std::ceil(drawn.maxY()), height_, height_ + 1) + 1;
   if (hasContent_) {
     x0 = std::min(x0, contentX0_), x1 = std::max(x1, contentX1_);
     y0 = std::min(y0, contentY0_), y1 = std::max(y1, contentY1_);
