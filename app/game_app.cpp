@@ -22,7 +22,6 @@ bool isTallFrame(float width, float height) {
 bool GameApp::didFinishLaunching() {
   Director* director = Director::current();
   if (!director->hasView()) director->createView("Beauty Salon");
-  director->setDisplayStats(false);
   director->setAnimationInterval(1.0f / 60.0f);
 
   engine::Size frame = director->frameSize();

@@ -21,11 +21,11 @@ void ScreenLayer::registerListeners() {
   touch->onBegan = [this](engine::Touch& t, engine::Event& e) { return onTouchBegan(t, e); };
   touch->onMoved = [this](engine::Touch& t, engine::Event& e) { onTouchMoved(t, e); };
   touch->onEnded = [this](engine::Touch& t, engine::Event& e) { onTouchEnded(t, e); };
-  touchListener = engine::EventDispatcher::instance().addTouchListener(std::move(touch), this);
+  touchListener = engine::services().events.addTouchListener(std::move(touch), this);
 
   auto keys = std::make_unique<engine::KeyListener>();
   keys->onKeyReleased = [this](engine::KeyCode code, engine::Event& e) { onKeyReleased(code, e); };
-  engine::EventDispatcher::instance().addKeyListener(std::move(keys), this);
+  engine::services().events.addKeyListener(std::move(keys), this);
 }
 
 void ScreenLayer::updateTouchPoint(engine::Touch& touch) {

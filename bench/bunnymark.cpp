@@ -107,6 +107,6 @@ int main(int argc, char** argv) {
     std::printf("engine N=%d frames=%d median_ms=%.3f p90_ms=%.3f fps_median=%.1f proc_cpu_ms=%.3f draw_calls=%d\n", n,
                 frames, t.medianMs, t.p90Ms, 1000.0 / t.medianMs, t.cpuMs, s.drawCalls);
   }
-  ReleasePool::instance().drain();
+  services().releasePool.drain();
   return 0;
 }

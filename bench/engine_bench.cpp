@@ -40,7 +40,7 @@ struct Gl {
   }
   ~Gl() {
     director.reset();
-    ReleasePool::instance().drain();
+    services().releasePool.drain();
   }
 };
 
@@ -88,7 +88,7 @@ void BM_Canvas300StampsWithMask(benchmark::State& state) {
     canvas->end();
     gl.director->flush();
     gl.director->renderer().gpu().finish();
-    ReleasePool::instance().drain();
+    services().releasePool.drain();
   }
   state.counters["draw_calls"] = gl.director->renderer().stats().drawCalls / state.iterations();
   mask->release();

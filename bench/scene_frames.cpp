@@ -118,6 +118,6 @@ int main(int argc, char** argv) {
     if (spa->activeTool != 1) std::fprintf(stderr, "scene_frames: the sponge was not picked up\n");
     director.touchUp(0, toFrame(x, 454));
   }
-  ReleasePool::instance().drain();
+  services().releasePool.drain();
   return 0;
 }

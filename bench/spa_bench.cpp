@@ -43,7 +43,7 @@ struct SpaOnGl {
   }
   ~SpaOnGl() {
     director.reset();
-    ReleasePool::instance().drain();
+    services().releasePool.drain();
   }
   // Design points, bottom-left origin, to frame pixels.
   Vec2 px(float x, float y) const { return {x, 1024 - y}; }

@@ -6,16 +6,29 @@
 
 namespace engine {
 
-Scheduler& Scheduler::instance() {
-  static Scheduler scheduler;
-  return scheduler;
+Scheduler::~Scheduler() {
+  for (Node* node : nodes_)
+    if (node) node->scheduler_ = nullptr;
 }
 
-void Scheduler::add(Node* node) { nodes_.push_back(node); }
+void Scheduler::add(Node* node) {
+  node->scheduler_ = this;
+  nodes_.push_back(node);
+}
+
+void Scheduler::moveTo(Scheduler& to) {
+  for (Node*& node : nodes_) {
+    if (node) to.add(node);
+    node = nullptr;  // compacted after the current pass
+  }
+  if (!updating_) nodes_.clear();
+}
 
 void Scheduler::remove(Node* node) {
   auto it = std::find(nodes_.begin(), nodes_.end(), node);
-  if (it != nodes_.end()) *it = nullptr;  // compacted after the current pass
+  if (it == nodes_.end()) return;
+  node->scheduler_ = nullptr;
+  *it = nullptr;  // compacted after the current pass
   if (!updating_) nodes_.erase(std::remove(nodes_.begin(), nodes_.end(), nullptr), nodes_.end());
 }
 

@@ -1,6 +1,7 @@
 // Steps the actions and one-shot timers of every busy node once per frame.
 // Nodes register themselves when they get work and unregister when
-// destroyed; nodes outside the running scene are skipped.
+// destroyed; nodes outside the running scene are skipped. Each director owns
+// one (see engine/scene/services.h).
 #pragma once
 
 #include <cstddef>
@@ -12,7 +13,11 @@ class Node;
 
 class Scheduler {
  public:
-  static Scheduler& instance();
+  Scheduler() = default;
+  // Nodes still registered forget this scheduler.
+  ~Scheduler();
+  Scheduler(const Scheduler&) = delete;
+  Scheduler& operator=(const Scheduler&) = delete;
   void add(Node* node);
   void remove(Node* node);
   // Advances every registered running node by dt, in registration order.
@@ -20,6 +25,8 @@ class Scheduler {
   // True while update() runs: work started now waits for the next frame.
   bool updating() const { return updating_ > 0; }
   std::size_t size() const { return nodes_.size(); }
+  // Hands every registered node to `to`, after the nodes it has.
+  void moveTo(Scheduler& to);
 
  private:
   std::vector<Node*> nodes_;

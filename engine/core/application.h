@@ -18,8 +18,7 @@ class Application {
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
-  // Asked by Director::launch, after the platform has made the surface; the
-  // director only keeps the answer, so today it does not shape the surface.
+  // Asked by the platform before it makes the drawing surface.
   virtual SurfaceAttributes surfaceAttributes() { return {}; }
   // Called once when the surface exists. Returns false when launch failed.
   virtual bool didFinishLaunching() = 0;

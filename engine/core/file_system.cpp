@@ -79,11 +79,6 @@ const char* FileSystem::replaceFile(const std::string& path, std::string_view da
   return nullptr;
 }
 
-FileSystem& files() {
-  static FileSystem instance;
-  return instance;
-}
-
 bool FileSystem::isSafeName(const std::string& name) {
   if (name.empty() || name[0] == '/') return false;
   if (name.find('\\') != std::string::npos) return false;

@@ -27,6 +27,8 @@ class FileSystem {
 
   // Assets from a platform's own source in place of the root's folders.
   void setAssetSource(std::shared_ptr<const AssetSource> source) { source_ = std::move(source); }
+  // True once anything was set up: a root, a source, a writable directory or a listener.
+  bool configured() const { return !root_.empty() || source_ || !writable_.empty() || writeListener_; }
   // Whether the asset exists; a refused or missing name is logged.
   bool hasAsset(const std::string& name) const;
 
@@ -72,7 +74,8 @@ class FileSystem {
   std::function<void(const std::string&)> writeListener_;
 };
 
-// The process-wide file system used by the engine's loaders.
+// The current director's file access, used by the engine's loaders (see
+// engine/scene/services.h).
 FileSystem& files();
 
 }  // namespace engine

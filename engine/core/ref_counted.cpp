@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "engine/scene/services.h"
+
 namespace engine {
 
 RefCounted::~RefCounted() = default;
@@ -12,13 +14,13 @@ void RefCounted::release() {
 }
 
 RefCounted* RefCounted::autorelease() {
-  ReleasePool::instance().add(this);
+  services().releasePool.add(this);
   return this;
 }
 
-ReleasePool& ReleasePool::instance() {
-  static ReleasePool pool;
-  return pool;
+void ReleasePool::moveTo(ReleasePool& to) {
+  to.objects_.insert(to.objects_.end(), objects_.begin(), objects_.end());
+  objects_.clear();
 }
 
 void ReleasePool::drain() {

@@ -4,7 +4,7 @@
 // the release pool, which drops it when the frame ends (`ReleasePool::drain`),
 // so a freshly made object lives until then unless something retains it: a
 // parent node, the director's running scene, a running action's target.
-// Main thread only.
+// Each director owns a pool (see engine/scene/services.h). Main thread only.
 #pragma once
 
 #include <cstddef>
@@ -34,12 +34,16 @@ class RefCounted {
 
 class ReleasePool {
  public:
-  static ReleasePool& instance();
+  ReleasePool() = default;
+  ReleasePool(const ReleasePool&) = delete;
+  ReleasePool& operator=(const ReleasePool&) = delete;
   void add(RefCounted* object) { objects_.push_back(object); }
   // Releases every pooled reference. Objects released while draining (for
   // example children of a node being destroyed) are handled in the same call.
   void drain();
   std::size_t size() const { return objects_.size(); }
+  // Hands every pooled reference to `to`.
+  void moveTo(ReleasePool& to);
 
  private:
   std::vector<RefCounted*> objects_;

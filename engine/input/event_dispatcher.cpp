@@ -17,23 +17,51 @@ Vec2 Touch::previousLocation() const {
   return d ? d->convertToGL(previous_) : previous_;
 }
 
-EventDispatcher& EventDispatcher::instance() {
-  static EventDispatcher dispatcher;
-  return dispatcher;
+EventDispatcher::~EventDispatcher() {
+  for (Node* node : nodes_) node->dispatcher_ = nullptr;
 }
 
-TouchListener* EventDispatcher::addTouchListener(std::unique_ptr<TouchListener> listener, Node* node) {
+template <class L>
+L* EventDispatcher::add(std::vector<std::unique_ptr<L>>& list, std::unique_ptr<L> listener, Node* node) {
   listener->node_ = node;
+  if (node && !node->dispatcher_) {
+    node->dispatcher_ = this;
+    nodes_.push_back(node);
+  }
   listener->order_ = ++registrations_;
-  touch_.push_back(std::move(listener));
-  return touch_.back().get();
+  list.push_back(std::move(listener));
+  return list.back().get();
+}
+
+// A node's listeners all live in one dispatcher, so the node's destructor
+// finds every one of them.
+TouchListener* EventDispatcher::addTouchListener(std::unique_ptr<TouchListener> listener, Node* node) {
+  if (node && node->dispatcher_ && node->dispatcher_ != this)
+    return node->dispatcher_->addTouchListener(std::move(listener), node);
+  return add(touch_, std::move(listener), node);
 }
 
 KeyListener* EventDispatcher::addKeyListener(std::unique_ptr<KeyListener> listener, Node* node) {
-  listener->node_ = node;
-  listener->order_ = ++registrations_;
-  keys_.push_back(std::move(listener));
-  return keys_.back().get();
+  if (node && node->dispatcher_ && node->dispatcher_ != this)
+    return node->dispatcher_->addKeyListener(std::move(listener), node);
+  return add(keys_, std::move(listener), node);
+}
+
+void EventDispatcher::moveTo(EventDispatcher& to) {
+  // Removed listeners stay until collected: a delivery in progress may still look at them.
+  auto handOver = [&to](auto& from, auto& into) {
+    for (auto& l : from) {
+      if (l->removed_) continue;
+      Node* node = l->node_;
+      to.add(into, std::move(l), node);
+    }
+    from.erase(std::remove(from.begin(), from.end(), nullptr), from.end());
+  };
+  for (Node* node : nodes_) node->dispatcher_ = nullptr;
+  nodes_.clear();
+  handOver(touch_, to.touch_);
+  handOver(keys_, to.keys_);
+  active_.clear();
 }
 
 void EventDispatcher::removeListener(TouchListener* listener) {
@@ -49,6 +77,11 @@ void EventDispatcher::removeListener(KeyListener* listener) {
 }
 
 void EventDispatcher::removeListenersOf(Node* node) {
+  auto bound = std::find(nodes_.begin(), nodes_.end(), node);
+  if (bound != nodes_.end()) {
+    node->dispatcher_ = nullptr;
+    nodes_.erase(bound);
+  }
   for (auto& l : touch_)
     if (l->node_ == node) l->removed_ = true;
   for (auto& l : keys_)
@@ -159,18 +192,6 @@ void EventDispatcher::finish(int id, Vec2 view, bool cancelled) {
 
 void EventDispatcher::touchEnded(int id, Vec2 view) { finish(id, view, false); }
 void EventDispatcher::touchCancelled(int id, Vec2 view) { finish(id, view, true); }
-
-void EventDispatcher::keyPressed(KeyCode code) {
-  ++dispatching_;
-  for (KeyListener* l : inDrawingOrder(keys_)) {
-    if (l->removed_ || !l->enabled_ || !l->onKeyPressed) continue;
-    Event event;
-    l->onKeyPressed(code, event);
-    if (event.stopped) break;
-  }
-  --dispatching_;
-  collectGarbage();
-}
 
 void EventDispatcher::keyReleased(KeyCode code) {
   ++dispatching_;

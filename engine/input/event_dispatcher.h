@@ -1,7 +1,8 @@
 // Delivers touches and keys to the listeners of the running scene.
 // Listeners are owned here and removed with their node. Handlers may add or
 // remove listeners, destroy nodes or replace the scene: delivery works on a
-// snapshot and skips what was removed meanwhile.
+// snapshot and skips what was removed meanwhile. Each director owns one (see
+// engine/scene/services.h).
 #pragma once
 
 #include <map>
@@ -14,9 +15,14 @@ namespace engine {
 
 class EventDispatcher {
  public:
-  static EventDispatcher& instance();
+  EventDispatcher() = default;
+  // Nodes whose listeners are still here forget this dispatcher.
+  ~EventDispatcher();
+  EventDispatcher(const EventDispatcher&) = delete;
+  EventDispatcher& operator=(const EventDispatcher&) = delete;
 
-  // Registers with scene-graph priority for `node`; returns the listener (owned here).
+  // Registers with scene-graph priority for `node`; returns the listener (owned
+  // here, or by the dispatcher that already holds the node's other listeners).
   TouchListener* addTouchListener(std::unique_ptr<TouchListener> listener, Node* node);
   KeyListener* addKeyListener(std::unique_ptr<KeyListener> listener, Node* node);
   void removeListener(TouchListener* listener);
@@ -28,7 +34,6 @@ class EventDispatcher {
   void touchMoved(int id, Vec2 view);
   void touchEnded(int id, Vec2 view);
   void touchCancelled(int id, Vec2 view);
-  void keyPressed(KeyCode code);
   void keyReleased(KeyCode code);
 
   // The scene whose nodes may receive events.
@@ -36,12 +41,16 @@ class EventDispatcher {
   size_t listenerCount() const { return touch_.size() + keys_.size(); }
   // Forgets every touch in progress (used when the scene is replaced).
   void cancelAllTouches();
+  // Hands every listener to `to`, after the ones it has, in registration order.
+  void moveTo(EventDispatcher& to);
 
  private:
   struct ActiveTouch {
     Vec2 start, last;
     std::vector<TouchListener*> claimed;
   };
+  template <class L>
+  L* add(std::vector<std::unique_ptr<L>>& list, std::unique_ptr<L> listener, Node* node);
   template <class L>
   std::vector<L*> inDrawingOrder(const std::vector<std::unique_ptr<L>>& listeners);
   void finish(int id, Vec2 view, bool cancelled);
@@ -52,6 +61,7 @@ class EventDispatcher {
   std::vector<std::unique_ptr<TouchListener>> touch_;
   std::vector<std::unique_ptr<KeyListener>> keys_;
   std::map<int, ActiveTouch> active_;
+  std::vector<Node*> nodes_;  // the nodes whose listeners are here
   int dispatching_ = 0;
   unsigned registrations_ = 0;
 };

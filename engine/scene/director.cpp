@@ -1,6 +1,8 @@
 #include "engine/scene/director.h"
 
-#include "engine/actions/scheduler.h"
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/events.h"
 #include "engine/core/json.h"
 #include "engine/core/log.h"
@@ -11,21 +13,56 @@
 
 namespace engine {
 namespace {
-Director* g_current = nullptr;
+
+// The directors alive, oldest first; the newest is the current one. Directors
+// may go in any order.
+std::vector<Director*>& liveDirectors() {
+  static std::vector<Director*> directors;
+  return directors;
 }
 
-Director* Director::current() { return g_current; }
+// Serves while no director is alive (see services.h).
+Services& standby() {
+  static Services set;
+  return set;
+}
+
+}  // namespace
+
+Director* Director::current() {
+  const std::vector<Director*>& live = liveDirectors();
+  return live.empty() ? nullptr : live.back();
+}
+
+Services& services() {
+  Director* d = Director::current();
+  return d ? d->services() : standby();
+}
+
+FileSystem& files() { return services().files; }
+
+void Services::moveTo(Services& to) {
+  releasePool.moveTo(to.releasePool);
+  scheduler.moveTo(to.scheduler);
+  events.moveTo(to.events);
+  if (files.configured()) {
+    to.files = std::move(files);
+    files = FileSystem();
+  }
+}
 
 std::shared_ptr<Texture> loadPicture(const std::string& name) {
-  return g_current ? g_current->textures().loadOptional(name) : nullptr;
+  Director* d = Director::current();
+  return d ? d->textures().loadOptional(name) : nullptr;
 }
 
 Director::Director(std::unique_ptr<GpuBackend> gpu, std::unique_ptr<AudioOutput> audio)
     : renderer_(std::make_unique<Renderer>(std::move(gpu))),
       textures_(std::make_unique<TextureCache>(&renderer_->gpu())),
-      audio_(std::make_unique<AudioEngine>(audio ? std::move(audio) : std::make_unique<NullAudioOutput>())),
-      previous_(g_current) {
-  g_current = this;
+      audio_(std::make_unique<AudioEngine>(audio ? std::move(audio) : std::make_unique<NullAudioOutput>())) {
+  // Takes over what was made before any director existed.
+  standby().moveTo(services_);
+  liveDirectors().push_back(this);
   updateViewport();
 }
 
@@ -38,20 +75,20 @@ Director::~Director() {
     running_->onExit();
     Scene* old = running_;
     running_ = nullptr;
-    EventDispatcher::instance().setRoot(nullptr);
+    services_.events.setRoot(nullptr);
     old->release();
   }
-  ReleasePool::instance().drain();
-  EventDispatcher::instance().cancelAllTouches();
+  services_.releasePool.drain();
+  services_.events.cancelAllTouches();
   textures_->clear();
-  if (g_current == this) g_current = previous_;
+  // Whatever of this game is still alive (kept by its owners) falls back to the standby set.
+  services_.moveTo(standby());
+  std::vector<Director*>& live = liveDirectors();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
 void Director::createView(const std::string& title) {
-  if (viewFactory_)
-    viewFactory_(*this, title);
-  else
-    setView(static_cast<int>(frame_.width), static_cast<int>(frame_.height), title);
+  setView(static_cast<int>(frame_.width), static_cast<int>(frame_.height), title);
 }
 
 void Director::setView(int w, int h, const std::string& title) {
@@ -109,9 +146,9 @@ void Director::applyPendingScene() {
   Scene* old = running_;
   running_ = next_;
   next_ = nullptr;
-  EventDispatcher::instance().cancelAllTouches();
+  services_.events.cancelAllTouches();
   if (old) old->onExit();
-  EventDispatcher::instance().setRoot(running_);
+  services_.events.setRoot(running_);
   running_->onEnter();
   if (hasEventObserver()) {
     JsonWriter w;
@@ -127,11 +164,11 @@ void Director::applyPendingScene() {
 void Director::frame(float dt) {
   applyPendingScene();
   if (animating_) {
-    Scheduler::instance().update(dt);
+    services_.scheduler.update(dt);
     applyPendingScene();
     drawScene();
   }
-  ReleasePool::instance().drain();
+  services_.releasePool.drain();
   // The pictures only the previous scene showed go once it is gone.
   if (sceneLeft_) {
     sceneLeft_ = false;
@@ -157,28 +194,27 @@ Image Director::readWindow() {
 }
 
 void Director::touchDown(int id, Vec2 px) {
-  EventDispatcher::instance().touchBegan(id, frameToView(px));
+  services_.events.touchBegan(id, frameToView(px));
   applyPendingScene();
 }
 void Director::touchMove(int id, Vec2 px) {
-  EventDispatcher::instance().touchMoved(id, frameToView(px));
+  services_.events.touchMoved(id, frameToView(px));
   applyPendingScene();
 }
 void Director::touchUp(int id, Vec2 px) {
-  EventDispatcher::instance().touchEnded(id, frameToView(px));
+  services_.events.touchEnded(id, frameToView(px));
   applyPendingScene();
 }
 void Director::touchCancel(int id, Vec2 px) {
-  EventDispatcher::instance().touchCancelled(id, frameToView(px));
+  services_.events.touchCancelled(id, frameToView(px));
   applyPendingScene();
 }
 void Director::keyReleased(KeyCode code) {
-  EventDispatcher::instance().keyReleased(code);
+  services_.events.keyReleased(code);
   applyPendingScene();
 }
 
 void Director::launch(Application& app) {
-  setSurfaceAttributes(app.surfaceAttributes());
   if (!app.didFinishLaunching()) logLine("director", "launch failed");
   applyPendingScene();
 }

@@ -1,14 +1,15 @@
-// The director runs the game: it owns the renderer, the texture cache and the
-// audio player, knows the frame and design sizes, holds the running scene and
-// advances one frame whenever the platform calls `frame`. The platform owns
-// the main loop and forwards input and life-cycle events here.
+// The director runs the game: it owns the renderer, the texture cache, the
+// audio player and the engine services (scheduler, event dispatcher, release
+// pool, file access; see services.h), knows the frame and design sizes, holds
+// the running scene and advances one frame whenever the platform calls
+// `frame`. The platform owns the main loop and forwards input and life-cycle
+// events here.
 //
 // Scene replacement is deferred to the end of the current event, timer or
 // frame step, so a scene may ask to be replaced from inside its own touch
 // handler or action call-back and is released only once nothing of it runs.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "engine/input/touch.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
+#include "engine/scene/services.h"
 #include "engine/storage/key_value_store.h"
 
 namespace engine {
@@ -31,17 +33,16 @@ class Director {
   Director(const Director&) = delete;
   Director& operator=(const Director&) = delete;
 
-  // The director of this process (the last one constructed and alive).
+  // The director of this process (the last one constructed that is still
+  // alive), or null.
   static Director* current();
 
   // --- the view (the platform's drawing surface)
   bool hasView() const { return hasView_; }
-  // Creates the view through the platform's factory (or a virtual one).
+  // Creates a view of the current frame size (for hosts that made none).
   void createView(const std::string& title);
   void setView(int framePixelWidth, int framePixelHeight, const std::string& title);
   const std::string& viewTitle() const { return title_; }
-  void setSurfaceAttributes(const SurfaceAttributes& a) { surface_ = a; }
-  const SurfaceAttributes& surfaceAttributes() const { return surface_; }
 
   // --- sizes
   Size frameSize() const { return frame_; }
@@ -61,8 +62,6 @@ class Director {
   // --- frame pacing
   void setAnimationInterval(float seconds) { interval_ = seconds; }
   float animationInterval() const { return interval_; }
-  void setDisplayStats(bool on) { displayStats_ = on; }
-  bool displayStats() const { return displayStats_; }
   void stopAnimation() { animating_ = false; }
   void startAnimation() { animating_ = true; }
   bool isAnimating() const { return animating_; }
@@ -105,25 +104,27 @@ class Director {
   // The persistent key-value store; the platform opens its file at start.
   KeyValueStore& store() { return store_; }
 
-  void setViewFactory(std::function<void(Director&, const std::string&)> f) { viewFactory_ = std::move(f); }
+  // --- the engine services of this game
+  Services& services() { return services_; }
+  Scheduler& scheduler() { return services_.scheduler; }
+  EventDispatcher& events() { return services_.events; }
+  ReleasePool& releasePool() { return services_.releasePool; }
+  FileSystem& files() { return services_.files; }
 
  private:
   void updateViewport();
 
+  Services services_;  // first in, last out: the other members may release nodes
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<AudioEngine> audio_;
   KeyValueStore store_;
-  std::function<void(Director&, const std::string&)> viewFactory_;
-  Director* previous_ = nullptr;
 
   bool hasView_ = false;
   std::string title_;
-  SurfaceAttributes surface_;
   Size frame_{768, 1024};
   Size design_;
   float interval_ = 1.0f / 60.0f;
-  bool displayStats_ = false;
   bool animating_ = true;
   Scene* running_ = nullptr;
   Scene* next_ = nullptr;

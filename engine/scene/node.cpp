@@ -7,6 +7,7 @@
 #include "engine/actions/scheduler.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/services.h"
 
 namespace engine {
 namespace {
@@ -18,8 +19,8 @@ Node::Node() = default;
 Node* Node::create() { return makeNode<Node>(); }
 
 Node::~Node() {
-  if (registered_) Scheduler::instance().remove(this);
-  EventDispatcher::instance().removeListenersOf(this);
+  if (scheduler_) scheduler_->remove(this);
+  if (dispatcher_) dispatcher_->removeListenersOf(this);
   for (Node* child : children_) {
     child->parent_ = nullptr;
     child->release();
@@ -153,7 +154,7 @@ Action* Node::runAction(std::unique_ptr<Action> action) {
   if (!action) return nullptr;
   Action* raw = action.get();
   raw->start(this);
-  actions_.push_back({std::move(action), Scheduler::instance().updating(), false});
+  actions_.push_back({std::move(action), services().scheduler.updating(), false});
   registerIfBusy();
   return raw;
 }
@@ -195,7 +196,7 @@ int Node::runningActionCount() const {
 
 void Node::scheduleOnce(std::function<void()> callback, float delay, const std::string& key) {
   if (isScheduled(key)) return;
-  timers_.push_back({key, delay, std::move(callback), Scheduler::instance().updating(), false});
+  timers_.push_back({key, delay, std::move(callback), services().scheduler.updating(), false});
   registerIfBusy();
 }
 
@@ -222,10 +223,7 @@ void Node::enableFrameUpdate() {
 }
 
 void Node::registerIfBusy() {
-  if (!registered_ && hasWork()) {
-    registered_ = true;
-    Scheduler::instance().add(this);
-  }
+  if (!scheduler_ && hasWork()) services().scheduler.add(this);
 }
 
 // Drops stopped actions and cancelled timers, unless they are being stepped

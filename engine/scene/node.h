@@ -23,8 +23,10 @@
 namespace engine {
 
 class Action;
+class EventDispatcher;
 class JsonWriter;
 class Renderer;
+class Scheduler;
 
 class Node : public RefCounted {
  public:
@@ -159,6 +161,7 @@ class Node : public RefCounted {
 
  private:
   friend class Scheduler;
+  friend class EventDispatcher;
   struct Timer {
     std::string key;
     float remaining;
@@ -199,7 +202,8 @@ class Node : public RefCounted {
   bool ignoreAnchor_ = false;
 
   bool running_ = false;
-  bool registered_ = false;
+  Scheduler* scheduler_ = nullptr;         // the one stepping this node, once it had work
+  EventDispatcher* dispatcher_ = nullptr;  // the one holding this node's listeners
   bool frameUpdates_ = false;
   int updating_ = 0;  // > 0 while this node's actions or timers are being stepped
   std::vector<RunningAction> actions_;

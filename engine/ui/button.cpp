@@ -25,7 +25,7 @@ bool Button::init(const std::string& normal, const std::string& pressed, const s
   listener->onEnded = [this](Touch& t, Event&) { onEnded(t, false); };
   listener->onCancelled = [this](Touch& t, Event&) { onEnded(t, true); };
   // Removed by the node's destructor with every other listener bound to it.
-  listener_ = EventDispatcher::instance().addTouchListener(std::move(listener), this);
+  listener_ = services().events.addTouchListener(std::move(listener), this);
   return true;
 }
 

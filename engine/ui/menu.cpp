@@ -82,7 +82,7 @@ bool Menu::init(std::initializer_list<MenuItemImage*> items) {
   listener->onMoved = [this](Touch& t, Event&) { moved(t); };
   listener->onEnded = [this](Touch& t, Event&) { finished(t, false); };
   listener->onCancelled = [this](Touch& t, Event&) { finished(t, true); };
-  listener_ = EventDispatcher::instance().addTouchListener(std::move(listener), this);
+  listener_ = services().events.addTouchListener(std::move(listener), this);
   return true;
 }
 

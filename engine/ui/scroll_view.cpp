@@ -6,6 +6,7 @@
 
 #include "engine/input/event_dispatcher.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/services.h"
 #include "engine/ui/button.h"
 
 namespace engine {
@@ -49,12 +50,12 @@ bool ScrollView::init() {
   watcher->onMoved = [this](Touch& t, Event&) { onMoved(t); };
   watcher->onEnded = [this](Touch& t, Event&) { onFinished(t); };
   watcher->onCancelled = [this](Touch& t, Event&) { onFinished(t); };
-  watcher_ = EventDispatcher::instance().addTouchListener(std::move(watcher), sensor_);
+  watcher_ = services().events.addTouchListener(std::move(watcher), sensor_);
 
   auto catcher = std::make_unique<TouchListener>();
   catcher->setSwallowTouches(true);
   catcher->onBegan = [this](Touch& t, Event&) { return canTake(t); };
-  catcher_ = EventDispatcher::instance().addTouchListener(std::move(catcher), this);
+  catcher_ = services().events.addTouchListener(std::move(catcher), this);
   return true;
 }
 

@@ -152,8 +152,8 @@ int main() {
   // The driver listens before the game starts, as in the headless runner. On
   // the driver's clock it answers `dialog` through the recording host; in real
   // time the page's own dialog does.
-  game->driver = std::make_unique<platform::Driver>(
-      *game->director, game->driverClock ? &game->recordingHost : nullptr, describeSharedGameState);
+  game->driver = std::make_unique<platform::Driver>(*game->director, game->driverClock ? &game->recordingHost : nullptr,
+                                                    describeSharedGameState);
   host::HostBridge& bridge = game->driverClock ? static_cast<host::HostBridge&>(game->recordingHost) : game->webHost;
   game->session = std::make_unique<GameSession>(*game->director, width, height, bridge);
   EM_ASM({ Module.page.started(); });

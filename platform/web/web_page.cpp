@@ -13,19 +13,18 @@ EM_JS(int, js_forced_frame, (int* w, int* h), {
   return 1;
 });
 EM_JS(void, js_ask_to_quit, (), { Module.page.askToQuit(); });
-EM_JS(void, js_offer_picture, (const char* path, int share), { Module.page.offerPicture(UTF8ToString(path), !!share); });
+EM_JS(void, js_offer_picture, (const char* path, int share),
+      { Module.page.offerPicture(UTF8ToString(path), !!share); });
 EM_JS(void, js_more_apps, (), { Module.page.openMoreApps(); });
 EM_JS(int, js_online, (), { return navigator.onLine ? 1 : 0; });
 EM_JS(void, js_persist_soon, (), { Module.page.persistSoon(); });
-EM_JS(void, js_audio_load, (const char* name, const unsigned char* bytes, int size), {
-  Module.page.audio.load(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size).buffer);
-});
+EM_JS(void, js_audio_load, (const char* name, const unsigned char* bytes, int size),
+      { Module.page.audio.load(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size).buffer); });
 EM_JS(void, js_audio_music, (const char* name, int loop), { Module.page.audio.playMusic(UTF8ToString(name), !!loop); });
 EM_JS(void, js_audio_stop_music, (), { Module.page.audio.stopMusic(); });
 EM_JS(void, js_audio_pause_music, (int paused), { Module.page.audio.pauseMusic(!!paused); });
-EM_JS(void, js_audio_effect, (unsigned id, const char* name, int loop, float pitch, float pan, float gain), {
-  Module.page.audio.playEffect(id, UTF8ToString(name), !!loop, pitch, pan, gain);
-});
+EM_JS(void, js_audio_effect, (unsigned id, const char* name, int loop, float pitch, float pan, float gain),
+      { Module.page.audio.playEffect(id, UTF8ToString(name), !!loop, pitch, pan, gain); });
 EM_JS(void, js_audio_stop_effect, (unsigned id), { Module.page.audio.stopEffect(id); });
 EM_JS(void, js_audio_pause_effects, (int paused), { Module.page.audio.pauseEffects(!!paused); });
 EM_JS(void, js_audio_volume, (int music, float volume), { Module.page.audio.volume(!!music, volume); });

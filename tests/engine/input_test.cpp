@@ -25,7 +25,7 @@ TouchListener* listen(Node* node, std::vector<std::string>& log, const std::stri
   };
   l->onMoved = [&log, name](Touch&, Event&) { log.push_back(name + " moved"); };
   l->onEnded = [&log, name](Touch&, Event&) { log.push_back(name + " ended"); };
-  return EventDispatcher::instance().addTouchListener(std::move(l), node);
+  return services().events.addTouchListener(std::move(l), node);
 }
 
 struct Stage {
@@ -75,10 +75,10 @@ TEST(Input, AnUnclaimedTouchFallsThroughAndDisabledListenersHearNothing) {
 TEST(Input, ListenersGoWithTheirNode) {
   Stage s;
   listen(s.menu, s.log, "menu", true);
-  size_t before = EventDispatcher::instance().listenerCount();
+  size_t before = services().events.listenerCount();
   s.menu->removeFromParent();
   s.engine.director.frame(1 / 60.0f);  // the pool lets the removed node go
-  EXPECT_EQ(EventDispatcher::instance().listenerCount(), before - 1);
+  EXPECT_EQ(services().events.listenerCount(), before - 1);
   s.tap();
   EXPECT_TRUE(s.log.empty());
 }
@@ -96,7 +96,7 @@ TEST(Input, ReplacingTheSceneFromItsOwnHandlerIsSafe) {
     return true;
   };
   l->onEnded = [&](Touch&, Event&) { ++ended; };
-  EventDispatcher::instance().addTouchListener(std::move(l), s.layer);
+  services().events.addTouchListener(std::move(l), s.layer);
   s.engine.director.touchDown(0, {5, 5});
   EXPECT_NE(s.engine.director.runningScene(), s.scene);
   s.engine.director.touchUp(0, {5, 5});
@@ -109,7 +109,7 @@ TEST(Input, KeysReachRunningListenersOnly) {
   std::vector<KeyCode> keys;
   auto k = std::make_unique<KeyListener>();
   k->onKeyReleased = [&](KeyCode c, Event&) { keys.push_back(c); };
-  EventDispatcher::instance().addKeyListener(std::move(k), s.layer);
+  services().events.addKeyListener(std::move(k), s.layer);
   s.engine.director.keyReleased(KeyCode::Back);
   s.engine.director.keyReleased(KeyCode::Other);
   EXPECT_EQ(keys, (std::vector<KeyCode>{KeyCode::Escape, KeyCode::Other}));

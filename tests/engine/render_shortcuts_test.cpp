@@ -76,7 +76,7 @@ struct Recording : ::testing::Test {
     scene = Scene::create();
     director.runWithScene(scene);
   }
-  void TearDown() override { ReleasePool::instance().drain(); }
+  void TearDown() override { director.releasePool().drain(); }
   // Draws one frame and returns its draws.
   std::vector<Drawn> frame() {
     drawn.clear();

@@ -68,6 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     host::setHostBridge(nullptr);
   }
-  engine::ReleasePool::instance().drain();
+  engine::services().releasePool.drain();
   return 0;
 }

@@ -15,7 +15,7 @@ struct NullEngine {
     director.setView(w, h, "test");
     director.setDesignResolution({768, 1024});
   }
-  ~NullEngine() { engine::ReleasePool::instance().drain(); }
+  ~NullEngine() { director.releasePool().drain(); }
   engine::Director director;
 };
 
@@ -29,7 +29,7 @@ struct GlEngine {
   }
   ~GlEngine() {
     director.reset();
-    engine::ReleasePool::instance().drain();
+    engine::services().releasePool.drain();
   }
   std::unique_ptr<platform::EglContext> context;
   std::unique_ptr<engine::Director> director;

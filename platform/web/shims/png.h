@@ -30,5 +30,5 @@ void png_image_free(png_image* image);
 // With null memory only the size is told; a buffer too small is refused.
 int png_image_write_to_memory(png_image* image, void* memory, png_alloc_size_t* memory_bytes, int convert_to_8bit,
                               const void* buffer, int row_stride, const void* colormap);
-int png_image_write_to_file(png_image* image, const char* file, int convert_to_8bit, const void* buffer,
-                            int row_stride, const void* colormap);
+int png_image_write_to_file(png_image* image, const char* file, int convert_to_8bit, const void* buffer, int row_stride,
+                            const void* colormap);

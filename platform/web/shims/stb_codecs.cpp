@@ -137,8 +137,8 @@ bool encode(png_image* image, const void* buffer, std::vector<unsigned char>& en
 }
 }  // namespace
 
-int png_image_write_to_memory(png_image* image, void* memory, png_alloc_size_t* memory_bytes, int,
-                              const void* buffer, int, const void*) {
+int png_image_write_to_memory(png_image* image, void* memory, png_alloc_size_t* memory_bytes, int, const void* buffer,
+                              int, const void*) {
   std::vector<unsigned char> encoded;
   if (!encode(image, buffer, encoded)) return 0;
   bool fits = memory && *memory_bytes >= encoded.size();

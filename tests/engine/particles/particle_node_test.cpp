@@ -207,5 +207,5 @@ TEST(ParticleNode, AParticleIsATurnedSquareWithPremultipliedColour) {
   EXPECT_EQ(drawn[0].g, 64);
   EXPECT_EQ(drawn[0].b, 0);
   EXPECT_EQ(drawn[0].a, 128);
-  ReleasePool::instance().drain();
+  services().releasePool.drain();
 }

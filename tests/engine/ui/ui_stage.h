@@ -37,7 +37,7 @@ struct Stage {
       return true;
     };
     l->onEnded = [this](engine::Touch&, engine::Event&) { layerLog.push_back("ended"); };
-    engine::EventDispatcher::instance().addTouchListener(std::move(l), layer);
+    engine::services().events.addTouchListener(std::move(l), layer);
     engine.director.runWithScene(scene);
   }
 

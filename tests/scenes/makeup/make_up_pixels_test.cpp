@@ -70,7 +70,7 @@ class MakeUpPixels : public ::testing::TestWithParam<FrameShape> {
 
   void TearDown() override {
     director.reset();
-    ReleasePool::instance().drain();
+    services().releasePool.drain();
     context.reset();
     resetSharedGameState();
     files().setAssetRoot(savedAssets);
