@@ -26,6 +26,7 @@ std::vector<Rule> rules() {
   std::vector<Rule> all = {
       {"engine/", {"app/", "scenes/", "host/", "platform/"}},
       {"app/", {"scenes/"}},
+      {"platform/headless/", {"platform/desktop/"}},
   };
   for (const char* activity : kActivities) {
     Rule r{activity, {}};
