@@ -48,4 +48,15 @@ if command -v clang++ >/dev/null; then tools/fuzz/run.sh --replay; fi
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSALON_SANITIZE_THREAD=ON -DSALON_BENCH=OFF >/dev/null
 cmake --build build-tsan --target salon_mixer_tests -j"$jobs"
 TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/salon_mixer_tests
+
+# The browser build in a real browser; skipped, loudly, without the toolchain.
+if salon_ensure_web_packages; then
+  . platform/web/build.sh
+  salon_build_web
+  [ -d tests/web/node_modules/playwright-core ] || (cd tests/web && npm ci --no-audit --no-fund)
+  SALON_SITE=$PWD/build-web/site SALON_RUNNER=$PWD/build/salon node --test --test-concurrency=1 tests/web/browser_test.mjs
+else
+  echo "SKIPPED: the browser test (no web toolchain; see above)" >&2
+  echo "web: 0 passed, 0 failed, 1 skipped"
+fi
 echo "all tests passed"

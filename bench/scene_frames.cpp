@@ -33,9 +33,26 @@ struct SceneCase {
   Scene* (*make)();
 };
 
-void report(const char* name, int w, int h, const bench::FrameTimes& t, const RenderStats& s) {
-  std::printf("scene=%s frame=%dx%d median_ms=%.3f p90_ms=%.3f proc_cpu_ms=%.3f draw_calls=%d quads=%d\n", name, w, h,
-              t.medianMs, t.p90Ms, t.cpuMs, s.drawCalls, s.quads);
+// Resident and peak resident memory of the process, in MB.
+void memory(double& rss, double& peak) {
+  rss = peak = 0;
+  if (FILE* f = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, f)) {
+      std::sscanf(line, "VmRSS: %lf", &rss);
+      std::sscanf(line, "VmHWM: %lf", &peak);
+    }
+    std::fclose(f);
+  }
+  rss /= 1024, peak /= 1024;
+}
+
+void report(const char* name, int w, int h, const bench::FrameTimes& t, const RenderStats& s, size_t textures) {
+  double rss, peak;
+  memory(rss, peak);
+  std::printf("scene=%s frame=%dx%d median_ms=%.3f p90_ms=%.3f proc_cpu_ms=%.3f draw_calls=%d quads=%d textures=%zu "
+              "rss_mb=%.0f peak_rss_mb=%.0f\n",
+              name, w, h, t.medianMs, t.p90Ms, t.cpuMs, s.drawCalls, s.quads, textures, rss, peak);
   std::fflush(stdout);
 }
 
@@ -68,13 +85,15 @@ int main(int argc, char** argv) {
         {"main", &MainScreen::createScene}, {"selection", &LevelScreen::createScene}, {"spa", &Spa::createScene},
         {"makeup", &makeUp::createScene},   {"dressup", &DressUP::createScene},
     };
+    int laps = std::getenv("SCENE_LAPS") ? std::atoi(std::getenv("SCENE_LAPS")) : 1;
+    for (int lap = 0; lap < laps; ++lap)
     for (const SceneCase& c : cases) {
       director.replaceScene(c.make());
       director.applyPendingScene();
       // Past the entry animations.
       for (int i = 0; i < 120; ++i) frame();
       bench::FrameTimes t = bench::timeFrames(5, frames, frame);
-      report(c.name, w, h, t, director.renderer().stats());
+      report(c.name, w, h, t, director.renderer().stats(), director.textures().size());
     }
 
     // The sponge over the cheeks, 30 points a frame, as a fast finger.
@@ -95,7 +114,7 @@ int main(int argc, char** argv) {
       director.touchMove(0, toFrame(x, 454));
       frame();
     });
-    report("spa-sponge-drag", w, h, t, director.renderer().stats());
+    report("spa-sponge-drag", w, h, t, director.renderer().stats(), director.textures().size());
     if (spa->activeTool != 1) std::fprintf(stderr, "scene_frames: the sponge was not picked up\n");
     director.touchUp(0, toFrame(x, 454));
   }

@@ -1,5 +1,6 @@
 #include "platform/runner_options.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -27,11 +28,16 @@ const char kRunnerUsage[] =
     "  --freeze-after FRAMES  window: step FRAMES frames of 1/60 s, then hold the picture\n"
     "  --help                 this text\n";
 
+// strtod in the C locale held to from_chars's rules (no blanks, no sign '+',
+// no hex): from_chars for doubles is missing from the browser build's library.
 bool parseNumber(std::string_view text, double& out) {
-  if (text.empty() || text.front() == '+') return false;
-  double v = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return false;
+  if (text.empty() || text.front() == '+' || std::isspace(static_cast<unsigned char>(text.front())) ||
+      text.find_first_of("xX") != std::string_view::npos)
+    return false;
+  std::string plain(text);
+  char* end = nullptr;
+  double v = std::strtod(plain.c_str(), &end);
+  if (end != plain.c_str() + plain.size() || !std::isfinite(v)) return false;
   out = v;
   return true;
 }

@@ -5,10 +5,12 @@ SALON_PACKAGES="build-essential cmake pkg-config libgtest-dev libgmock-dev libbe
   libpng-dev zlib1g-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libsdl2-dev libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   openjdk-17-jdk-headless python3 xvfb x11-utils imagemagick xfonts-base clang-format"
+# The browser build and its test (./run.sh --web, the last step of ./test.sh).
+SALON_WEB_PACKAGES="emscripten node-acorn libstb-dev chromium nodejs npm"
 
 salon_missing_packages() {
   local missing=""
-  for p in $SALON_PACKAGES; do
+  for p in ${1:-$SALON_PACKAGES}; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
   done
   echo "$missing"
@@ -16,7 +18,7 @@ salon_missing_packages() {
 
 salon_ensure_packages() {
   local missing
-  missing=$(salon_missing_packages)
+  missing=$(salon_missing_packages "${1:-$SALON_PACKAGES}")
   [ -z "$missing" ] && return 0
   if [ "$(id -u)" -eq 0 ]; then
     echo "installing:$missing" >&2
@@ -28,4 +30,15 @@ salon_ensure_packages() {
     echo "  sudo apt-get install -y$missing" >&2
     exit 1
   fi
+}
+
+# True when the web toolchain is there (installed now as root); otherwise
+# says what is missing and returns false, so the caller can skip loudly.
+salon_ensure_web_packages() {
+  if [ "$(id -u)" -ne 0 ] && [ -n "$(salon_missing_packages "$SALON_WEB_PACKAGES")" ]; then
+    echo "missing web packages; install them with:" >&2
+    echo "  sudo apt-get install -y$(salon_missing_packages "$SALON_WEB_PACKAGES")" >&2
+    return 1
+  fi
+  (salon_ensure_packages "$SALON_WEB_PACKAGES")
 }

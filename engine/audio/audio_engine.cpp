@@ -27,8 +27,8 @@ void AudioEngine::playBackgroundMusic(const std::string& name, bool loop) {
   report("playMusic", name, loop ? 1 : 0);
   musicName_ = name;
   musicPaused_ = false;
-  if (auto path = files().resolve(name))
-    output_->playMusic(*path, loop);
+  if (files().hasAsset(name))
+    output_->playMusic(name, loop);
   else
     output_->stopMusic();
 }
@@ -61,7 +61,7 @@ unsigned AudioEngine::playEffect(const std::string& name, bool loop, float pitch
   unsigned id = ++nextId_;
   if (id == 0) id = ++nextId_;
   report("play", name, loop ? 1 : 0, id);
-  if (auto path = files().resolve(name)) output_->playEffect(id, *path, loop, pitch, pan, gain);
+  if (files().hasAsset(name)) output_->playEffect(id, name, loop, pitch, pan, gain);
   return id;
 }
 
@@ -92,7 +92,7 @@ void AudioEngine::setEffectsVolume(float volume) {
 }
 
 void AudioEngine::preloadEffect(const std::string& name) {
-  if (auto path = files().resolve(name)) output_->preloadEffect(*path);
+  if (files().hasAsset(name)) output_->preloadEffect(name);
 }
 
 }  // namespace engine

@@ -106,9 +106,25 @@ void FileSystem::setAssetRoot(const std::string& root) {
   searchDirs_.insert(searchDirs_.end(), subs.begin(), subs.end());
 }
 
+bool FileSystem::hasAsset(const std::string& name) const {
+  if (!source_) return resolve(name).has_value();
+  if (!isSafeName(name)) {
+    logLine("files", "refused asset name \"%s\"", name.c_str());
+    return false;
+  }
+  if (source_->contains(name)) return true;
+  logLine("files", "asset \"%s\" not found", name.c_str());
+  return false;
+}
+
 std::optional<std::string> FileSystem::resolve(const std::string& name) const {
   if (!isSafeName(name)) {
     logLine("files", "refused asset name \"%s\"", name.c_str());
+    return std::nullopt;
+  }
+  if (source_) {
+    if (auto path = source_->path(name)) return path;
+    logLine("files", "asset \"%s\" has no file path", name.c_str());
     return std::nullopt;
   }
   std::error_code ec;
@@ -156,6 +172,12 @@ std::optional<std::vector<unsigned char>> FileSystem::readFile(const std::string
 }
 
 std::optional<std::vector<unsigned char>> FileSystem::readAsset(const std::string& name) const {
+  if (source_) {
+    if (!hasAsset(name)) return std::nullopt;
+    auto data = source_->read(name);
+    if (!data) logLine("files", "cannot read asset \"%s\"", name.c_str());
+    return data;
+  }
   auto path = resolve(name);
   if (!path) return std::nullopt;
   auto data = readFile(*path);

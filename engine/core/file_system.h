@@ -8,10 +8,14 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/asset_source.h"
 
 namespace engine {
 
@@ -20,6 +24,11 @@ class FileSystem {
   // Sets the asset root and indexes its sub-folders.
   void setAssetRoot(const std::string& root);
   const std::string& assetRoot() const { return root_; }
+
+  // Assets from a platform's own source in place of the root's folders.
+  void setAssetSource(std::shared_ptr<const AssetSource> source) { source_ = std::move(source); }
+  // Whether the asset exists; a refused or missing name is logged.
+  bool hasAsset(const std::string& name) const;
 
   // Full path of an existing asset, or nothing (with a log line) when the name
   // is refused or no such file exists.
@@ -32,6 +41,13 @@ class FileSystem {
   const std::string& writableDir() const { return writable_; }
   // writableDir()/name for a safe bare name, or nothing (logged) when refused.
   std::optional<std::string> writablePath(const std::string& name) const;
+
+  // Told after the game wrote a file of the writable directory (the store, a
+  // saved picture), so a platform whose storage is not the disk can keep it.
+  void setWriteListener(std::function<void(const std::string& path)> listener) { writeListener_ = std::move(listener); }
+  void notifyWritten(const std::string& path) const {
+    if (writeListener_) writeListener_(path);
+  }
 
   static bool isSafeName(const std::string& name);
   // Whole contents of a regular file of at most maxBytes; nothing, with a log
@@ -52,6 +68,8 @@ class FileSystem {
   std::string root_;
   std::vector<std::string> searchDirs_;
   std::string writable_;
+  std::shared_ptr<const AssetSource> source_;
+  std::function<void(const std::string&)> writeListener_;
 };
 
 // The process-wide file system used by the engine's loaders.

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -213,9 +215,13 @@ class Loader {
     std::string t = trimmed(value.text);
     std::string_view digits = t;
     if (!digits.empty() && digits[0] == '+') digits.remove_prefix(1);
-    double d = 0;
-    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), d);
-    if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) {
+    // strtod in the C locale, as from_chars for doubles is missing from some
+    // standard libraries (the browser build's); hex floats stay refused.
+    std::string plain(digits);
+    char* end = nullptr;
+    double d = plain.empty() ? 0 : std::strtod(plain.c_str(), &end);
+    if (plain.empty() || plain.find_first_of("xX") != std::string::npos || end != plain.c_str() + plain.size() ||
+        std::isspace(static_cast<unsigned char>(plain[0]))) {
       note(key + " \"" + shortText(t) + "\" is not a number");
       return std::nullopt;
     }

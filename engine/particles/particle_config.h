@@ -10,7 +10,9 @@
 // XML) gives a config with valid == false and maxParticles == 0, so an emitter
 // built from it shows nothing. Each load writes at most one log line (tag
 // "particles"): the reason a file was refused, or the values that had to be
-// replaced or clamped in a file that was otherwise fine.
+// replaced or clamped in a file that was otherwise fine (sizes, speeds and
+// emission rates beyond any real effect are clamped too, and keys given twice
+// are noted: the last one counts).
 #pragma once
 
 #include <cstdint>
@@ -80,7 +82,9 @@ struct ParticleConfig {
 // Parses a definition held in memory; sourceName is used in the log line.
 ParticleConfig loadParticleConfig(std::span<const unsigned char> bytes, std::string_view sourceName);
 ParticleConfig loadParticleConfig(std::string_view text, std::string_view sourceName);
-// Reads and parses an asset by bare name (see FileSystem::readAsset).
+// Reads and parses an asset by bare name (see FileSystem::resolve), once:
+// while the file is unchanged on disk, later calls return the parsed
+// definition without reading, parsing or logging again.
 ParticleConfig loadParticleConfigFile(const std::string& assetName);
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -75,9 +77,31 @@ GLuint compile(GLenum type, const char* source) {
   return shader;
 }
 
+// SALON_GL_CHECKS=fatal in the environment makes every backend call end with
+// a GL error check that aborts, so test runs stop at the call that erred.
+bool fatalGlChecksRequested() {
+  const char* value = std::getenv("SALON_GL_CHECKS");
+  return value && std::strcmp(value, "fatal") == 0;
+}
+
 class GlesGpuBackend final : public GpuBackend {
  public:
-  GlesGpuBackend() {
+  GlesGpuBackend() : fatalChecks_(fatalGlChecksRequested()) { setUp(); }
+
+  // A new context: nothing this backend made or remembered is there any more.
+  void contextRestored() override {
+    current_ = nullptr;
+    attributesFor_ = 0;
+    windowStart_ = 0;
+    currentFramebuffer_ = 0;
+    boundTexture_ = 0;
+    sampling_.clear();
+    blending_ = true;
+    blend_ = {0, 0};
+    setUp();
+  }
+
+  void setUp() {
     tinted_ = Program(kVertexShader, kFragmentShader);
     plain_ = Program(kPlainVertexShader, kPlainFragmentShader);
     use(tinted_);
@@ -104,6 +128,7 @@ class GlesGpuBackend final : public GpuBackend {
     GLint maxTexture = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
     limitPictureSide(maxTexture);
+    check("setup");
   }
 
   ~GlesGpuBackend() override {
@@ -129,6 +154,7 @@ class GlesGpuBackend final : public GpuBackend {
     boundTexture_ = texture;
     if (sampling_.size() <= texture) sampling_.resize(texture + 1);
     sampling_[texture] = Sampling::Linear;
+    check("createTexture");
     return texture;
   }
 
@@ -136,12 +162,14 @@ class GlesGpuBackend final : public GpuBackend {
     bindTexture(texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    check("updateTexture");
   }
 
   void destroyTexture(TextureHandle texture) override {
     GLuint t = texture;
     if (boundTexture_ == t) boundTexture_ = 0;
     glDeleteTextures(1, &t);
+    check("destroyTexture");
   }
 
   TargetHandle createTarget(TextureHandle texture, int, int) override {
@@ -152,12 +180,14 @@ class GlesGpuBackend final : public GpuBackend {
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
       logLine("render", "off-screen canvas is incomplete");
     glBindFramebuffer(GL_FRAMEBUFFER, currentFramebuffer_);
+    check("createTarget");
     return framebuffer;
   }
 
   void destroyTarget(TargetHandle target) override {
     GLuint f = target;
     glDeleteFramebuffers(1, &f);
+    check("destroyTarget");
   }
 
   void bindTarget(TargetHandle target, const Viewport& view) override {
@@ -171,6 +201,7 @@ class GlesGpuBackend final : public GpuBackend {
     ++viewVersion_;
     use(*current_);
     view_ = view;
+    check("bindTarget");
   }
 
   void setScissor(bool enabled, const Rect& r) override {
@@ -187,11 +218,13 @@ class GlesGpuBackend final : public GpuBackend {
     glEnable(GL_SCISSOR_TEST);
     glScissor(static_cast<GLint>(x0), static_cast<GLint>(y0), static_cast<GLsizei>(std::max(0L, x1 - x0)),
               static_cast<GLsizei>(std::max(0L, y1 - y0)));
+    check("setScissor");
   }
 
   void clear(Color4F c) override {
     glClearColor(c.r, c.g, c.b, c.a);
     glClear(GL_COLOR_BUFFER_BIT);
+    check("clear");
   }
 
   // A draw outside the renderer's queue (benchmarks); it has its own buffer so
@@ -210,6 +243,7 @@ class GlesGpuBackend final : public GpuBackend {
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadCount * 4 * sizeof(Vertex)), vertices, GL_STREAM_DRAW);
     attributesFor_ = 0;
+    check("uploadVertices");
   }
 
   void drawUploaded(size_t firstQuad, int quadCount, TextureHandle texture, BlendFunc blend,
@@ -234,6 +268,7 @@ class GlesGpuBackend final : public GpuBackend {
     image.pixels.resize(static_cast<size_t>(width) * height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    check("readPixels");
     image.flipRows();  // GL reads bottom row first
     return image;
   }
@@ -242,6 +277,14 @@ class GlesGpuBackend final : public GpuBackend {
 
  private:
   static constexpr size_t kIndexedQuads = 16384;  // 16-bit indices
+
+  void check(const char* where) const {
+    if (!fatalChecks_) return;
+    GLenum error = glGetError();
+    if (error == GL_NO_ERROR) return;
+    logLine("render", "GL error 0x%x in %s", error, where);
+    std::abort();
+  }
 
   struct Program {
     Program() = default;
@@ -318,6 +361,7 @@ class GlesGpuBackend final : public GpuBackend {
     }
     glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT,
                    reinterpret_cast<void*>(first * 6 * sizeof(uint16_t)));
+    check("draw");
   }
 
   Program tinted_, plain_;
@@ -333,6 +377,7 @@ class GlesGpuBackend final : public GpuBackend {
   bool blending_ = true;
   BlendFunc blend_{0, 0};
   Viewport view_;
+  bool fatalChecks_ = false;
 };
 
 }  // namespace

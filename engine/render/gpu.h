@@ -83,6 +83,9 @@ class GpuBackend {
   // Reads the bound target: straight-alpha is not restored; rows top first.
   virtual Image readPixels(int x, int y, int width, int height) = 0;
   virtual void finish() {}
+  // The context was lost and a new one is current: every handle is gone;
+  // the backend makes its own objects again (textures are the owners' task).
+  virtual void contextRestored() {}
 
  protected:
   const Vertex* uploaded_ = nullptr;

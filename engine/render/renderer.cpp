@@ -27,6 +27,8 @@ bool texelExact(const Vertex (&q)[4], const Viewport& view, int texelsWide, int 
   float sy = view.height > 0 ? view.pixelHeight / view.height : 1.0f;
   float x0 = q[0].x * sx, x1 = q[1].x * sx, y0 = q[0].y * sy, y1 = q[2].y * sy;
   if (!whole(x0) || !whole(x1) || !whole(y0) || !whole(y1)) return false;
+  // Texel edges on pixel edges, so texel centres fall on pixel centres.
+  if (!whole(q[0].u * texelsWide) || !whole(q[0].v * texelsHigh)) return false;
   return std::fabs(std::fabs(x1 - x0) - std::fabs(q[1].u - q[0].u) * texelsWide) < 1e-3f &&
          std::fabs(std::fabs(y1 - y0) - std::fabs(q[2].v - q[0].v) * texelsHigh) < 1e-3f;
 }
@@ -67,17 +69,22 @@ bool trim(Vertex (&q)[4], float u0, float u1, float v0, float v1) {
 
 void Renderer::addQuad(const Texture* texture, BlendFunc blend, const Vertex (&corners)[4]) {
   if (!texture) return;
-  const Coverage& cover = texture->coverage();
-  // Nothing of a wholly transparent picture changes a pixel, whatever the blend.
-  if (cover.empty) return;
   Vertex quad[4] = {corners[0], corners[1], corners[2], corners[3]};
   bool straight = quad[0].v == quad[1].v && quad[2].v == quad[3].v && quad[0].u == quad[2].u && quad[1].u == quad[3].u;
-  float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
-  if (straight && sameColour(quad) &&
-      (cover.x0 > 0 || cover.y0 > 0 || cover.x1 < texture->width() || cover.y1 < texture->height())) {
-    if (!trim(quad, cover.x0 / tw, cover.x1 / tw, cover.y0 / th, cover.y1 / th)) return;
+  Sampling sampling = Sampling::Linear;
+  bool tinted = true;
+  if (shortcuts_) {
+    const Coverage& cover = texture->coverage();
+    // Nothing of a wholly transparent picture changes a pixel, whatever the blend.
+    if (cover.empty) return;
+    float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
+    if (straight && sameColour(quad) &&
+        (cover.x0 > 0 || cover.y0 > 0 || cover.x1 < texture->width() || cover.y1 < texture->height())) {
+      if (!trim(quad, cover.x0 / tw, cover.x1 / tw, cover.y0 / th, cover.y1 / th)) return;
+    }
+    if (blend == blend::kPremultiplied && cover.opaque && quad[0].a == 255 && sameColour(quad)) blend = blend::kOpaque;
+    tinted = !(sameColour(quad) && quad[0].r == 255 && quad[0].g == 255 && quad[0].b == 255 && quad[0].a == 255);
   }
-  if (blend == blend::kPremultiplied && cover.opaque && quad[0].a == 255 && sameColour(quad)) blend = blend::kOpaque;
   if (texture->inAtlas()) {
     Rect r = texture->pageRect();
     for (Vertex& v : quad) {
@@ -86,10 +93,8 @@ void Renderer::addQuad(const Texture* texture, BlendFunc blend, const Vertex (&c
     }
   }
   const Viewport& view = targetStack_.empty() ? windowView_ : targetStack_.back().view;
-  Sampling sampling = straight && texelExact(quad, view, texture->pageWidth(), texture->pageHeight())
-                          ? Sampling::Nearest
-                          : Sampling::Linear;
-  bool tinted = !(sameColour(quad) && quad[0].r == 255 && quad[0].g == 255 && quad[0].b == 255 && quad[0].a == 255);
+  if (shortcuts_ && straight && texelExact(quad, view, texture->pageWidth(), texture->pageHeight()))
+    sampling = Sampling::Nearest;
   TextureHandle handle = texture->handle();
   Command* last = commands_.empty() ? nullptr : &commands_.back();
   // An opaque quad may join blended quads of its texture: blending it changes
@@ -110,10 +115,29 @@ void Renderer::addQuad(const Texture* texture, BlendFunc blend, const Vertex (&c
   }
   vertices_.insert(vertices_.end(), quad, quad + 4);
   commands_.back().quadCount++;
+  if (!targetStack_.empty()) {
+    TargetEntry& t = targetStack_.back();
+    float x0 = quad[0].x, x1 = quad[0].x, y0 = quad[0].y, y1 = quad[0].y;
+    for (const Vertex& v : quad) {
+      x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+    }
+    if (t.drewAny) {
+      x0 = std::min(x0, t.drawn.minX()), x1 = std::max(x1, t.drawn.maxX());
+      y0 = std::min(y0, t.drawn.minY()), y1 = std::max(y1, t.drawn.maxY());
+    }
+    t.drawn = Rect(x0, y0, x1 - x0, y1 - y0);
+    t.drewAny = true;
+  }
+}
+
+bool Renderer::drawnOnTarget(Rect& bounds) const {
+  if (targetStack_.empty() || !targetStack_.back().drewAny) return false;
+  bounds = targetStack_.back().drawn;
+  return true;
 }
 
 void Renderer::pushTarget(TargetHandle target, const Viewport& view) {
-  targetStack_.push_back({target, view});
+  targetStack_.push_back({target, view, {}, false});
   Command c;
   c.kind = Command::Target;
   c.target = target;
@@ -267,7 +291,7 @@ void Renderer::flush() {
   flushing_ = nested;
   commands.clear();
   vertices.clear();
-  queueStart_ = targetStack_.empty() ? TargetEntry{0, windowView_} : targetStack_.back();
+  queueStart_ = targetStack_.empty() ? TargetEntry{0, windowView_, {}, false} : targetStack_.back();
   const ClipEntry* clip = currentClip();
   queueStartClipOn_ = queuedClipOn_ = clip != nullptr;
   queueStartClip_ = queuedClip_ = clip ? clip->rect : Rect{};

@@ -43,6 +43,9 @@ class Renderer {
   // Queues a switch to an off-screen target; `popTarget` returns to the previous one.
   void pushTarget(TargetHandle target, const Viewport& view);
   void popTarget();
+  // Around every quad queued on the current off-screen target since it was
+  // pushed (in its view's points); false when nothing was.
+  bool drawnOnTarget(Rect& bounds) const;
   // Limits later drawing to `points` (in the current target's view, origin at
   // the bottom left), intersected with the clip already in force; `popClip`
   // restores the previous one. A clip belongs to the target it was pushed on:
@@ -61,6 +64,11 @@ class Renderer {
   // Executes and empties the queue.
   void flush();
   bool empty() const { return commands_.empty(); }
+
+  // With shortcuts off every quad is drawn whole, blended and sampled linearly,
+  // as the reference that the shortcuts are checked and measured against.
+  void setShortcuts(bool on) { shortcuts_ = on; }
+  bool shortcuts() const { return shortcuts_; }
 
   // Counters since the last `resetStats`.
   const RenderStats& stats() const { return stats_; }
@@ -96,6 +104,8 @@ class Renderer {
   struct TargetEntry {
     TargetHandle target;
     Viewport view;
+    Rect drawn{};  // around the quads queued on it since it was pushed
+    bool drewAny = false;
   };
   std::vector<TargetEntry> targetStack_;  // targets pushed while recording
   TargetEntry queueStart_{0, {}};          // target current when the queue began
@@ -106,6 +116,7 @@ class Renderer {
   Rect queuedClip_;
   bool clipBeforeLastOn_ = false;          // scissor state before the last queued clip change
   Rect clipBeforeLast_;
+  bool shortcuts_ = true;
   bool flushing_ = false;
   unsigned uploads_ = 0;  // vertex uploads so far
   RenderStats stats_;

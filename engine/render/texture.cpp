@@ -1,6 +1,8 @@
 #include "engine/render/texture.h"
 
 #include <algorithm>
+#include <cmath>
+#include <set>
 #include <vector>
 
 #include "engine/core/file_system.h"
@@ -63,6 +65,64 @@ Texture::~Texture() {
   if (!page_) gpu_->destroyTexture(handle_);
 }
 
+// A picture framed by a copy of its edge texels, as it sits in an atlas page.
+std::vector<uint8_t> framedPixels(const Image& image) {
+  int w = image.width, h = image.height, fw = w + 2, fh = h + 2;
+  std::vector<uint8_t> framed(static_cast<size_t>(fw) * fh * 4);
+  for (int fy = 0; fy < fh; ++fy) {
+    int sy = std::clamp(fy - 1, 0, h - 1);
+    for (int fx = 0; fx < fw; ++fx) {
+      int sx = std::clamp(fx - 1, 0, w - 1);
+      std::copy_n(&image.pixels[(static_cast<size_t>(sy) * w + sx) * 4], 4,
+                  &framed[(static_cast<size_t>(fy) * fw + fx) * 4]);
+    }
+  }
+  return framed;
+}
+
+void Texture::restore(const Image& premultiplied) {
+  if (!page_) {
+    handle_ = gpu_->createTexture(width_, height_, premultiplied.pixels.data());
+    return;
+  }
+  handle_ = page_->handle;  // the page itself was made again first
+  int x = static_cast<int>(std::lround(pageRect_.origin.x * pageWidth_)) - 1;
+  int y = static_cast<int>(std::lround(pageRect_.origin.y * pageHeight_)) - 1;
+  gpu_->updateTexture(handle_, x, y, width_ + 2, height_ + 2, framedPixels(premultiplied).data());
+}
+
+void TextureCache::reloadAfterContextLoss() {
+  // Pages first, each once: their pictures are then put back in place.
+  std::set<AtlasPage*> pages;
+  auto remake = [&](AtlasPage* page) {
+    if (page && pages.insert(page).second) page->handle = gpu_->createTexture(page->width, page->height, nullptr);
+  };
+  for (auto& [key, entry] : cache_) remake(entry.texture->atlasPage());
+  remake(page_.get());
+  int reloaded = 0;
+  for (auto& [key, entry] : cache_) {
+    Texture& texture = *entry.texture;
+    std::optional<Image> image;
+    if (auto kept = kept_.find(key); kept != kept_.end()) {
+      image = kept->second;
+    } else if (auto bytes = files().readAsset(key)) {
+      image = decodePng(bytes->data(), bytes->size(), key);
+      if (image) image->premultiply();
+    }
+    // The same size keeps every sprite's frame valid; a picture that changed
+    // or vanished meanwhile becomes transparent.
+    if (image && image->width == texture.width() && image->height == texture.height()) {
+      ++reloaded;
+    } else {
+      image = Image{texture.width(), texture.height(), true, {}};
+      image->pixels.assign(static_cast<size_t>(texture.width()) * texture.height() * 4, 0);
+      logLine("render", "picture \"%s\" could not be reloaded; drawing nothing in its place", key.c_str());
+    }
+    texture.restore(*image);
+  }
+  logLine("render", "reloaded %d of %zu pictures after the GL context was lost", reloaded, cache_.size());
+}
+
 std::shared_ptr<Texture> TextureCache::load(const std::string& name) {
   if (auto it = cache_.find(name); it != cache_.end()) return it->second.texture;
   if (failed_.count(name)) return nullptr;
@@ -79,9 +139,12 @@ std::shared_ptr<Texture> TextureCache::load(const std::string& name) {
   return texture;
 }
 
-std::shared_ptr<Texture> TextureCache::fromImage(const std::string& key, Image image) {
-  auto texture = upload(key, std::move(image), false);
+std::shared_ptr<Texture> TextureCache::fromImage(const std::string& key, Image image, bool atlas) {
+  Image copy = image;
+  auto texture = upload(key, std::move(image), atlas);
   cache_[key] = {texture, false};
+  copy.premultiply();
+  kept_[key] = std::move(copy);
   return texture;
 }
 
@@ -109,16 +172,7 @@ std::shared_ptr<Texture> TextureCache::placeInAtlas(const std::string& key, cons
   if (!page_ || page_->shelfY + fh > page_->height)
     page_ = std::make_shared<AtlasPage>(gpu_, kAtlasPageSize, kAtlasPageSize);
   int x = page_->shelfX, y = page_->shelfY;
-  std::vector<uint8_t> framed(static_cast<size_t>(fw) * fh * 4);
-  for (int fy = 0; fy < fh; ++fy) {
-    int sy = std::clamp(fy - 1, 0, h - 1);
-    for (int fx = 0; fx < fw; ++fx) {
-      int sx = std::clamp(fx - 1, 0, w - 1);
-      std::copy_n(&image.pixels[(static_cast<size_t>(sy) * w + sx) * 4], 4,
-                  &framed[(static_cast<size_t>(fy) * fw + fx) * 4]);
-    }
-  }
-  gpu_->updateTexture(page_->handle, x, y, fw, fh, framed.data());
+  gpu_->updateTexture(page_->handle, x, y, fw, fh, framedPixels(image).data());
   page_->shelfX += fw;
   page_->shelfHeight = std::max(page_->shelfHeight, fh);
   return std::make_shared<Texture>(page_, x + 1, y + 1, w, h, key);

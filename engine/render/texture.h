@@ -63,6 +63,11 @@ class Texture {
   int pageHeight() const { return pageHeight_; }
   Rect pageRect() const { return pageRect_; }
   bool inAtlas() const { return page_ != nullptr; }
+  AtlasPage* atlasPage() const { return page_.get(); }
+  // After a lost GL context: the picture's texels again, in a texture of its
+  // own or in its page (made again by the cache first); the old handle died
+  // with the context.
+  void restore(const Image& premultiplied);
 
   // Known for loaded pictures; a canvas (whose pixels change) covers everything.
   const Coverage& coverage() const { return coverage_; }
@@ -84,7 +89,9 @@ class TextureCache {
  public:
   // Pictures up to this size in both directions go into atlas pages.
   static constexpr int kAtlasPictureLimit = 256;
-  static constexpr int kAtlasPageSize = 2048;
+  // Pages stay small: one lives as long as any of its pictures, and pictures
+  // shared by consecutive scenes keep theirs.
+  static constexpr int kAtlasPageSize = 1024;
 
   explicit TextureCache(GpuBackend* gpu) : gpu_(gpu) {}
   // The picture of an asset name, loaded once. Null (with one log line per
@@ -97,16 +104,21 @@ class TextureCache {
     auto it = cache_.find(key);
     return it == cache_.end() ? nullptr : it->second.texture;
   }
-  // A texture from already-decoded pixels, cached under `key` (kept until cleared).
-  std::shared_ptr<Texture> fromImage(const std::string& key, Image image);
+  // A texture from already-decoded pixels, cached under `key` (kept until
+  // cleared); small ones may share an atlas page like loaded pictures.
+  std::shared_ptr<Texture> fromImage(const std::string& key, Image image, bool atlas = false);
   // Forgets the pictures loaded from assets that nothing else holds (they
   // load again when asked for); the director calls it when a scene is gone.
   void dropUnused();
   void clear() {
     cache_.clear();
     failed_.clear();
+    kept_.clear();
     page_.reset();
   }
+  // After a lost GL context: pages are made again, pictures loaded again by
+  // name, and textures made from pixels get their kept copy back.
+  void reloadAfterContextLoss();
   size_t size() const { return cache_.size(); }
 
  private:
@@ -121,6 +133,8 @@ class TextureCache {
   std::unordered_map<std::string, Entry> cache_;
   std::unordered_map<std::string, bool> failed_;
   std::shared_ptr<AtlasPage> page_;  // the page being filled
+  // Pixels of textures that no asset name can bring back (small: particle pictures).
+  std::unordered_map<std::string, Image> kept_;
 };
 
 }  // namespace engine

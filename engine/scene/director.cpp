@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/ref_counted.h"
 #include "engine/input/event_dispatcher.h"
+#include "engine/scene/render_texture.h"
 #include "engine/scene/layer.h"
 
 namespace engine {
@@ -184,6 +185,14 @@ void Director::launch(Application& app) {
 
 void Director::enterBackground() {
   if (Application* app = Application::current()) app->didEnterBackground();
+}
+
+void Director::contextRestored() {
+  logLine("director", "the GL context was lost; remaking pictures and canvases");
+  renderer_->gpu().contextRestored();
+  textures_->reloadAfterContextLoss();
+  RenderTexture::recreateAll();
+  updateViewport();
 }
 
 void Director::enterForeground() {

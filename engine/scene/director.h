@@ -95,6 +95,9 @@ class Director {
   void launch(Application& app);
   void enterBackground();
   void enterForeground();
+  // The platform's GL context was lost and a new one is current (WebGL, an
+  // Android pause): the renderer, the pictures and the canvases are remade.
+  void contextRestored();
 
   Renderer& renderer() { return *renderer_; }
   TextureCache& textures() { return *textures_; }

@@ -1,5 +1,8 @@
 #include "engine/scene/render_texture.h"
 
+#include <algorithm>
+#include <cmath>
+#include <set>
 #include <vector>
 
 #include "engine/core/file_system.h"
@@ -11,7 +14,26 @@
 
 namespace engine {
 
+namespace {
+std::set<RenderTexture*>& liveCanvases() {
+  static std::set<RenderTexture*> canvases;
+  return canvases;
+}
+std::vector<uint8_t> transparentPixels(int w, int h) { return std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, 0); }
+}  // namespace
+
 RenderTexture* RenderTexture::create(int w, int h) { return makeNode<RenderTexture>(w, h); }
+
+void RenderTexture::recreateAll() {
+  Director* director = Director::current();
+  if (!director) return;
+  GpuBackend& gpu = director->renderer().gpu();
+  for (RenderTexture* canvas : liveCanvases()) {
+    canvas->texture_->restore(Image{canvas->width_, canvas->height_, true, transparentPixels(canvas->width_, canvas->height_)});
+    canvas->target_ = gpu.createTarget(canvas->texture_->handle(), canvas->width_, canvas->height_);
+    canvas->setContent(false, 0, 0, 0, 0);  // the new texture is blank
+  }
+}
 
 bool RenderTexture::init(int w, int h) {
   Director* director = Director::current();
@@ -22,16 +44,18 @@ bool RenderTexture::init(int w, int h) {
   width_ = w;
   height_ = h;
   GpuBackend& gpu = director->renderer().gpu();
-  std::vector<uint8_t> transparent(static_cast<size_t>(w) * h * 4, 0);
-  texture_ = std::make_shared<Texture>(&gpu, w, h, transparent.data(), "canvas");
+  texture_ = std::make_shared<Texture>(&gpu, w, h, transparentPixels(w, h).data(), "canvas");
   texture_->setBottomRowFirst(true);
   target_ = gpu.createTarget(texture_->handle(), w, h);
+  liveCanvases().insert(this);
+  setContent(false, 0, 0, 0, 0);
   setAnchor({0.5f, 0.5f});
   setContentSize({static_cast<float>(w), static_cast<float>(h)});
   return true;
 }
 
 RenderTexture::~RenderTexture() {
+  liveCanvases().erase(this);
   if (Director* director = Director::current()) {
     Renderer& renderer = director->renderer();
     // Queued work may still name this target; run it before the target goes.
@@ -47,9 +71,43 @@ void RenderTexture::begin() {
   Director::current()->renderer().pushTarget(target_, {static_cast<float>(width_), static_cast<float>(height_), width_, height_});
 }
 
+// A canvas keeps track of where it was drawn on since its last clear, so that
+// showing it draws only there (the rest is known to be transparent).
+void RenderTexture::setContent(bool any, int x0, int y0, int x1, int y1) {
+  hasContent_ = any;
+  contentX0_ = std::clamp(x0, 0, width_), contentX1_ = std::clamp(x1, 0, width_);
+  contentY0_ = std::clamp(y0, 0, height_), contentY1_ = std::clamp(y1, 0, height_);
+  Coverage c;
+  c.empty = !any || contentX0_ >= contentX1_ || contentY0_ >= contentY1_;
+  c.x0 = contentX0_, c.x1 = contentX1_, c.y0 = contentY0_, c.y1 = contentY1_;
+  texture_->setCoverage(c);
+}
+
+void RenderTexture::addDrawnContent() {
+  Rect drawn;
+  if (!Director::current()->renderer().drawnOnTarget(drawn)) return;
+  // Whole texels around the quads, and one more for linear sampling at the edge.
+  int x0 = static_cast<int>(std::floor(drawn.minX())) - 1, x1 = static_cast<int>(std::ceil(drawn.maxX())) + 1;
+  int y0 = static_cast<int>(std::floor(drawn.minY())) - 1, y1 = static_cast<int>(std::ceil(drawn.maxY())) + 1;
+  if (hasContent_) {
+    x0 = std::min(x0, contentX0_), x1 = std::max(x1, contentX1_);
+    y0 = std::min(y0, contentY0_), y1 = std::max(y1, contentY1_);
+  }
+  setContent(true, x0, y0, x1, y1);
+}
+
 void RenderTexture::beginWithClear(Color4F color) {
   begin();
+  clearOpen(color);
+}
+
+void RenderTexture::clearOpen(Color4F color) {
   Director::current()->renderer().clear({color.r * color.a, color.g * color.a, color.b * color.a, color.a});
+  // Quads queued before the clear still count at `end`: larger bounds are only slower.
+  if (color.a <= 0)
+    setContent(false, 0, 0, 0, 0);
+  else
+    setContent(true, 0, 0, width_, height_);
 }
 
 void RenderTexture::drawNode(Node* node) {
@@ -59,10 +117,13 @@ void RenderTexture::drawNode(Node* node) {
     return;
   }
   node->visit(Director::current()->renderer(), Affine::identity());
+  // Current at once, so the canvas shown later in the queue sees its new texels.
+  addDrawnContent();
 }
 
 void RenderTexture::end() {
   if (!open_) return;
+  addDrawnContent();
   open_ = false;
   Director::current()->renderer().popTarget();
 }
@@ -70,7 +131,7 @@ void RenderTexture::end() {
 void RenderTexture::clear(Color4F color) {
   bool wasOpen = open_;
   if (!wasOpen) begin();
-  Director::current()->renderer().clear({color.r * color.a, color.g * color.a, color.b * color.a, color.a});
+  clearOpen(color);
   if (!wasOpen) end();
 }
 
@@ -89,7 +150,10 @@ void RenderTexture::saveToFile(const std::string& fileName, bool keepAlpha,
   renderer.addStep([=, path = *path](GpuBackend& gpu) {
     Image image = gpu.readPixels(0, 0, w, h);
     bool ok = writePng(image, path, keepAlpha);
-    if (ok) logLine("render", "saved canvas to %s", path.c_str());
+    if (ok) {
+      logLine("render", "saved canvas to %s", path.c_str());
+      files().notifyWritten(path);
+    }
     if (done) done(ok, path);
   });
   renderer.popTarget();

@@ -49,16 +49,28 @@ class RenderTexture : public Node {
   Image readPixels();
 
   void draw(Renderer& renderer, const Affine& world) override;
+  // After a lost GL context: every live canvas gets a new, transparent
+  // texture and target of its size (what it held is gone with the context).
+  static void recreateAll();
   const char* typeName() const override { return "RenderTexture"; }
 
  protected:
   ~RenderTexture() override;
 
  private:
+  // What the canvas's texture tells the renderer about which texels can show.
+  void setContent(bool any, int x0, int y0, int x1, int y1);
+  void addDrawnContent();
+  // Queues a clear of the open canvas.
+  void clearOpen(Color4F color);
+
   std::shared_ptr<Texture> texture_;
   TargetHandle target_ = 0;
   int width_ = 0, height_ = 0;
   bool open_ = false;
+  // Texels that may be other than transparent (bottom row first), or none.
+  bool hasContent_ = false;
+  int contentX0_ = 0, contentY0_ = 0, contentX1_ = 0, contentY1_ = 0;
 };
 
 }  // namespace engine

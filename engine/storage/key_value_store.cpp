@@ -297,6 +297,7 @@ bool KeyValueStore::flush() {
     return false;
   }
   dirty_ = false;
+  files().notifyWritten(path_);
   return true;
 }
 

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <random>
 #include <cstring>
 
 #include "engine/core/log.h"
@@ -33,6 +37,50 @@ bool askToQuitWithMessageBox() {
   return chosen == 1;
 }
 
+bool askGrownUp(const ChooseAnswer& choose, unsigned seed) {
+  std::minstd_rand pick(seed ? seed : 1);
+  for (int round = 0; round < 2; ++round) {
+    int a = 3 + static_cast<int>(pick() % 7), b = 3 + static_cast<int>(pick() % 7);
+    std::vector<int> answers{a * b, a * b + a, a * b - b, (a + 1) * (b + 1)};
+    std::shuffle(answers.begin(), answers.end(), pick);
+    int chosen = choose("For grown-ups: what is " + std::to_string(a) + " x " + std::to_string(b) + "?", answers);
+    if (chosen < 0 || chosen >= static_cast<int>(answers.size()) || answers[chosen] != a * b) return false;
+  }
+  return true;
+}
+
+bool askGrownUpWithMessageBox() {
+  auto choose = [](const std::string& question, const std::vector<int>& answers) {
+    std::vector<std::string> labels;
+    std::vector<SDL_MessageBoxButtonData> buttons;
+    for (int answer : answers) labels.push_back(std::to_string(answer));
+    for (size_t i = 0; i < labels.size(); ++i) buttons.push_back({0, static_cast<int>(i), labels[i].c_str()});
+    buttons.push_back({SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, -1, "Cancel"});
+    SDL_MessageBoxData box{};
+    box.flags = SDL_MESSAGEBOX_INFORMATION;
+    box.window = SDL_GL_GetCurrentWindow();
+    box.title = "Beauty Salon";
+    box.message = question.c_str();
+    box.numbuttons = static_cast<int>(buttons.size());
+    box.buttons = buttons.data();
+    int chosen = -1;
+    if (SDL_ShowMessageBox(&box, &chosen) != 0) {
+      engine::logLine("host", "cannot ask the grown-up question: %s", SDL_GetError());
+      return -1;
+    }
+    return chosen;
+  };
+  return askGrownUp(choose, static_cast<unsigned>(std::time(nullptr)));
+}
+
+bool DesktopHost::passesGate(const char* method) {
+  if (!gate_ || gate_()) return true;
+  requests_.push_back(method);
+  reportHostRequest(method);
+  engine::logLine("host", "%s: the grown-up question was not answered", method);
+  return false;
+}
+
 DesktopHost::DesktopHost(std::function<void()> quit, Confirm confirmExit, std::string picturesDir)
     : quit_(std::move(quit)),
       confirmExit_(confirmExit ? std::move(confirmExit) : Confirm(askToQuitWithMessageBox)),
@@ -50,6 +98,9 @@ bool DesktopHost::callStaticVoid(const char* className, const char* method, cons
     if (yes && quit_) quit_();
     return true;
   }
+  if ((is(method, "ShowShareDailog") || is(method, "SaveImageToAlbum") || is(method, "moreApps")) &&
+      !passesGate(method))
+    return true;
   if (is(method, "ShowShareDailog")) {
     std::string file = sharedPicturePath();
     requests_.push_back(method);

@@ -28,6 +28,11 @@ class DesktopHost final : public host::HostBridge {
   bool callStaticVoid(const char* className, const char* method, const char* signature) override;
   std::optional<bool> callStaticBoolean(const char* className, const char* method, const char* signature) override;
 
+  // A grown-up question asked before anything that leaves the game (more
+  // apps, share, save to album); a request whose gate is not passed is
+  // logged and dropped. None set: no gate (tests).
+  void setParentalGate(Confirm gate) { gate_ = std::move(gate); }
+
   // The host methods served so far, in order.
   const std::vector<std::string>& requests() const { return requests_; }
 
@@ -36,6 +41,8 @@ class DesktopHost final : public host::HostBridge {
   Confirm confirmExit_;
   std::string picturesDir_;
   std::vector<std::string> requests_;
+  Confirm gate_;
+  bool passesGate(const char* method);
 };
 
 using host::copyToPictures;
@@ -45,5 +52,13 @@ using host::userPicturesDir;
 
 // The Yes/No box over the game's window; true when the player chose yes.
 bool askToQuitWithMessageBox();
+
+// A grown-up question with several answers to pick from, asked twice, so
+// a child tapping at random passes once in 16 tries; `choose` shows one
+// question with its answers and returns the index picked (-1: none).
+using ChooseAnswer = std::function<int(const std::string& question, const std::vector<int>& answers)>;
+bool askGrownUp(const ChooseAnswer& choose, unsigned seed);
+// askGrownUp through SDL message boxes.
+bool askGrownUpWithMessageBox();
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/file_system.h"
 #include "platform/desktop/audio_decoder.h"
 
 namespace platform {
@@ -88,20 +89,29 @@ void SdlAudioOutput::render(float* out, std::size_t frames) {
   mixer_.mix(out, frames);
 }
 
-std::shared_ptr<const engine::PcmBuffer> SdlAudioOutput::effect(const std::string& path) {
-  if (auto hit = cache_.find(path); hit != cache_.end()) {
+namespace {
+// FFmpeg opens files: the asset's path on this platform.
+std::optional<engine::PcmBuffer> decodeAsset(const std::string& name) {
+  auto path = engine::files().resolve(name);  // logs a missing name
+  if (!path) return std::nullopt;
+  return decodeAudioFile(*path);
+}
+}  // namespace
+
+std::shared_ptr<const engine::PcmBuffer> SdlAudioOutput::effect(const std::string& name) {
+  if (auto hit = cache_.find(name); hit != cache_.end()) {
     lru_.splice(lru_.begin(), lru_, hit->second);
     return hit->second->second;
   }
-  if (failed_.count(path) != 0) return nullptr;
-  auto decoded = decodeAudioFile(path);  // logs its own failure
+  if (failed_.count(name) != 0) return nullptr;
+  auto decoded = decodeAsset(name);  // logs its own failure
   if (!decoded) {
-    failed_.insert(path);
+    failed_.insert(name);
     return nullptr;
   }
   auto pcm = std::make_shared<const engine::PcmBuffer>(std::move(*decoded));
-  lru_.emplace_front(path, pcm);
-  cache_[path] = lru_.begin();
+  lru_.emplace_front(name, pcm);
+  cache_[name] = lru_.begin();
   cacheBytes_ += bytesOf(*pcm);
   // Keeps at least the newest entry, even when it alone exceeds the limit.
   while (cacheBytes_ > cacheLimit_ && lru_.size() > 1) {
@@ -112,11 +122,11 @@ std::shared_ptr<const engine::PcmBuffer> SdlAudioOutput::effect(const std::strin
   return pcm;
 }
 
-void SdlAudioOutput::playMusic(const std::string& path, bool loop) {
-  if (path != musicPath_ || !music_) {
+void SdlAudioOutput::playMusic(const std::string& name, bool loop) {
+  if (name != musicName_ || !music_) {
     music_.reset();
-    musicPath_ = path;
-    if (auto decoded = decodeAudioFile(path)) {
+    musicName_ = name;
+    if (auto decoded = decodeAsset(name)) {
       music_ = std::make_shared<const engine::PcmBuffer>(std::move(*decoded));
     }
   }
@@ -130,16 +140,16 @@ void SdlAudioOutput::playMusic(const std::string& path, bool loop) {
 void SdlAudioOutput::stopMusic() {
   mixer_.stopMusic();
   music_.reset();
-  musicPath_.clear();
+  musicName_.clear();
 }
 
 void SdlAudioOutput::pauseMusic() { mixer_.pauseMusic(); }
 void SdlAudioOutput::resumeMusic() { mixer_.resumeMusic(); }
 void SdlAudioOutput::setMusicVolume(float volume) { mixer_.setMusicVolume(volume); }
 
-void SdlAudioOutput::playEffect(unsigned id, const std::string& path, bool loop, float pitch,
+void SdlAudioOutput::playEffect(unsigned id, const std::string& name, bool loop, float pitch,
                                 float pan, float gain) {
-  if (auto pcm = effect(path)) {
+  if (auto pcm = effect(name)) {
     mixer_.playEffect(id, std::move(pcm), loop, pitch, pan, gain);
   } else {
     mixer_.stopEffect(id);  // the id must not keep sounding an older sound
@@ -151,6 +161,6 @@ void SdlAudioOutput::stopAllEffects() { mixer_.stopAllEffects(); }
 void SdlAudioOutput::pauseAllEffects() { mixer_.pauseAllEffects(); }
 void SdlAudioOutput::resumeAllEffects() { mixer_.resumeAllEffects(); }
 void SdlAudioOutput::setEffectsVolume(float volume) { mixer_.setEffectsVolume(volume); }
-void SdlAudioOutput::preloadEffect(const std::string& path) { effect(path); }
+void SdlAudioOutput::preloadEffect(const std::string& name) { effect(name); }
 
 }  // namespace platform

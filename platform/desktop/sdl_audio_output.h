@@ -1,6 +1,7 @@
 // The desktop sound device: an SDL2 audio device (float stereo, 44100 Hz)
 // pulling from our Mixer, with effects decoded once and kept in a
-// least-recently-used cache by path, and music decoded when it starts.
+// least-recently-used cache by asset name, and music decoded when it starts.
+// Names become file paths through engine::files() for FFmpeg.
 //
 // Without a usable device (a headless machine) it falls back to SDL's dummy
 // driver when no driver was asked for, else to no device at all; either way
@@ -39,20 +40,20 @@ class SdlAudioOutput final : public engine::AudioOutput {
   SdlAudioOutput(const SdlAudioOutput&) = delete;
   SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;
 
-  void playMusic(const std::string& path, bool loop) override;
+  void playMusic(const std::string& name, bool loop) override;
   void stopMusic() override;
   void pauseMusic() override;
   void resumeMusic() override;
   void setMusicVolume(float volume) override;
 
-  void playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan,
+  void playEffect(unsigned id, const std::string& name, bool loop, float pitch, float pan,
                   float gain) override;
   void stopEffect(unsigned id) override;
   void stopAllEffects() override;
   void pauseAllEffects() override;
   void resumeAllEffects() override;
   void setEffectsVolume(float volume) override;
-  void preloadEffect(const std::string& path) override;
+  void preloadEffect(const std::string& name) override;
 
   // True while an SDL device (real or dummy) pulls the sound.
   bool hasDevice() const { return device_ != 0; }
@@ -69,8 +70,8 @@ class SdlAudioOutput final : public engine::AudioOutput {
 
   void openDevice();
   // The decoded effect, from the cache or decoded now; null when it fails
-  // (a failing path is remembered so it is neither decoded nor logged again).
-  std::shared_ptr<const engine::PcmBuffer> effect(const std::string& path);
+  // (a failing name is remembered so it is neither decoded nor logged again).
+  std::shared_ptr<const engine::PcmBuffer> effect(const std::string& name);
 
   engine::Mixer mixer_;  // outlives the device, which is closed first
   const std::size_t cacheLimit_;
@@ -78,7 +79,7 @@ class SdlAudioOutput final : public engine::AudioOutput {
   std::unordered_map<std::string, std::list<CacheEntry>::iterator> cache_;
   std::size_t cacheBytes_ = 0;
   std::unordered_set<std::string> failed_;
-  std::string musicPath_;
+  std::string musicName_;
   std::shared_ptr<const engine::PcmBuffer> music_;  // kept so replaying it skips the decode
   unsigned device_ = 0;                             // SDL_AudioDeviceID
   bool sdlAudioStarted_ = false;

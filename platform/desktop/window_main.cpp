@@ -76,6 +76,7 @@ int main(int argc, char** argv) {
   engine::Director director(engine::makeGlesGpuBackend(), std::make_unique<platform::SdlAudioOutput>());
   // Yes in the exit dialog ends the loop; the runner then returns 0.
   platform::DesktopHost hostBridge([&window] { window->quit(); });
+  hostBridge.setParentalGate(platform::askGrownUpWithMessageBox);
   std::unique_ptr<platform::Driver> driver;
   if (o.driver) {
     driver = std::make_unique<platform::Driver>(director, nullptr, describeSharedGameState);

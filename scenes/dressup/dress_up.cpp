@@ -5,6 +5,7 @@
 #include "app/fit_scale.h"
 #include "app/navigation.h"
 #include "app/tall_screen.h"
+#include "app/build_table.h"
 #include "app/game_state.h"
 #include "app/item_strip.h"
 #include "engine/actions/action.h"
@@ -21,52 +22,57 @@ namespace {
 // --- the pictures of the build, in the order they are added ---------------
 
 enum class Parent { Scene, Girl };
-// How a row's position is read: design points as they are, the window's
-// centre, or multiplied by the fit scales with the tall-screen offset added to y.
-enum class Place { AsIs, WindowCentre, FitAndTopOffset };
 
-struct PictureRow {
-  Sprite* DressUP::*member;  // null for the row that makes the character layer
-  const char* name;
-  const char* file;          // "%d" is replaced by the selection
-  const int32_t* selection;  // null: the file has no number
-  bool hiddenBelowOne;       // a selection under 1 (none applied) shows picture 1, hidden
-  Place place;
-  Vec2 position;
-  float scale;  // times (fitScaleX, fitScaleY)
-  Parent parent;
-  int z;
-  bool hidden;
-  int tag;
-};
-
-constexpr int kNoTag = Node::kNoTag;
 // The frame behind the item strips; the share capture hides it by this tag.
 constexpr int kSidePanelTag = 5000;
 
-const PictureRow kPictures[] = {
-    // member                       name               file                      selection     hidden<1 place                  position          scale  parent         z  hidden tag
-    {&DressUP::background,      "background",      "dressup_bg.png",         nullptr,      false, Place::WindowCentre,    {0, 0},           1,     Parent::Scene, 0, false, kNoTag},
-    {nullptr,                   "characterLayer",  nullptr,                  nullptr,      false, Place::AsIs,            {0, 0},           1,     Parent::Scene, 0, false, kNoTag},
-    {&DressUP::toolPanel,       "toolPanel",       "penal_tools.png",        nullptr,      false, Place::AsIs,            {85, 512},        1,     Parent::Scene, 0, false, kNoTag},
-    {&DressUP::eyeWhiteSprite,  "eyeWhiteSprite",  "eye_whit_part.png",      nullptr,      false, Place::AsIs,            {399, 869},       1,     Parent::Girl,  0, false, kNoTag},
-    {&DressUP::eyeballSprite,   "eyeballSprite",   "eyeball_dressup_%d.png", &eyeBallNo,   false, Place::AsIs,            {399, 869},       1,     Parent::Girl,  0, false, kNoTag},
-    {&DressUP::character,       "character",       "dressup_character.png",  nullptr,      false, Place::WindowCentre,    {0, 0},           1,     Parent::Girl,  0, false, kNoTag},
-    {&DressUP::handItemSprite,  "handItemSprite",  "hand_item_%d.png",       &HandItemNo,  false, Place::AsIs,            {421, 160},       1,     Parent::Girl,  0, false, kNoTag},
-    {&DressUP::dressSprite,     "dressSprite",     "dress_%d.png",           &dress1,      false, Place::AsIs,            {423, 529},       1,     Parent::Girl,  0, false, kNoTag},
-    {&DressUP::necklaceSprite,  "necklaceSprite",  "dressup_nacklece_%d.png", &nackless1,  false, Place::AsIs,            {400, 746},       1,     Parent::Girl,  0, false, kNoTag},
-    {&DressUP::eyeShadowSprite, "eyeShadowSprite", "eyesadow_dressup_%d.png", &eyeShadow,  true,  Place::AsIs,            {400.48f, 868},   1,     Parent::Girl,  0, false, kNoTag},
-    {&DressUP::eyelashSprite,   "eyelashSprite",   "eyelesh_dressup_%d.png", &eyeLesh,     false, Place::AsIs,            {400, 872},       1,     Parent::Girl,  0, false, kNoTag},
-    {&DressUP::hairSprite,      "hairSprite",      "dressup_hair_%d.png",    &hair,        false, Place::AsIs,            {399, 816},       1,     Parent::Girl,  0, false, kNoTag},
-    {&DressUP::earringSprite,   "earringSprite",   "dressup_earring_%d.png", &earring1,    false, Place::AsIs,            {399, 835},       0.95f, Parent::Girl,  0, false, kNoTag},
-    {&DressUP::bindiSprite,     "bindiSprite",     "bindi_%d.png",           &BindiNo,     false, Place::AsIs,            {396, 897.37f},   0.33f, Parent::Girl,  0, false, kNoTag},
-    {&DressUP::tikaSprite,      "tikaSprite",      "tiko_makeup_%d.png",     &TikaNo,      false, Place::AsIs,            {397.48f, 942.79f}, 0.5f, Parent::Girl,  0, false, kNoTag},
-    {&DressUP::lipsSprite,      "lipsSprite",      "lipstic_dressup_%d.png", &lips,        false, Place::AsIs,            {399, 827},       1,     Parent::Girl,  2, false, kNoTag},
-    {&DressUP::blushSprite,     "blushSprite",     "blush_dressup_%d.png",   &faceshadow,  true,  Place::AsIs,            {395, 840},       1,     Parent::Girl,  1, false, kNoTag},
-    {&DressUP::sidePanel,       "sidePanel",       "side_pannel.png",        nullptr,      false, Place::AsIs,            {697.48f, 527.97f}, 1,   Parent::Scene, 0, true,  kSidePanelTag},
-    {&DressUP::nextButton,      "nextButton",      "Setting_Next.png",       nullptr,      false, Place::FitAndTopOffset, {713.97f, 950},   1,     Parent::Scene, 20, false, kNoTag},
-    {&DressUP::arrowNext,       "arrowNext",       "next.png",               nullptr,      false, Place::AsIs,            {58.53f, 800.46f}, 1,    Parent::Scene, 0, true,  kNoTag},
-    {&DressUP::arrowPrev,       "arrowPrev",       "prev.png",               nullptr,      false, Place::AsIs,            {58.53f, 252.56f}, 1,    Parent::Scene, 0, true,  kNoTag},
+using Row = BuildRow<DressUP>;
+constexpr auto kGirl = on<&DressUP::characterLayer>;
+
+const Row kPictures[] = {
+    {.name = "background", .file = "dressup_bg.png", .place = {.share = {0.5f, 0.5f}},
+     .keep = keep<&DressUP::background>},
+    {.name = "characterLayer", .kind = NodeKind::Layer, .scaleBy = ScaleBy::AsIs,
+     .keep = keep<&DressUP::characterLayer>},
+    {.name = "toolPanel", .file = "penal_tools.png", .place = {.at = {85, 512}}, .keep = keep<&DressUP::toolPanel>},
+    {.name = "eyeWhiteSprite", .file = "eye_whit_part.png", .parent = kGirl, .place = {.at = {399, 869}},
+     .keep = keep<&DressUP::eyeWhiteSprite>},
+    {.name = "eyeballSprite", .file = "eyeball_dressup_%d.png", .number = &eyeBallNo, .parent = kGirl,
+     .place = {.at = {399, 869}}, .keep = keep<&DressUP::eyeballSprite>},
+    {.name = "character", .file = "dressup_character.png", .parent = kGirl, .place = {.share = {0.5f, 0.5f}},
+     .keep = keep<&DressUP::character>},
+    {.name = "handItemSprite", .file = "hand_item_%d.png", .number = &HandItemNo, .parent = kGirl,
+     .place = {.at = {421, 160}}, .keep = keep<&DressUP::handItemSprite>},
+    {.name = "dressSprite", .file = "dress_%d.png", .number = &dress1, .parent = kGirl, .place = {.at = {423, 529}},
+     .keep = keep<&DressUP::dressSprite>},
+    {.name = "necklaceSprite", .file = "dressup_nacklece_%d.png", .number = &nackless1, .parent = kGirl,
+     .place = {.at = {400, 746}}, .keep = keep<&DressUP::necklaceSprite>},
+    {.name = "eyeShadowSprite", .file = "eyesadow_dressup_%d.png", .number = &eyeShadow, .parent = kGirl,
+     .place = {.at = {400.48f, 868}}, .hiddenBelowOne = true, .keep = keep<&DressUP::eyeShadowSprite>},
+    {.name = "eyelashSprite", .file = "eyelesh_dressup_%d.png", .number = &eyeLesh, .parent = kGirl,
+     .place = {.at = {400, 872}}, .keep = keep<&DressUP::eyelashSprite>},
+    {.name = "hairSprite", .file = "dressup_hair_%d.png", .number = &hair, .parent = kGirl, .place = {.at = {399, 816}},
+     .keep = keep<&DressUP::hairSprite>},
+    {.name = "earringSprite", .file = "dressup_earring_%d.png", .number = &earring1, .parent = kGirl,
+     .place = {.at = {399, 835}}, .scale = {0.95f, 0.95f}, .keep = keep<&DressUP::earringSprite>},
+    {.name = "bindiSprite", .file = "bindi_%d.png", .number = &BindiNo, .parent = kGirl,
+     .place = {.at = {396, 897.37f}},
+     .scale = {0.33f, 0.33f}, .keep = keep<&DressUP::bindiSprite>},
+    {.name = "tikaSprite", .file = "tiko_makeup_%d.png", .number = &TikaNo, .parent = kGirl,
+     .place = {.at = {397.48f, 942.79f}}, .scale = {0.5f, 0.5f}, .keep = keep<&DressUP::tikaSprite>},
+    {.name = "lipsSprite", .file = "lipstic_dressup_%d.png", .number = &lips, .parent = kGirl, .z = 2,
+     .place = {.at = {399, 827}}, .keep = keep<&DressUP::lipsSprite>},
+    {.name = "blushSprite", .file = "blush_dressup_%d.png", .number = &faceshadow, .parent = kGirl, .z = 1,
+     .place = {.at = {395, 840}}, .hiddenBelowOne = true, .keep = keep<&DressUP::blushSprite>},
+    {.name = "sidePanel", .file = "side_pannel.png", .place = {.at = {697.48f, 527.97f}}, .hidden = true,
+     .tag = kSidePanelTag, .keep = keep<&DressUP::sidePanel>},
+    {.name = "nextButton", .file = "Setting_Next.png", .z = 20,
+     .place = {.at = {713.97f, 950}, .fit = true, .raise = true},
+     .keep = keep<&DressUP::nextButton>},
+    {.name = "arrowNext", .file = "next.png", .place = {.at = {58.53f, 800.46f}}, .hidden = true,
+     .keep = keep<&DressUP::arrowNext>},
+    {.name = "arrowPrev", .file = "prev.png", .place = {.at = {58.53f, 252.56f}}, .hidden = true,
+     .keep = keep<&DressUP::arrowPrev>},
 };
 
 constexpr uint8_t kArrowNextOpacity = 150;
@@ -161,29 +167,9 @@ bool DressUP::init() {
   settingPanel = SettingPanel::create();
   if (settingPanel) addChild(settingPanel, 100);
 
-  Size win = Director::current()->winSize();
-  float fx = fitScaleX(), fy = fitScaleY();
-  for (const PictureRow& row : kPictures) {
-    if (!row.member) {
-      characterLayer = Layer::create();
-      characterLayer->setName(row.name);
-      characterLayer->setPosition(row.position);
-      addChild(characterLayer, row.z);
-      continue;
-    }
-    Vec2 at = row.position;
-    if (row.place == Place::WindowCentre) at = {win.width / 2, win.height / 2};
-    if (row.place == Place::FitAndTopOffset) at = {row.position.x * fx, row.position.y * fy + Isiphone5POS};
-    bool noneApplied = row.hiddenBelowOne && *row.selection < 1;
-    std::string file = row.selection ? numberedPicture(row.file, noneApplied ? 1 : *row.selection) : row.file;
-    Node* parent = row.parent == Parent::Girl ? static_cast<Node*>(characterLayer) : this;
-    Sprite* picture = addPicture(parent, row.name, file, at, {row.scale * fx, row.scale * fy}, row.z);
-    if (!picture) continue;  // a sprite is only missing when memory ran out
-    picture->setVisible(!row.hidden && !noneApplied);
-    if (row.tag != kNoTag) picture->setTag(row.tag);
-    this->*row.member = picture;
-  }
+  buildTable(*this, kPictures);
 
+  const float fx = fitScaleX(), fy = fitScaleY();
   for (const CategoryRow& row : kCategoryRows) categoryThumbFiles.push_back(row.thumbFile);
   for (int i = 1; i <= kBuiltThumbs; ++i)
     categoryThumb[i] = addPicture(this, numberedName("categoryThumb", i), categoryThumbFiles[i - 1],

@@ -6,6 +6,7 @@
 #include "app/fit_scale.h"
 #include "app/navigation.h"
 #include "app/tall_screen.h"
+#include "app/build_table.h"
 #include "app/game_state.h"
 #include "app/item_strip.h"
 #include "engine/core/json.h"
@@ -17,26 +18,6 @@ using namespace engine;
 using namespace makeup_layout;
 
 namespace {
-
-// One object of the scene layer, in the order it is added. Pictures are
-// scaled by (SX, SY) unless the row says otherwise.
-struct FaceRow {
-  enum Kind { Picture, Canvas, ToolLayer } kind = Picture;
-  SpriteMember member = nullptr;
-  const char* name = "";
-  std::string picture{};
-  Vec2 position{};
-  SpriteMember samePlaceAs = nullptr;  // copies sit where the sprite they copy sits
-  std::optional<Vec2> scale{};
-  Vec2 anchor{0.5f, 0.5f};
-  int z = 0;
-  bool shown = true;
-  bool eraser = false;  // red, drawn with the erasing blend function
-  int tag = 0;          // the snapshot, armed and strip marks all start at 0
-};
-
-std::string shadowPicture() { return numberedPicture("eyesadow_makeup_%d.png", eyeShadow > 0 ? eyeShadow : 1); }
-std::string blushPicture() { return numberedPicture("blush_makeup_%d.png", faceshadow > 0 ? faceshadow : 1); }
 
 }  // namespace
 
@@ -67,90 +48,70 @@ bool makeUp::init() {
 }
 
 void makeUp::buildFace() {
-  Size win = Director::current()->winSize();
-  const float W = win.width, H = win.height, SX = fitScaleX(), SY = fitScaleY();
-  const auto POS = static_cast<float>(Isiphone5POS);
+  using Row = BuildRow<makeUp>;
   const Vec2 held{0.5f, 0.2f};  // tools hang from this point of their picture, above the finger
-
-  const FaceRow rows[] = {
-      {.member = &makeUp::background, .name = "background", .picture = "makeup_bg.png", .position = {W / 2, H / 2}},
-      {.member = &makeUp::eyeWhiteSprite, .name = "eyeWhiteSprite", .picture = "eye_whit_part1.png",
-       .position = {383, 633.3f}},
-      {.member = &makeUp::eyeballSprite, .name = "eyeballSprite", .picture = numberedPicture("eyeball_main_%d.png", eyeBallNo),
-       .position = {385, 635.3f}},
-      {.member = &makeUp::character, .name = "character", .picture = "makeup_character.png",
-       .position = {W / 2, 494 * SY}},
-      {.member = &makeUp::characterPhoto, .name = "characterPhoto", .picture = "makeup_character.png",
-       .samePlaceAs = &makeUp::character, .shown = false},
-      {.member = &makeUp::eyeShadowSprite, .name = "eyeShadowSprite", .picture = shadowPicture(),
-       .position = {381, 640}, .shown = eyeShadow > 0},
-      {.member = &makeUp::eyeShadowPhoto, .name = "eyeShadowPhoto", .picture = shadowPicture(),
-       .samePlaceAs = &makeUp::eyeShadowSprite, .shown = false},
-      {.member = &makeUp::eyelashSprite, .name = "eyelashSprite", .picture = numberedPicture("eyelesh_makeup_%d.png", eyeLesh),
-       .position = {381, 649}, .z = 5},
-      {.member = &makeUp::blushSprite, .name = "blushSprite", .picture = blushPicture(), .position = {384, 528},
-       .shown = faceshadow > 0},
-      {.member = &makeUp::blushPhoto, .name = "blushPhoto", .picture = blushPicture(),
-       .samePlaceAs = &makeUp::blushSprite, .shown = false},
-      {.member = &makeUp::lipsSprite, .name = "lipsSprite", .picture = numberedPicture("lipstic_makeup_%d.png", lips),
-       .position = {382, 475}},
-      {.member = &makeUp::lipsPhoto, .name = "lipsPhoto", .picture = numberedPicture("lipstic_makeup_%d.png", lips),
-       .samePlaceAs = &makeUp::lipsSprite},
-      {.member = &makeUp::lipsSecondLayer, .name = "lipsSecondLayer",
-       .picture = numberedPicture("lipstic_makeup_%d.png", lips), .position = {382, 475}, .shown = false},
-      {.kind = FaceRow::Canvas, .name = "canvas", .position = {W / 2, H / 2}, .z = 2},
-      {.member = &makeUp::brushTip, .name = "brushTip", .picture = "Brush_100.png",
-       .position = {-100 * SX, static_cast<float>(-158.2 * SY)}, .z = -100, .eraser = true},
-      {.member = &makeUp::necklaceSprite, .name = "necklaceSprite",
-       .picture = numberedPicture("nacklece_makeup_%d.png", nackless1), .position = {384, 230},
-       .scale = Vec2{static_cast<float>(1.03 * SX), SY}, .z = 5},
-      {.member = &makeUp::hairSprite, .name = "hairSprite", .picture = numberedPicture("main_hair_%d.png", hair),
-       .position = {382, 432}, .z = 6},
-      {.member = &makeUp::earringSprite, .name = "earringSprite",
-       .picture = numberedPicture("makeup_earring_%d.png", earring1), .position = {384, 502}, .z = 7},
-      {.member = &makeUp::toolPanel, .name = "toolPanel", .picture = isIphone5 ? "spa_pannel1.png" : "spa_pannel.png",
-       .position = {W / 2, 512 * SY}, .z = 9},
-      {.kind = FaceRow::ToolLayer, .name = "toolLayer", .position = {0, 40}, .z = 10},
-      {.member = &makeUp::lipstickTool, .name = "lipstickTool", .picture = "Lipstic_move_1.png", .anchor = held,
-       .z = 20, .shown = false},
-      {.member = &makeUp::eyeShadowBrush, .name = "eyeShadowBrush", .picture = "eyeshadow_brush_move.png",
-       .anchor = held, .z = 20, .shown = false},
-      {.member = &makeUp::blushBrush, .name = "blushBrush", .picture = "brush5_mask.png", .anchor = held, .z = 20,
-       .shown = false},
+  // In the order added to the scene layer; pictures are scaled by (SX, SY)
+  // and placed at bare design points unless the row says otherwise.
+  const Row rows[] = {
+      {.name = "background", .file = "makeup_bg.png", .place = {.share = {0.5f, 0.5f}},
+       .keep = keep<&makeUp::background>},
+      {.name = "eyeWhiteSprite", .file = "eye_whit_part1.png", .place = {.at = {383, 633.3f}},
+       .keep = keep<&makeUp::eyeWhiteSprite>},
+      {.name = "eyeballSprite", .file = "eyeball_main_%d.png", .number = &eyeBallNo, .place = {.at = {385, 635.3f}},
+       .keep = keep<&makeUp::eyeballSprite>},
+      {.name = "character", .file = "makeup_character.png", .place = {.share = {0.5f, 0}, .at = {0, 494}, .fit = true},
+       .keep = keep<&makeUp::character>},
+      {.name = "characterPhoto", .file = "makeup_character.png", .sameAs = placeOf<&makeUp::character>, .hidden = true,
+       .keep = keep<&makeUp::characterPhoto>},
+      {.name = "eyeShadowSprite", .file = "eyesadow_makeup_%d.png", .number = &eyeShadow, .place = {.at = {381, 640}},
+       .hiddenBelowOne = true, .keep = keep<&makeUp::eyeShadowSprite>},
+      {.name = "eyeShadowPhoto", .file = "eyesadow_makeup_%d.png", .number = &eyeShadow,
+       .sameAs = placeOf<&makeUp::eyeShadowSprite>, .hidden = true, .hiddenBelowOne = true,
+       .keep = keep<&makeUp::eyeShadowPhoto>},
+      {.name = "eyelashSprite", .file = "eyelesh_makeup_%d.png", .number = &eyeLesh, .z = 5,
+       .place = {.at = {381, 649}},
+       .keep = keep<&makeUp::eyelashSprite>},
+      {.name = "blushSprite", .file = "blush_makeup_%d.png", .number = &faceshadow, .place = {.at = {384, 528}},
+       .hiddenBelowOne = true, .keep = keep<&makeUp::blushSprite>},
+      {.name = "blushPhoto", .file = "blush_makeup_%d.png", .number = &faceshadow,
+       .sameAs = placeOf<&makeUp::blushSprite>, .hidden = true, .hiddenBelowOne = true, .keep = keep<&makeUp::blushPhoto>},
+      {.name = "lipsSprite", .file = "lipstic_makeup_%d.png", .number = &lips, .place = {.at = {382, 475}},
+       .keep = keep<&makeUp::lipsSprite>},
+      {.name = "lipsPhoto", .file = "lipstic_makeup_%d.png", .number = &lips, .sameAs = placeOf<&makeUp::lipsSprite>,
+       .keep = keep<&makeUp::lipsPhoto>},
+      {.name = "lipsSecondLayer", .file = "lipstic_makeup_%d.png", .number = &lips, .place = {.at = {382, 475}},
+       .hidden = true, .keep = keep<&makeUp::lipsSecondLayer>},
+      {.name = "canvas", .kind = NodeKind::Canvas, .z = 2, .place = {.share = {0.5f, 0.5f}}, .scaleBy = ScaleBy::AsIs,
+       .keep = keep<&makeUp::canvas>},
+      {.name = "brushTip", .file = "Brush_100.png", .z = -100, .place = {.at = {-100, -158.2f}, .fit = true},
+       .colour = Color3B{255, 0, 0}, .blend = blend::kErase, .keep = keep<&makeUp::brushTip>},
+      {.name = "necklaceSprite", .file = "nacklece_makeup_%d.png", .number = &nackless1, .z = 5,
+       .place = {.at = {384, 230}}, .scale = {1.03f, 1}, .keep = keep<&makeUp::necklaceSprite>},
+      {.name = "hairSprite", .file = "main_hair_%d.png", .number = &hair, .z = 6, .place = {.at = {382, 432}},
+       .keep = keep<&makeUp::hairSprite>},
+      {.name = "earringSprite", .file = "makeup_earring_%d.png", .number = &earring1, .z = 7,
+       .place = {.at = {384, 502}},
+       .keep = keep<&makeUp::earringSprite>},
+      {.name = "toolPanel", .file = "spa_pannel.png", .tallFile = "spa_pannel1.png", .z = 9,
+       .place = {.share = {0.5f, 0}, .at = {0, 512}, .fit = true}, .keep = keep<&makeUp::toolPanel>},
+      // The tool layer's icons and arrows are added right after it.
+      {.name = "toolLayer", .kind = NodeKind::Layer, .z = 10, .place = {.at = {0, 40}}, .scaleBy = ScaleBy::AsIs,
+       .keep = keep<&makeUp::toolLayer>, .then = [](makeUp& scene) { scene.buildToolLayer(); }},
+      {.name = "lipstickTool", .file = "Lipstic_move_1.png", .z = 20, .anchor = held, .hidden = true,
+       .keep = keep<&makeUp::lipstickTool>},
+      {.name = "eyeShadowBrush", .file = "eyeshadow_brush_move.png", .z = 20, .anchor = held, .hidden = true,
+       .keep = keep<&makeUp::eyeShadowBrush>},
+      {.name = "blushBrush", .file = "brush5_mask.png", .z = 20, .anchor = held, .hidden = true,
+       .keep = keep<&makeUp::blushBrush>},
       // Hidden until the end of the build, when the first strip is on screen.
-      {.member = &makeUp::sidePanel, .name = "sidePanel", .picture = "side_pannel.png",
-       .position = {static_cast<float>(693.99 * SX), 565 * SY - 10}, .z = 10, .shown = false, .tag = kSidePanelTag},
-      {.member = &makeUp::nextButton, .name = "nextButton", .picture = "Setting_Next.png",
-       .position = {static_cast<float>(713.97 * SX), 950 * SY + POS}, .z = 20},
+      {.name = "sidePanel", .file = "side_pannel.png", .z = 10,
+       .place = {.at = {693.99f, 565}, .fit = true, .plus = {0, -10}}, .hidden = true, .tag = kSidePanelTag,
+       .keep = keep<&makeUp::sidePanel>},
+      {.name = "nextButton", .file = "Setting_Next.png", .z = 20,
+       .place = {.at = {713.97f, 950}, .fit = true, .raise = true},
+       .keep = keep<&makeUp::nextButton>},
   };
-
-  for (const FaceRow& row : rows) {
-    if (row.kind == FaceRow::Canvas) {
-      canvas = RenderTexture::create(static_cast<int>(W), static_cast<int>(H));
-      canvas->setName(row.name);
-      canvas->setPosition(row.position);
-      addChild(canvas, row.z);
-      continue;
-    }
-    if (row.kind == FaceRow::ToolLayer) {
-      toolLayer = Layer::create();
-      toolLayer->setName(row.name);
-      toolLayer->setPosition(row.position);
-      addChild(toolLayer, row.z);
-      buildToolLayer();
-      continue;
-    }
-    Vec2 at = row.samePlaceAs ? (this->*row.samePlaceAs)->position() : row.position;
-    Sprite* sprite = addPicture(this, row.name, row.picture, at, row.scale.value_or(Vec2{SX, SY}), row.z);
-    sprite->setAnchor(row.anchor);
-    sprite->setVisible(row.shown);
-    sprite->setTag(row.tag);
-    if (row.eraser) {
-      sprite->setColor({255, 0, 0});
-      sprite->setBlendFunc(blend::kErase);
-    }
-    this->*row.member = sprite;
-  }
+  buildTable(*this, rows, {.tag = 0, .tagPicturesOnly = true});
 }
 
 void makeUp::buildToolLayer() {
@@ -217,13 +178,13 @@ bool makeUp::onTouchBegan(Touch& touch, Event&) {
 
 void makeUp::onTouchMoved(Touch& touch, Event&) {
   convertTouch(touch, false);
-  if (activeTool != 0) paintStroke(touch);
+  if (activeTool != kNoTool) paintStroke(touch);
 }
 
 void makeUp::onTouchEnded(Touch& touch, Event&) {
   convertTouch(touch, true);
   if (nextButton->boundingBox().contains(touchPoint)) handOver();  // and go on: a held tool is put back
-  if (activeTool == 2 || activeTool == 3 || activeTool == 4) {
+  if (activeTool == kEyeShadowBrush || activeTool == kLipstick || activeTool == kBlushBrush) {
     putToolBack();
     return;
   }

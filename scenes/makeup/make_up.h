@@ -45,6 +45,9 @@ class makeUp : public ScreenLayer {
   // of the tool in the hand to the colour chosen last.
   void TakePhoto();
 
+  // The painting tool in the hand, as activeTool holds it.
+  enum Tool : int { kNoTool = 0, kEyeShadowBrush = 2, kLipstick = 3, kBlushBrush = 4 };
+
   // A category of the tool layer (make_up_layout.h).
   struct Category;
 

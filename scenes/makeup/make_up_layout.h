@@ -108,14 +108,14 @@ struct makeUp::Category {
 namespace makeup_layout {
 
 inline const std::array<makeUp::Category, 8> kCategories{{
-    {&makeUp::eyeColourIcon, nullptr, 1, nullptr, 0, std::nullopt},
-    {&makeUp::hairIcon, nullptr, 2, nullptr, 0, kParkedY},
-    {&makeUp::eyelashIcon, nullptr, 3, nullptr, 0, 265.0f},
-    {&makeUp::eyeShadowIcon, &makeUp::eyeShadowBrushIcon, 4, &makeUp::eyeShadowBrush, 2, kParkedY},
-    {&makeUp::lipstickIcon, nullptr, 6, &makeUp::lipstickTool, 3, kParkedY},
-    {&makeUp::blushIcon, &makeUp::blushBrushIcon, 5, &makeUp::blushBrush, 4, kParkedY},
-    {&makeUp::earringIcon, nullptr, 7, nullptr, 0, kParkedY},
-    {&makeUp::necklaceIcon, nullptr, 8, nullptr, 0, kParkedY},
+    {&makeUp::eyeColourIcon, nullptr, 1, nullptr, makeUp::kNoTool, std::nullopt},
+    {&makeUp::hairIcon, nullptr, 2, nullptr, makeUp::kNoTool, kParkedY},
+    {&makeUp::eyelashIcon, nullptr, 3, nullptr, makeUp::kNoTool, 265.0f},
+    {&makeUp::eyeShadowIcon, &makeUp::eyeShadowBrushIcon, 4, &makeUp::eyeShadowBrush, makeUp::kEyeShadowBrush, kParkedY},
+    {&makeUp::lipstickIcon, nullptr, 6, &makeUp::lipstickTool, makeUp::kLipstick, kParkedY},
+    {&makeUp::blushIcon, &makeUp::blushBrushIcon, 5, &makeUp::blushBrush, makeUp::kBlushBrush, kParkedY},
+    {&makeUp::earringIcon, nullptr, 7, nullptr, makeUp::kNoTool, kParkedY},
+    {&makeUp::necklaceIcon, nullptr, 8, nullptr, makeUp::kNoTool, kParkedY},
 }};
 
 }  // namespace makeup_layout

@@ -35,10 +35,10 @@ struct ToolRow {
 };
 
 const ToolRow kTools[] = {
-    {2, &makeUp::eyeShadowBrush, &makeUp::eyeShadowBrushIcon, &makeUp::eyeShadowSprite, &makeUp::eyelashSprite,
+    {makeUp::kEyeShadowBrush, &makeUp::eyeShadowBrush, &makeUp::eyeShadowBrushIcon, &makeUp::eyeShadowSprite, &makeUp::eyelashSprite,
      {-20, 117}, true},
-    {3, &makeUp::lipstickTool, &makeUp::lipstickIcon, &makeUp::lipsSprite, &makeUp::lipsSprite, {-5, 180}, false},
-    {4, &makeUp::blushBrush, &makeUp::blushBrushIcon, &makeUp::blushSprite, &makeUp::blushSprite, {5, 30}, false},
+    {makeUp::kLipstick, &makeUp::lipstickTool, &makeUp::lipstickIcon, &makeUp::lipsSprite, &makeUp::lipsSprite, {-5, 180}, false},
+    {makeUp::kBlushBrush, &makeUp::blushBrush, &makeUp::blushBrushIcon, &makeUp::blushSprite, &makeUp::blushSprite, {5, 30}, false},
 };
 
 const ToolRow* toolRow(int tool) {
@@ -78,16 +78,16 @@ void storeAndFlush(const char* key, int value) {
 void makeUp::takeUpTool(int tool) {
   const float SX = fitScaleX(), SY = fitScaleY();
   switch (tool) {
-    case 2:
-      activeTool = 2;
+    case kEyeShadowBrush:
+      activeTool = kEyeShadowBrush;
       pulseToFit(eyeShadowBrushIcon, SX, SY);
       pulseToFit(eyeShadowIcon, SX, SY);
       eyeShadowBrushIcon->setVisible(false);
       eyeShadowBrush->setPosition(touchPoint);
       eyeShadowBrush->setVisible(true);
       break;
-    case 3:
-      activeTool = 3;
+    case kLipstick:
+      activeTool = kLipstick;
       // Half size at the design resolution; it stays for later strokes of every tool.
       brushTip->setScale(((SX + SY) * 0.5f) / 2);
       lipstickIcon->setVisible(false);
@@ -95,8 +95,8 @@ void makeUp::takeUpTool(int tool) {
       lipstickTool->setPosition(lipstickIcon->position());
       lipstickTool->setVisible(true);
       break;
-    case 4:
-      activeTool = 4;
+    case kBlushBrush:
+      activeTool = kBlushBrush;
       pulseToFit(blushIcon, SX, SY);
       pulseToFit(blushBrushIcon, SX, SY);
       blushBrushIcon->setVisible(false);
@@ -149,7 +149,7 @@ void makeUp::putToolBack() {
   tool->setPosition(icon->position());
   tool->setVisible(false);
   (this->*row->overlay)->setTag(0);
-  activeTool = 0;
+  activeTool = kNoTool;
 }
 
 void makeUp::TakePhoto() {
@@ -172,14 +172,14 @@ void makeUp::TakePhoto() {
   drawCopy(characterPhoto);
   drawCopy(lipsPhoto);
   switch (activeTool) {
-    case 2:
+    case kEyeShadowBrush:
       drawPaintedCopy(blushSprite, blushPhoto);
       storeAndFlush("Eye_shadoNo", eyeShadow);
       eyeShadowSprite->setPicture(numberedPicture("eyesadow_makeup_%d.png", eyeShadow));
       eyeShadowPhoto->setPicture(numberedPicture("eyesadow_makeup_%d.png", eyeShadow));
       eyeShadowSprite->setVisible(true);
       break;
-    case 3:
+    case kLipstick:
       drawPaintedCopy(blushSprite, blushPhoto);
       drawPaintedCopy(eyeShadowSprite, eyeShadowPhoto);
       lipsSprite->setPicture(numberedPicture("lipstic_makeup_%d.png", lips));
@@ -188,7 +188,7 @@ void makeUp::TakePhoto() {
       lipsSecondLayer->setVisible(true);
       lipsPhoto->setPicture(numberedPicture("lipstic_makeup_%d.png", lips));
       break;
-    case 4:
+    case kBlushBrush:
       drawPaintedCopy(eyeShadowSprite, eyeShadowPhoto);
       blushSprite->setPicture(numberedPicture("blush_makeup_%d.png", faceshadow));
       blushSprite->setVisible(true);

@@ -1,18 +1,17 @@
 #include "scenes/menus/level_screen.h"
 
+#include "app/build_table.h"
 #include "app/game_state.h"
 #include "app/navigation.h"
 #include "app/tall_screen.h"
 #include "engine/actions/action.h"
 #include "engine/core/log.h"
-#include "scenes/menus/build_table.h"
 
 using namespace engine;
-using menus::Raise;
 
 namespace {
 
-using Row = menus::PictureRow<LevelScreen>;
+using Row = BuildRow<LevelScreen>;
 
 // The activity pictures stay on the screen layer, where the touch is tested:
 // carried by contentLayer, its rest at y 100 would push the dress-up card
@@ -22,15 +21,23 @@ using Row = menus::PictureRow<LevelScreen>;
 constexpr int kContentZ = 1, kCloudZ = 2;
 
 const Row kPictures[] = {
-    // member                        parent    name             file                  z        window share  position        raise        scale   anchor
-    {&LevelScreen::background,    nullptr,  "background",    "level_bg.png",       0,       {0.5f, 0.5f}, {0, 0},         Raise::No,   {1, 1}, {0.5f, 0.5f}},
-    {nullptr,                     nullptr,  "snow",          "tovrain_snow.plist", 0,       {0.5f, 0},    {0, 1100},      Raise::Tall, {1, 1}, {0.5f, 0.5f}},
-    {&LevelScreen::homeButton,    nullptr,  "homeButton",    "home.png",           0,       {0, 0},       {60, 950},      Raise::Tall, {1, 1}, {0.5f, 0.5f}},
-    {&LevelScreen::spaButton,     nullptr,  "spaButton",     "spa.png",            0,       {0, 0},       {160, 230},     Raise::No,   {1, 1}, {0.5f, 0.5f}},
-    {&LevelScreen::makeUpButton,  nullptr,  "makeUpButton",  "make_up.png",        0,       {0, 0},       {240, 500},     Raise::No,   {1, 1}, {0.5f, 0.5f}},
-    {&LevelScreen::dressUpButton, nullptr,  "dressUpButton", "dress_up.png",       0,       {0, 0},       {570, 870},     Raise::No,   {1, 1}, {0.5f, 0.5f}},
-    {&LevelScreen::upperCloud,    nullptr,  "upperCloud",    "cloud_Big.png",      kCloudZ, {0, 0},       {-40, 749.61f}, Raise::No,   {1, 1}, {0.5f, 0.5f}},
-    {&LevelScreen::lowerCloud,    nullptr,  "lowerCloud",    "cloud_Big.png",      kCloudZ, {0, 0},       {-70, 600},     Raise::No,   {1, 1}, {0.5f, 0.5f}},
+    {.name = "contentLayer", .kind = NodeKind::Layer, .z = kContentZ, .scaleBy = ScaleBy::AsIs,
+     .keep = keep<&LevelScreen::contentLayer>},
+    {.name = "background", .file = "level_bg.png", .place = {.share = {0.5f, 0.5f}},
+     .keep = keep<&LevelScreen::background>},
+    {.name = "snow", .kind = NodeKind::Particles, .file = "tovrain_snow.plist",
+     .place = {.share = {0.5f, 0}, .at = {0, 1100}, .raise = true}, .scaleBy = ScaleBy::AsIs},
+    {.name = "homeButton", .file = "home.png", .place = {.at = {60, 950}, .raise = true},
+     .keep = keep<&LevelScreen::homeButton>},
+    {.name = "spaButton", .file = "spa.png", .place = {.at = {160, 230}}, .keep = keep<&LevelScreen::spaButton>},
+    {.name = "makeUpButton", .file = "make_up.png", .place = {.at = {240, 500}},
+     .keep = keep<&LevelScreen::makeUpButton>},
+    {.name = "dressUpButton", .file = "dress_up.png", .place = {.at = {570, 870}},
+     .keep = keep<&LevelScreen::dressUpButton>},
+    {.name = "upperCloud", .file = "cloud_Big.png", .z = kCloudZ, .place = {.at = {-40, 749.61f}},
+     .keep = keep<&LevelScreen::upperCloud>},
+    {.name = "lowerCloud", .file = "cloud_Big.png", .z = kCloudZ, .place = {.at = {-70, 600}},
+     .keep = keep<&LevelScreen::lowerCloud>},
 };
 
 // Each picture widens to 1.1 and back, then rests; the rests differ so the
@@ -84,11 +91,7 @@ constexpr float kPressScale = 0.8f, kPressHalf = 0.2f;
 
 bool LevelScreen::init() {
   if (!ScreenLayer::init()) return false;
-  contentLayer = Layer::create();
-  if (!contentLayer) return false;
-  contentLayer->setName("contentLayer");
-  addChild(contentLayer, kContentZ);
-  if (!menus::buildPictures(*this, kPictures)) return false;
+  if (!buildTable(*this, kPictures)) return false;
 
   float fx = fitScaleX(), fy = fitScaleY();
   for (const Pulse& p : kPulses) {

@@ -1,5 +1,6 @@
 #include "scenes/menus/main_screen.h"
 
+#include "app/build_table.h"
 #include "app/game_state.h"
 #include "app/navigation.h"
 #include "app/tall_screen.h"
@@ -7,25 +8,28 @@
 #include "engine/core/log.h"
 #include "host/host_application.h"
 #include "host/platform_helper.h"
-#include "scenes/menus/build_table.h"
 
 using namespace engine;
-using menus::Raise;
 
 namespace {
 
-using Row = menus::PictureRow<MainScreen>;
+using Row = BuildRow<MainScreen>;
 
 // In the order they are added; equal z draws in this order. The buttons start
 // below the screen and slide in.
 const Row kPictures[] = {
-    // member                   parent   name          file                  z  window share  position          raise        scale         anchor
-    {&MainScreen::background, nullptr, "background", "main_bg.png",        0, {0.5f, 0.5f}, {0, 0},           Raise::No,   {1, 1},       {0.5f, 0.5f}},
-    {nullptr,                 nullptr, "snow",       "tovrain_snow.plist", 0, {0.5f, 0},    {0, 1100},        Raise::Tall, {1, 1},       {0.5f, 0.5f}},
-    {&MainScreen::title,      nullptr, "title",      "title.png",          5, {0, 0},       {280, 835},       Raise::Tall, {0.6f, 0.6f}, {0.5f, 0.5f}},
-    {&MainScreen::playButton, nullptr, "playButton", "play.png",           2, {0, 0},       {130, -150},      Raise::No,   {1, 1},       {0.5f, 0.5f}},
-    {&MainScreen::moreButton, nullptr, "moreButton", "more.png",           0, {0, 0},       {121.43f, -150},  Raise::No,   {1, 1},       {0.5f, 0.5f}},
-    {&MainScreen::girl,       nullptr, "girl",       "glenvary_girl.png",  0, {0, 0},       {400, -300},      Raise::Tall, {1, 1},       {0.5f, 0.1f}},
+    {.name = "background", .file = "main_bg.png", .place = {.share = {0.5f, 0.5f}},
+     .keep = keep<&MainScreen::background>},
+    {.name = "snow", .kind = NodeKind::Particles, .file = "tovrain_snow.plist",
+     .place = {.share = {0.5f, 0}, .at = {0, 1100}, .raise = true}, .scaleBy = ScaleBy::AsIs},
+    {.name = "title", .file = "title.png", .z = 5, .place = {.at = {280, 835}, .raise = true}, .scale = {0.6f, 0.6f},
+     .keep = keep<&MainScreen::title>},
+    {.name = "playButton", .file = "play.png", .z = 2, .place = {.at = {130, -150}},
+     .keep = keep<&MainScreen::playButton>},
+    {.name = "moreButton", .file = "more.png", .place = {.at = {121.43f, -150}}, .keep = keep<&MainScreen::moreButton>},
+    {.name = "girl", .file = "glenvary_girl.png", .place = {.at = {400, -300}, .raise = true},
+     .anchor = Vec2{0.5f, 0.1f},
+     .keep = keep<&MainScreen::girl>},
 };
 
 // Where the buttons come to rest and how long each waits between its flips.
@@ -56,7 +60,7 @@ ActionPtr flip() { return sequence(scaleTo(kFlipHalf, 0, 1), scaleTo(kFlipHalf, 
 bool MainScreen::init() {
   if (!ScreenLayer::init()) return false;
   playSound("glenvary_title.mp3");
-  if (!menus::buildPictures(*this, kPictures)) return false;
+  if (!buildTable(*this, kPictures)) return false;
 
   // The title grows from 0.6 to full size on its first flip, then hops.
   title->runAction(repeatForever(sequence(flip(), delay(kTitlePause),

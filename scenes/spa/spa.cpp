@@ -5,6 +5,7 @@
 
 #include <type_traits>
 
+#include "app/build_table.h"
 #include "app/fit_scale.h"
 #include "app/navigation.h"
 #include "app/tall_screen.h"
@@ -22,39 +23,10 @@ using namespace engine;
 
 namespace {
 
-enum class Kind { Picture, Layer, Particles, Canvas };
-enum class Parent { Scene, Tools };
-// How a row's position is read: multiplied by (fx, fy), as it is, the
-// window's centre, another object's position, or a list of points.
-enum class At { Fit, Unscaled, WinCentre, FitPlusTallRaise, SameAs, FitList, UnscaledList };
-// How a row's scale is read: (sx fx, sy fy), (fx, fx), s times avg on both axes, none.
-enum class Scaled { Fit, FitXBoth, Avg, None };
-
-enum Flag : unsigned {
-  kHidden = 1,
-  kMirror126 = 2,  // elements 1, 2 and 6 mirrored horizontally
-  kAnchor = 4,
-  kOpacity0 = 8,
-  kBlack = 16,
-  kErase = 32,
-  kTallPicture = 64,  // "spa_pannel1.png" on tall screens
-};
-
-using Store = void (*)(Spa&, int, Node*);
-using Locate = Vec2 (*)(const Spa&, int);
-
-template <auto M>
-void one(Spa& s, int, Node* n) {
-  using T = std::remove_reference_t<decltype(s.*M)>;
-  s.*M = static_cast<T>(n);
-}
-template <auto M>
-void each(Spa& s, int i, Node* n) {
-  (s.*M)[i] = static_cast<Sprite*>(n);
-}
-
-Vec2 ofCharacter(const Spa& s, int) { return s.character->position(); }
-Vec2 ofBrowHair(const Spa& s, int i) { return s.browHair[i]->position(); }
+// Tool-layer rows sit on this parent; hairs 1, 2 and 6 lie over the left
+// eyebrow and are mirrored.
+constexpr auto kTools = on<&Spa::toolLayer>;
+constexpr unsigned kElements1And2And6 = (1u << 1) | (1u << 2) | (1u << 6);
 
 // List A: the stray eyebrow hairs; B: pimples (both times fx, fy); C: water
 // drops; D: cover spots (both unscaled). Element 0 is unused.
@@ -81,101 +53,6 @@ const Vec2 kCoverSpots[31] = {
     {368.03f, 750.61f}, {419.94f, 748.61f}, {442.9f, 570.9f},   {333.08f, 567.91f}, {485.83f, 582.88f},
     {416.95f, 536.96f}, {368.03f, 651.77f}, {394.98f, 729.64f}, {330.09f, 538.96f}, {470.86f, 555.93f}};
 
-struct Row {
-  int no;
-  const char* member;
-  Kind kind;
-  const char* file;
-  Parent parent;
-  int z;
-  At at;
-  Vec2 pos;
-  Scaled scaled;
-  Vec2 scale;
-  unsigned flags;
-  Store store;
-  Vec2 anchor = {0.5f, 0.5f};
-  int count = 0;  // arrays: elements 1..count
-  const Vec2* list = nullptr;
-  Locate sameAs = nullptr;
-};
-
-using P = Parent;
-constexpr Kind Pic = Kind::Picture;
-constexpr Parent S = Parent::Scene, T = Parent::Tools;
-
-// The scene in drawing order: siblings of equal z draw in the order they are added.
-const Row kRows[] = {
-    {1, "background", Pic, "Spa_bg.png", S, 0, At::WinCentre, {}, Scaled::Fit, {1, 1}, 0, one<&Spa::background>},
-    {2, "character", Pic, "spa_character.png", S, 0, At::Fit, {370, 480}, Scaled::Fit, {1, 1}, 0, one<&Spa::character>},
-    {3, "characterPhoto", Pic, "spa_character.png", S, 0, At::SameAs, {}, Scaled::Fit, {1, 1}, kHidden,
-     one<&Spa::characterPhoto>, {0.5f, 0.5f}, 0, nullptr, ofCharacter},
-    {4, "eyesClosed", Pic, "biyan_mask.png", S, 3, At::Fit, {380, 645}, Scaled::Fit, {1, 1}, kHidden, one<&Spa::eyesClosed>},
-    {5, "hairTowel", Pic, "hair_towel.png", S, 50, At::Fit, {375, 720}, Scaled::Fit, {1, 1}, 0, one<&Spa::hairTowel>},
-    {6, "toolPanel", Pic, "spa_pannel.png", S, 10, At::Fit, {384, 512}, Scaled::Fit, {1, 1}, kTallPicture,
-     one<&Spa::toolPanel>},
-    {7, "browHair", Pic, "brow1_mask.png", S, 5, At::FitList, {}, Scaled::FitXBoth, {1, 1}, kMirror126,
-     each<&Spa::browHair>, {0.5f, 0.5f}, 6, kBrowHairs},
-    {8, "browHairPhoto", Pic, "brow1_mask.png", S, 2, At::SameAs, {}, Scaled::FitXBoth, {1, 1}, kHidden | kMirror126,
-     each<&Spa::browHairPhoto>, {0.5f, 0.5f}, 6, nullptr, ofBrowHair},
-    {9, "toolLayer", Kind::Layer, nullptr, S, 100, At::Unscaled, {0, 0}, Scaled::None, {}, 0, one<&Spa::toolLayer>},
-    {10, "arrowNext", Pic, "arrow_up_copy.png", T, 10, At::Fit, {738, 240}, Scaled::Fit, {1, 1}, kAnchor,
-     one<&Spa::arrowNext>, {0.7f, 0.5f}},
-    {11, "arrowPrev", Pic, "arrow_up.png", T, 10, At::Fit, {30, 240}, Scaled::Fit, {1, 1}, kAnchor,
-     one<&Spa::arrowPrev>, {0.28f, 0.5f}},
-    {12, "bottle1", Pic, "bottle1_mask.png", T, 10, At::Fit, {250, 172}, Scaled::Fit, {0.9f, 0.9f}, 0, one<&Spa::bottle1>},
-    {13, "sponge", Pic, "spone1_mask.png", T, 10, At::Fit, {242, 230}, Scaled::Fit, {0.9f, 0.9f}, 0, one<&Spa::sponge>},
-    {14, "showerHead", Pic, "shower1_mask.png", T, 10, At::Fit, {550, 150}, Scaled::Fit, {0.9f, 0.9f}, 0,
-     one<&Spa::showerHead>},
-    {15, "towel", Pic, "spa_towel_panel.png", T, 10, At::Fit, {230, 146}, Scaled::Fit, {0.8f, 0.8f}, 0, one<&Spa::towel>},
-    {16, "bottle2", Pic, "bottle2_mask.png", T, 10, At::Fit, {497, 190}, Scaled::Fit, {1, 1}, 0, one<&Spa::bottle2>},
-    {17, "brush2", Pic, "Brush2_mask.png", T, 10, At::Fit, {544, 200}, Scaled::Fit, {1, 1}, 0, one<&Spa::brush2>},
-    {18, "bottle10", Pic, "bottle10_mask.png", T, 10, At::Fit, {106.549599f, 190}, Scaled::Fit, {1, 1}, 0,
-     one<&Spa::bottle10>},
-    {19, "brush1", Pic, "Brush1_mask.png", T, 10, At::Fit, {139.508652f, 200}, Scaled::Fit, {1, 1}, 0, one<&Spa::brush1>},
-    {20, "tweezersThumb", Pic, "browclipper3_thumb.png", T, 10, At::Fit, {330, 150}, Scaled::Fit, {1, 1}, kAnchor,
-     one<&Spa::tweezersThumb>, {0.8f, 0.5f}},
-    {21, "tweezers", Pic, "browclipper_3_mask.png", S, 120, At::Fit, {300, 180}, Scaled::Fit, {1, 1}, kHidden | kAnchor,
-     one<&Spa::tweezers>, {0.8f, 0.5f}},
-    {22, "pimpleToolThumb", Pic, "spa_pimpletool_thumb.png", T, 10, At::Fit, {540, 130}, Scaled::Fit, {1, 1}, 0,
-     one<&Spa::pimpleToolThumb>},
-    {23, "pimpleTool", Pic, "spa_pimpletool.png", T, 10, At::Fit, {496871232, 170}, Scaled::Fit, {1, 1}, kAnchor,
-     one<&Spa::pimpleTool>, {0.5f, 0.1f}},
-    {24, "plate", Pic, "spa_plate.png", T, 10, At::Fit, {181, 180}, Scaled::Fit, {1, 1}, 0, one<&Spa::plate>},
-    {25, "plateTop", Pic, "spa_plate_top.png", T, 50, At::Fit, {181, 180}, Scaled::Fit, {1, 1}, 0, one<&Spa::plateTop>},
-    {26, "cucumber1", Pic, "spa_panel_cuke.png", T, 10, At::Fit, {231, 200}, Scaled::Fit, {1, 1}, 0, one<&Spa::cucumber1>},
-    {27, "cucumber2", Pic, "spa_panel_cuke.png", T, 10, At::Fit, {331, 200}, Scaled::Fit, {1, 1}, 0, one<&Spa::cucumber2>},
-    {28, "steamerThumb", Pic, "stream_thumb.png", T, 10, At::Fit, {413, 210}, Scaled::Fit, {1, 1}, 0,
-     one<&Spa::steamerThumb>},
-    {29, "steamer", Pic, "spa_steam.png", T, 50, At::Fit, {4109883, 200}, Scaled::Fit, {1, 1}, 0, one<&Spa::steamer>},
-    {30, "steam", Kind::Particles, "steam.plist", T, 51, At::Fit, {450, 220}, Scaled::Avg, {0.4f, 0.4f}, kHidden,
-     one<&Spa::steam>},
-    {31, "dust", Pic, "spa_dust.png", S, 5, At::Fit, {384, 640}, Scaled::Fit, {1, 1}, 0, one<&Spa::dust>},
-    {32, "dust2a", Pic, "spa_dust2.png", S, 5, At::Fit, {400, 610}, Scaled::Fit, {1, 1}, 0, one<&Spa::dust2a>},
-    {33, "dust2b", Pic, "spa_dust2.png", S, -10, At::Fit, {372, 610}, Scaled::Fit, {1, 1}, 0, one<&Spa::dust2b>},
-    {34, "pimple", Pic, "spa_pimple.png", S, 5, At::FitList, {}, Scaled::Fit, {1, 1}, 0, each<&Spa::pimple>,
-     {0.5f, 0.5f}, 10, kPimples},
-    // Shown until Reset hides it at the end of the build.
-    {35, "soapFoam", Pic, "sop_mask.png", S, 10, At::Unscaled, {380, 610}, Scaled::Fit, {1, 1}, 0, one<&Spa::soapFoam>},
-    {36, "faceMask1", Pic, "mask1.png", S, 10, At::Unscaled, {380, 610}, Scaled::Fit, {1, 1}, kHidden, one<&Spa::faceMask1>},
-    {37, "faceMask2", Pic, "mask2.png", S, 0, At::Unscaled, {380, 610}, Scaled::Fit, {1, 1}, kHidden, one<&Spa::faceMask2>},
-    {38, "waterDrop", Pic, "spa_water.png", S, 2, At::UnscaledList, {}, Scaled::Avg, {1, 1}, kOpacity0,
-     each<&Spa::waterDrop>, {0.5f, 0.5f}, 10, kWaterDrops},
-    {39, "brushTip", Pic, "Brush_100.png", S, -1000, At::Fit, {-100, -100}, Scaled::Avg, {1, 1}, kErase,
-     one<&Spa::brushTip>},
-    {40, "canvas", Kind::Canvas, nullptr, S, 0, At::WinCentre, {}, Scaled::None, {}, 0, one<&Spa::canvas>},
-    {41, "showerSpray", Kind::Particles, "shower2.plist", S, 20, At::Unscaled, {100, 100}, Scaled::Fit, {1.5f, 1.5f},
-     kHidden, one<&Spa::showerSpray>},
-    {42, "secondBrushTip", Pic, "Brush_100.png", S, -200, At::Fit, {600, -350}, Scaled::Avg, {1, 1}, 0,
-     one<&Spa::secondBrushTip>},
-    {43, "coverSpot", Pic, "Brush_100.png", S, 100, At::UnscaledList, {}, Scaled::Fit, {0.4f, 0.4f}, kBlack | kHidden,
-     each<&Spa::coverSpot>, {0.5f, 0.5f}, 30, kCoverSpots},
-    {44, "nextButton", Pic, "Setting_Next.png", S, 20, At::FitPlusTallRaise, {713.97f, 950}, Scaled::Fit, {1, 1}, 0,
-     one<&Spa::nextButton>},
-};
-
-// The row after which the water drops start their idle animation.
-constexpr int kLastDropRow = 38;
 constexpr uint8_t kDimArrow = 150;
 
 // Tall screens: the layer squashed, the backdrop stretched, the tools lowered.
@@ -184,66 +61,107 @@ constexpr Vec2 kTallToolLayerAt{0, -120};
 // The blink: eyes shut for 0.2 s in every 3.2 s.
 constexpr float kBlinkShut = 0.2f, kBlinkOpen = 3.0f;
 
-Node* makeObject(const Row& row, int index) {
-  Size win = Director::current()->winSize();
-  Node* node = nullptr;
-  switch (row.kind) {
-    case Kind::Picture: {
-      const char* file = (row.flags & kTallPicture) && isIphone5 ? "spa_pannel1.png" : row.file;
-      node = Sprite::create(file);
-      break;
-    }
-    case Kind::Layer: node = Layer::create(); break;
-    case Kind::Particles: node = ParticleSystemNode::create(row.file); break;
-    case Kind::Canvas: node = RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height)); break;
-  }
-  if (!node) return nullptr;
-  node->setName(row.count ? numberedName(row.member, index) : row.member);
-  node->setTag(0);
-  return node;
-}
-
 }  // namespace
 
 Spa::~Spa() = default;
 
 void Spa::buildObjects() {
-  const float fx = fitScaleX(), fy = fitScaleY(), avg = (fx + fy) / 2;
-  Size win = Director::current()->winSize();
-  for (const Row& row : kRows) {
-    for (int i = row.count ? 1 : 0; i <= row.count; ++i) {
-      Node* node = makeObject(row, i);
-      if (!node) continue;
-      Vec2 p = row.list ? row.list[i] : row.pos;
-      switch (row.at) {
-        case At::Fit:
-        case At::FitList: p = {p.x * fx, p.y * fy}; break;
-        case At::Unscaled:
-        case At::UnscaledList: break;
-        case At::WinCentre: p = {win.width / 2, win.height / 2}; break;
-        case At::FitPlusTallRaise: p = {p.x * fx, p.y * fy + static_cast<float>(Isiphone5POS)}; break;
-        case At::SameAs: p = row.sameAs(*this, i); break;
-      }
-      node->setPosition(p);
-      switch (row.scaled) {
-        case Scaled::Fit: node->setScale(row.scale.x * fx, row.scale.y * fy); break;
-        case Scaled::FitXBoth: node->setScale(fx, fx); break;
-        case Scaled::Avg: node->setScale(row.scale.x * avg); break;
-        case Scaled::None: break;
-      }
-      if (row.flags & kAnchor) node->setAnchor(row.anchor);
-      if (row.flags & kHidden) node->setVisible(false);
-      if (row.flags & kOpacity0) node->setOpacity(0);
-      if (row.flags & kBlack) node->setColor({0, 0, 0});
-      if (row.flags & kErase) node->setBlendFunc(blend::kErase);
-      if ((row.flags & kMirror126) && (i == 1 || i == 2 || i == 6)) static_cast<Sprite*>(node)->setFlippedX(true);
-      if (row.parent == T) panelScale[node] = {node->scaleX(), node->scaleY()};
-      Node* parent = row.parent == S ? static_cast<Node*>(this) : toolLayer;
-      if (parent) parent->addChild(node, row.z);
-      row.store(*this, i, node);
-    }
-    if (row.no == kLastDropRow) startWaterDrops();
-  }
+  // The scene in drawing order: siblings of equal z draw in the order they are added.
+  static const BuildRow<Spa> kRows[] = {
+      {.name = "background", .file = "Spa_bg.png", .place = {.share = {0.5f, 0.5f}}, .keep = keep<&Spa::background>},
+      {.name = "character", .file = "spa_character.png", .place = {.at = {370, 480}, .fit = true},
+       .keep = keep<&Spa::character>},
+      {.name = "characterPhoto", .file = "spa_character.png", .sameAs = placeOf<&Spa::character>, .hidden = true,
+       .keep = keep<&Spa::characterPhoto>},
+      {.name = "eyesClosed", .file = "biyan_mask.png", .z = 3, .place = {.at = {380, 645}, .fit = true}, .hidden = true,
+       .keep = keep<&Spa::eyesClosed>},
+      {.name = "hairTowel", .file = "hair_towel.png", .z = 50, .place = {.at = {375, 720}, .fit = true},
+       .keep = keep<&Spa::hairTowel>},
+      {.name = "toolPanel", .file = "spa_pannel.png", .tallFile = "spa_pannel1.png", .z = 10,
+       .place = {.at = {384, 512}, .fit = true}, .keep = keep<&Spa::toolPanel>},
+      {.name = "browHair", .file = "brow1_mask.png", .z = 5, .place = {.fit = true}, .list = kBrowHairs, .count = 6,
+       .scaleBy = ScaleBy::FitXBoth, .mirrored = kElements1And2And6, .keep = keepEach<&Spa::browHair>},
+      {.name = "browHairPhoto", .file = "brow1_mask.png", .z = 2, .sameAs = placeOfEach<&Spa::browHair>, .count = 6,
+       .scaleBy = ScaleBy::FitXBoth, .hidden = true, .mirrored = kElements1And2And6,
+       .keep = keepEach<&Spa::browHairPhoto>},
+      {.name = "toolLayer", .kind = NodeKind::Layer, .z = 100, .scaleBy = ScaleBy::AsIs, .keep = keep<&Spa::toolLayer>},
+      {.name = "arrowNext", .file = "arrow_up_copy.png", .parent = kTools, .z = 10,
+       .place = {.at = {738, 240}, .fit = true}, .anchor = Vec2{0.7f, 0.5f}, .keep = keep<&Spa::arrowNext>},
+      {.name = "arrowPrev", .file = "arrow_up.png", .parent = kTools, .z = 10, .place = {.at = {30, 240}, .fit = true},
+       .anchor = Vec2{0.28f, 0.5f}, .keep = keep<&Spa::arrowPrev>},
+      {.name = "bottle1", .file = "bottle1_mask.png", .parent = kTools, .z = 10,
+       .place = {.at = {250, 172}, .fit = true}, .scale = {0.9f, 0.9f}, .keep = keep<&Spa::bottle1>},
+      {.name = "sponge", .file = "spone1_mask.png", .parent = kTools, .z = 10, .place = {.at = {242, 230}, .fit = true},
+       .scale = {0.9f, 0.9f}, .keep = keep<&Spa::sponge>},
+      {.name = "showerHead", .file = "shower1_mask.png", .parent = kTools, .z = 10,
+       .place = {.at = {550, 150}, .fit = true}, .scale = {0.9f, 0.9f}, .keep = keep<&Spa::showerHead>},
+      {.name = "towel", .file = "spa_towel_panel.png", .parent = kTools, .z = 10,
+       .place = {.at = {230, 146}, .fit = true}, .scale = {0.8f, 0.8f}, .keep = keep<&Spa::towel>},
+      {.name = "bottle2", .file = "bottle2_mask.png", .parent = kTools, .z = 10,
+       .place = {.at = {497, 190}, .fit = true}, .keep = keep<&Spa::bottle2>},
+      {.name = "brush2", .file = "Brush2_mask.png", .parent = kTools, .z = 10, .place = {.at = {544, 200}, .fit = true},
+       .keep = keep<&Spa::brush2>},
+      {.name = "bottle10", .file = "bottle10_mask.png", .parent = kTools, .z = 10,
+       .place = {.at = {106.549599f, 190}, .fit = true}, .keep = keep<&Spa::bottle10>},
+      {.name = "brush1", .file = "Brush1_mask.png", .parent = kTools, .z = 10,
+       .place = {.at = {139.508652f, 200}, .fit = true}, .keep = keep<&Spa::brush1>},
+      {.name = "tweezersThumb", .file = "browclipper3_thumb.png", .parent = kTools, .z = 10,
+       .place = {.at = {330, 150}, .fit = true}, .anchor = Vec2{0.8f, 0.5f}, .keep = keep<&Spa::tweezersThumb>},
+      {.name = "tweezers", .file = "browclipper_3_mask.png", .z = 120, .place = {.at = {300, 180}, .fit = true},
+       .anchor = Vec2{0.8f, 0.5f}, .hidden = true, .keep = keep<&Spa::tweezers>},
+      {.name = "pimpleToolThumb", .file = "spa_pimpletool_thumb.png", .parent = kTools, .z = 10,
+       .place = {.at = {540, 130}, .fit = true}, .keep = keep<&Spa::pimpleToolThumb>},
+      {.name = "pimpleTool", .file = "spa_pimpletool.png", .parent = kTools, .z = 10,
+       .place = {.at = {496871232, 170}, .fit = true}, .anchor = Vec2{0.5f, 0.1f}, .keep = keep<&Spa::pimpleTool>},
+      {.name = "plate", .file = "spa_plate.png", .parent = kTools, .z = 10, .place = {.at = {181, 180}, .fit = true},
+       .keep = keep<&Spa::plate>},
+      {.name = "plateTop", .file = "spa_plate_top.png", .parent = kTools, .z = 50,
+       .place = {.at = {181, 180}, .fit = true}, .keep = keep<&Spa::plateTop>},
+      {.name = "cucumber1", .file = "spa_panel_cuke.png", .parent = kTools, .z = 10,
+       .place = {.at = {231, 200}, .fit = true}, .keep = keep<&Spa::cucumber1>},
+      {.name = "cucumber2", .file = "spa_panel_cuke.png", .parent = kTools, .z = 10,
+       .place = {.at = {331, 200}, .fit = true}, .keep = keep<&Spa::cucumber2>},
+      {.name = "steamerThumb", .file = "stream_thumb.png", .parent = kTools, .z = 10,
+       .place = {.at = {413, 210}, .fit = true}, .keep = keep<&Spa::steamerThumb>},
+      {.name = "steamer", .file = "spa_steam.png", .parent = kTools, .z = 50,
+       .place = {.at = {4109883, 200}, .fit = true}, .keep = keep<&Spa::steamer>},
+      {.name = "steam", .kind = NodeKind::Particles, .file = "steam.plist", .parent = kTools, .z = 51,
+       .place = {.at = {450, 220}, .fit = true}, .scale = {0.4f, 0.4f}, .scaleBy = ScaleBy::Average, .hidden = true,
+       .keep = keep<&Spa::steam>},
+      {.name = "dust", .file = "spa_dust.png", .z = 5, .place = {.at = {384, 640}, .fit = true},
+       .keep = keep<&Spa::dust>},
+      {.name = "dust2a", .file = "spa_dust2.png", .z = 5, .place = {.at = {400, 610}, .fit = true},
+       .keep = keep<&Spa::dust2a>},
+      {.name = "dust2b", .file = "spa_dust2.png", .z = -10, .place = {.at = {372, 610}, .fit = true},
+       .keep = keep<&Spa::dust2b>},
+      {.name = "pimple", .file = "spa_pimple.png", .z = 5, .place = {.fit = true}, .list = kPimples, .count = 10,
+       .keep = keepEach<&Spa::pimple>},
+      // Shown until Reset hides it at the end of the build.
+      {.name = "soapFoam", .file = "sop_mask.png", .z = 10, .place = {.at = {380, 610}}, .keep = keep<&Spa::soapFoam>},
+      {.name = "faceMask1", .file = "mask1.png", .z = 10, .place = {.at = {380, 610}}, .hidden = true,
+       .keep = keep<&Spa::faceMask1>},
+      {.name = "faceMask2", .file = "mask2.png", .place = {.at = {380, 610}}, .hidden = true,
+       .keep = keep<&Spa::faceMask2>},
+      {.name = "waterDrop", .file = "spa_water.png", .z = 2, .list = kWaterDrops, .count = 10,
+       .scaleBy = ScaleBy::Average, .opacity = 0, .keep = keepEach<&Spa::waterDrop>,
+       .then = [](Spa& spa) { spa.startWaterDrops(); }},
+      {.name = "brushTip", .file = "Brush_100.png", .z = -1000, .place = {.at = {-100, -100}, .fit = true},
+       .scaleBy = ScaleBy::Average, .blend = blend::kErase, .keep = keep<&Spa::brushTip>},
+      {.name = "canvas", .kind = NodeKind::Canvas, .place = {.share = {0.5f, 0.5f}}, .scaleBy = ScaleBy::AsIs,
+       .keep = keep<&Spa::canvas>},
+      {.name = "showerSpray", .kind = NodeKind::Particles, .file = "shower2.plist", .z = 20,
+       .place = {.at = {100, 100}}, .scale = {1.5f, 1.5f}, .hidden = true, .keep = keep<&Spa::showerSpray>},
+      {.name = "secondBrushTip", .file = "Brush_100.png", .z = -200, .place = {.at = {600, -350}, .fit = true},
+       .scaleBy = ScaleBy::Average, .keep = keep<&Spa::secondBrushTip>},
+      {.name = "coverSpot", .file = "Brush_100.png", .z = 100, .list = kCoverSpots, .count = 30, .scale = {0.4f, 0.4f},
+       .hidden = true, .colour = Color3B{0, 0, 0}, .keep = keepEach<&Spa::coverSpot>},
+      {.name = "nextButton", .file = "Setting_Next.png", .z = 20,
+       .place = {.at = {713.97f, 950}, .fit = true, .raise = true}, .keep = keep<&Spa::nextButton>},
+  };
+  buildTable(*this, kRows, {.tag = 0});
+  // A tool pulses back to the size it was built at.
+  if (toolLayer)
+    for (Node* tool : toolLayer->children()) panelScale[tool] = {tool->scaleX(), tool->scaleY()};
   eraser.attach(canvas);
 }
 
@@ -326,7 +244,7 @@ void Spa::photo_init() {
     eraser.copiedUnder(characterPhoto, soapFoam);
     canvasHoldsFaceCopy = true;
   }
-  Sprite* layer = activeTool == 1 ? soapFoam : activeTool == 4 ? faceMask1 : activeTool == 5 ? faceMask2 : nullptr;
+  Sprite* layer = activeTool == kSponge ? soapFoam : activeTool == kBrush2 ? faceMask1 : activeTool == kBrush1 ? faceMask2 : nullptr;
   if (layer) {
     layer->setVisible(true);
     layer->setBlendFunc(blend::kMask);

@@ -43,6 +43,21 @@ class Spa : public ScreenLayer {
   void useCumcumbar();
   void useCumcumbar2();
 
+  // The tool held in the current touch, as activeTool holds it. There is no tool 6.
+  enum Tool : int {
+    kNoTool = 0,
+    kSponge = 1,
+    kShowerHead = 2,
+    kTowel = 3,
+    kBrush2 = 4,
+    kBrush1 = 5,
+    kTweezers = 7,
+    kPimpleTool = 8,
+    kSlice1 = 9,
+    kSlice2 = 10,
+    kSteamer = 11,
+  };
+
   // --- numbers and flags
   engine::Vec2 strokePoint;
   engine::Vec2 lastStrokePoint;

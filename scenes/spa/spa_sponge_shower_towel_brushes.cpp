@@ -48,16 +48,16 @@ void Spa::onTouchMoved(Touch& touch, Event&) {
   touchPoint = convertToNodeSpace(gl);
   strokePoint = touchPoint;
   switch (activeTool) {
-    case 1: moveSponge(toolPoint); break;
-    case 2: moveShower(toolPoint); break;
-    case 3: moveTowel(toolPoint); break;
-    case 4: moveBrush(brush2, faceMask1, toolPoint, false); break;
-    case 5: moveBrush(brush1, faceMask2, toolPoint, true); break;
-    case 7: moveTweezers(toolPoint); break;
-    case 8: movePimpleTool(toolPoint); break;
-    case 9: moveSlice(1, toolPoint); break;
-    case 10: moveSlice(2, toolPoint); break;
-    case 11: moveSteamer(toolPoint); break;
+    case kSponge: moveSponge(toolPoint); break;
+    case kShowerHead: moveShower(toolPoint); break;
+    case kTowel: moveTowel(toolPoint); break;
+    case kBrush2: moveBrush(brush2, faceMask1, toolPoint, false); break;
+    case kBrush1: moveBrush(brush1, faceMask2, toolPoint, true); break;
+    case kTweezers: moveTweezers(toolPoint); break;
+    case kPimpleTool: movePimpleTool(toolPoint); break;
+    case kSlice1: moveSlice(1, toolPoint); break;
+    case kSlice2: moveSlice(2, toolPoint); break;
+    case kSteamer: moveSteamer(toolPoint); break;
     default: break;
   }
 }
@@ -99,7 +99,7 @@ void Spa::treatmentSound(Node* sensor, Node* face, const char* file) {
       effectId = audio.playEffect(file, true, 1.0f, 0.0f, 1.0f);
       isEffectPlaying = 1;
       // The sponge's foam shuts the eyes while it plays.
-      if (activeTool == 1) StopeEneyBlink();
+      if (activeTool == kSponge) StopeEneyBlink();
     }
   } else {
     audio.stopEffect(effectId);

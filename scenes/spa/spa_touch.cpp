@@ -1,4 +1,7 @@
 // What a touch on the spa picks up, and what lifting the finger puts back.
+#include <array>
+#include <optional>
+
 #include "app/fit_scale.h"
 #include "engine/actions/action.h"
 #include "engine/audio/audio_engine.h"
@@ -29,6 +32,66 @@ constexpr Vec2 kSteamerParked{419873, 185};
 // A slice dropped away from the eyes goes back at y 215; one blown off grows back at y 200.
 constexpr float kSliceDropY = 215, kSliceBackY = 200;
 constexpr float kSlice1X = 251, kSlice2X = 351, kSliceXOffset = -90;
+
+template <auto M>
+Node* nodeOf(Spa& spa) {
+  return spa.*M;
+}
+
+// A picture moved out of sight on release, at a point multiplied by (fx, fy) or not.
+struct Parking {
+  Node* (*node)(Spa&) = nullptr;
+  Vec2 at;
+  bool fit = false;
+};
+
+enum class RestScale { Kept, Fit09, One };
+
+// What releasing each tool puts back: the panel picture (or thumbnail) gets
+// its z-order, picture, rest position (times fx, fy, plus a shift) and scale;
+// the hand-held pictures are parked, shown or hidden.
+struct ReleaseRow {
+  int tool;
+  Sprite* Spa::*panel;
+  int z;
+  const char* picture;
+  std::optional<Vec2> restAt;
+  float restShiftX;
+  RestScale restScale;
+  Sprite* Spa::*shown;
+  Node* (*hidden)(Spa&);
+  std::array<Parking, 3> parked;
+  bool clearsProgress;            // cover-spot marks and strokeCount
+  Sprite* Spa::*preparedMark;     // the canvas-preparation mark cleared
+  bool blinks;
+  bool staysOnEye;                // slices: nothing happens once on an eye
+};
+
+const ReleaseRow kReleases[] = {
+    {Spa::kSponge, &Spa::sponge, 11, nullptr, kSpongeRest, 0, RestScale::Fit09, nullptr, nullptr, {},
+     true, &Spa::soapFoam, true, false},
+    {Spa::kShowerHead, &Spa::showerHead, 10, "shower1_mask.png", kShowerRest, 0, RestScale::Kept, nullptr, nullptr,
+     {Parking{nodeOf<&Spa::showerSpray>, kSprayParked, false}}, false, nullptr, true, false},
+    {Spa::kTowel, &Spa::towel, 10, "spa_towel_panel.png", kTowelRest, 0, RestScale::Kept, nullptr, nullptr, {},
+     true, nullptr, true, false},
+    {Spa::kBrush2, &Spa::brush2, 10, nullptr, kBrushRest, 0, RestScale::Kept, nullptr, nullptr, {},
+     true, &Spa::faceMask1, true, false},
+    {Spa::kBrush1, &Spa::brush1, 10, nullptr, kBrushRest, 0, RestScale::Kept, nullptr, nullptr, {},
+     true, &Spa::faceMask2, true, false},
+    {Spa::kTweezers, &Spa::tweezersThumb, 10, nullptr, std::nullopt, 0, RestScale::Kept, &Spa::tweezersThumb,
+     nodeOf<&Spa::tweezers>, {}, false, nullptr, true, false},
+    {Spa::kPimpleTool, &Spa::pimpleToolThumb, 10, nullptr, std::nullopt, 0, RestScale::One, &Spa::pimpleToolThumb,
+     nullptr, {Parking{nodeOf<&Spa::pimpleTool>, kPimpleToolParked, true}}, false, nullptr, true, false},
+    {Spa::kSlice1, &Spa::cucumber1, 10, "spa_panel_cuke.png", Vec2{kSlice1X, kSliceDropY}, kSliceXOffset,
+     RestScale::Kept, nullptr, nullptr, {}, false, nullptr, false, true},
+    {Spa::kSlice2, &Spa::cucumber2, 10, "spa_panel_cuke.png", Vec2{kSlice2X, kSliceDropY}, kSliceXOffset,
+     RestScale::Kept, nullptr, nullptr, {}, false, nullptr, false, true},
+    {Spa::kSteamer, &Spa::steamerThumb, 10, nullptr, std::nullopt, 0, RestScale::Kept, &Spa::steamerThumb,
+     nodeOf<&Spa::steam>,
+     {Parking{nodeOf<&Spa::steam>, kSteamParked, false}, Parking{nodeOf<&Spa::brushTip>, kSteamParked, false},
+      Parking{nodeOf<&Spa::steamer>, kSteamerParked, true}},
+     false, nullptr, false, false},
+};
 
 }  // namespace
 
@@ -62,7 +125,7 @@ void Spa::pickUpTool(Vec2 toolPoint) {
   if (hit(sponge)) {
     playSound(kTap);
     pulse(sponge, 0.9f);
-    activeTool = 1;
+    activeTool = kSponge;
     sponge->setZ(11);
   }
   if (hit(showerHead)) {
@@ -72,7 +135,7 @@ void Spa::pickUpTool(Vec2 toolPoint) {
     if (showerSpray) {
       showerSpray->setPosition(showerHead->positionX() - 50 * fx, showerHead->positionY() + 100 * fy);
     }
-    activeTool = 2;
+    activeTool = kShowerHead;
     if (stepNo == 1) activePage = 1;
     if (showerSpray) showerSpray->setVisible(true);
     showerHead->setZ(10);
@@ -81,19 +144,19 @@ void Spa::pickUpTool(Vec2 toolPoint) {
     playSound(kTap);
     towel->setPicture("spa_toweluse.png");
     towel->setZ(15);
-    activeTool = 3;
+    activeTool = kTowel;
   } else if (hit(brush2)) {
     stopAllSounds();
     pulse(bottle2, 0.8f);
     pulse(brush2, 0.8f);
     playSound(kTap);
-    activeTool = 4;
+    activeTool = kBrush2;
     brush2->setZ(10);
   } else if (hit(brush1)) {
     playSound(kTap);
     pulse(bottle10, 0.8f);
     pulse(brush1, 0.8f);
-    activeTool = 5;
+    activeTool = kBrush1;
     brush1->setZ(10);
   } else if (hit(tweezersThumb)) {
     tweezersThumb->setVisible(false);
@@ -104,7 +167,7 @@ void Spa::pickUpTool(Vec2 toolPoint) {
     }
     playSound(kTap);
     if (brushTip) brushTip->setScale(0.3f * avg);
-    activeTool = 7;
+    activeTool = kTweezers;
     tweezersThumb->setZ(10);
   } else if (hit(pimpleToolThumb)) {
     if (pimpleToolPicks == 1) {
@@ -116,21 +179,21 @@ void Spa::pickUpTool(Vec2 toolPoint) {
     playSound(kTap);
     pimpleToolThumb->setVisible(false);
     if (pimpleTool) pimpleTool->setPosition(touchPoint);
-    activeTool = 8;
+    activeTool = kPimpleTool;
     if (brushTip) brushTip->setScale(0.3f * avg);
     pimpleToolThumb->setZ(10);
   } else if (hit(cucumber1) && cucumber1->tag() != 1 && cucumber1->runningActionCount() == 0) {
     pulse(cucumber1, 0.8f);
     playSound(kTap);
     cucumber1->setPicture("spa_use_cuke.png");
-    activeTool = 9;
+    activeTool = kSlice1;
     cucumber1->setZ(10);
     StopeEneyBlink();
   } else if (hit(cucumber2) && cucumber2->tag() != 1 && cucumber2->runningActionCount() == 0) {
     pulse(cucumber2, 0.8f);
     playSound(kTap);
     cucumber2->setPicture("spa_use_cuke.png");
-    activeTool = 10;
+    activeTool = kSlice2;
     cucumber2->setZ(10);
     StopeEneyBlink();
   } else if (hit(steamerThumb)) {
@@ -139,7 +202,7 @@ void Spa::pickUpTool(Vec2 toolPoint) {
     playSound(kTap);
     steamerThumb->setVisible(false);
     if (brushTip) brushTip->setScale(avg);
-    activeTool = 11;
+    activeTool = kSteamer;
     if (steam) {
       steam->setPosition(touchPoint.x, touchPoint.y + 50 * fy);
       steam->setVisible(true);
@@ -166,95 +229,28 @@ void Spa::clearProgress() {
 
 void Spa::releaseTool() {
   const float fx = fitScaleX(), fy = fitScaleY();
-  switch (activeTool) {
-    case 1:
-      clearProgress();
-      EyeBlink();
-      if (soapFoam) soapFoam->setTag(0);
-      activeTool = 0;
-      if (sponge) {
-        sponge->setZ(11);
-        sponge->setPosition(kSpongeRest.x * fx, kSpongeRest.y * fy);
-        sponge->setScale(kSpongeRestScale * fx, kSpongeRestScale * fy);
-      }
-      break;
-    case 2:
-      if (showerSpray) showerSpray->setPosition(kSprayParked);
-      if (showerHead) {
-        showerHead->setPicture("shower1_mask.png");
-        showerHead->setZ(10);
-        showerHead->setPosition(kShowerRest.x * fx, kShowerRest.y * fy);
-      }
-      EyeBlink();
-      activeTool = 0;
-      break;
-    case 3:
-      clearProgress();
-      activeTool = 0;
-      if (towel) {
-        towel->setZ(10);
-        towel->setPicture("spa_towel_panel.png");
-        towel->setPosition(kTowelRest.x * fx, kTowelRest.y * fy);
-      }
-      EyeBlink();
-      break;
-    case 4:
-      clearProgress();
-      EyeBlink();
-      if (faceMask1) faceMask1->setTag(0);
-      activeTool = 0;
-      if (brush2) {
-        brush2->setZ(10);
-        brush2->setPosition(kBrushRest.x * fx, kBrushRest.y * fy);
-      }
-      break;
-    case 5:
-      clearProgress();
-      if (faceMask2) faceMask2->setTag(0);
-      activeTool = 0;
-      EyeBlink();
-      if (brush1) {
-        brush1->setZ(10);
-        brush1->setPosition(kBrushRest.x * fx, kBrushRest.y * fy);
-      }
-      break;
-    case 7:
-      if (tweezersThumb) tweezersThumb->setVisible(true);
-      if (tweezers) tweezers->setVisible(false);
-      activeTool = 0;
-      EyeBlink();
-      if (tweezersThumb) tweezersThumb->setZ(10);
-      break;
-    case 8:
-      if (pimpleToolThumb) pimpleToolThumb->setScale(1.0f);
-      if (pimpleTool) pimpleTool->setPosition(kPimpleToolParked.x * fx, kPimpleToolParked.y * fy);
-      if (pimpleToolThumb) pimpleToolThumb->setVisible(true);
-      activeTool = 0;
-      EyeBlink();
-      if (pimpleToolThumb) pimpleToolThumb->setZ(10);
-      break;
-    case 9:
-    case 10: {
-      Sprite* slice = activeTool == 9 ? cucumber1 : cucumber2;
-      if (!slice || slice->tag() == 1) break;
-      slice->setPicture("spa_panel_cuke.png");
-      float x = activeTool == 9 ? kSlice1X : kSlice2X;
-      activeTool = 0;
-      slice->setZ(10);
-      slice->setPosition(x * fx + kSliceXOffset, kSliceDropY * fy);
-      break;
-    }
-    case 11:
-      if (steam) steam->setVisible(false);
-      if (steamerThumb) steamerThumb->setVisible(true);
-      if (steam) steam->setPosition(kSteamParked);
-      if (brushTip) brushTip->setPosition(kSteamParked);
-      if (steamer) steamer->setPosition(kSteamerParked.x * fx, kSteamerParked.y * fy);
-      activeTool = 0;
-      if (steamerThumb) steamerThumb->setZ(10);
-      break;
-    default: break;
+  const ReleaseRow* row = nullptr;
+  for (const ReleaseRow& r : kReleases)
+    if (r.tool == activeTool) row = &r;
+  if (!row) return;
+  Sprite* panel = this->*row->panel;
+  // A slice that lies on an eye has ended its drag there; it stays.
+  if (row->staysOnEye && (!panel || panel->tag() == 1)) return;
+  if (row->clearsProgress) clearProgress();
+  if (row->preparedMark && this->*row->preparedMark) (this->*row->preparedMark)->setTag(0);
+  for (const Parking& p : row->parked)
+    if (p.node && p.node(*this)) p.node(*this)->setPosition(p.fit ? Vec2{p.at.x * fx, p.at.y * fy} : p.at);
+  if (row->shown && this->*row->shown) (this->*row->shown)->setVisible(true);
+  if (row->hidden && row->hidden(*this)) row->hidden(*this)->setVisible(false);
+  if (panel) {
+    panel->setZ(row->z);
+    if (row->picture) panel->setPicture(row->picture);
+    if (row->restAt) panel->setPosition(row->restAt->x * fx + row->restShiftX, row->restAt->y * fy);
+    if (row->restScale == RestScale::Fit09) panel->setScale(kSpongeRestScale * fx, kSpongeRestScale * fy);
+    if (row->restScale == RestScale::One) panel->setScale(1.0f);
   }
+  activeTool = kNoTool;
+  if (row->blinks) EyeBlink();
 }
 
 void Spa::useCumcumbar() {

@@ -85,14 +85,14 @@ void Spa::moveSlice(int slice, Vec2 toolPoint) {
   if (tip.intersects(kLeftEye) && otherEye != 1) {
     playSound("Tap_Button.mp3");
     myEye = 1;
-    activeTool = 0;  // the drag ends: the slice stays on the eye
+    activeTool = kNoTool;  // the drag ends: the slice stays on the eye
     self->setTag(1);
     self->setPosition(kLeftEyeSliceX, eyeY);
   }
   if (tip.intersects(kRightEye) && self->tag() != 1 && otherEye != 2) {
     playSound("Tap_Button.mp3");
     myEye = 2;
-    activeTool = 0;
+    activeTool = kNoTool;
     self->setTag(1);
     self->setPosition(kRightEyeSliceX, eyeY);
     if (eyesClosed) eyesClosed->setVisible(true);

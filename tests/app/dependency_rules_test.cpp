@@ -1,6 +1,7 @@
 // The direction of every dependency in the source tree: the engine knows
-// nothing of the game, the app shell nothing of the scenes, and no activity
-// knows another (they meet through app/navigation.h). Source files are named
+// nothing of the game, the app shell nothing of the scenes, no activity
+// knows another (they meet through app/navigation.h), and the headless host
+// nothing of the desktop one. Source files are named
 // for what they hold, never with a bare number.
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@ std::vector<Rule> rules() {
   std::vector<Rule> all = {
       {"engine/", {"app/", "scenes/", "host/", "platform/"}},
       {"app/", {"scenes/"}},
+      // What both hosts share lives in host/.
       {"platform/headless/", {"platform/desktop/"}},
   };
   for (const char* activity : kActivities) {
@@ -92,6 +94,8 @@ TEST(DependencyRules, TheRulesCatchWhatTheyForbid) {
       {"scenes/spa/spa.cpp", "scenes/menus/setting_panel.h", false},
       {"scenes/spa/spa.cpp", "scenes/spa/spa_canvas.h", false},
       {"scenes/composition/game_scenes.cpp", "scenes/spa/spa.h", false},
+      {"platform/headless/driver.cpp", "platform/desktop/desktop_host.h", true},
+      {"platform/headless/driver.cpp", "host/desktop_host.h", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " -> " + c.header);

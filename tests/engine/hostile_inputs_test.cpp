@@ -2,6 +2,7 @@
 // (alone and inside particle files), absurd particle values, a FIFO where the
 // store lives, and files too big to read. Each is refused or tamed with one
 // log line that says what happened, and nothing large is allocated.
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -9,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +23,8 @@
 #include "engine/particles/particle_config.h"
 #include "engine/particles/particle_node.h"
 #include "engine/render/image.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 #include "engine/storage/key_value_store.h"
 #include "tests/engine/particles/particle_test_support.h"
 #include "tests/support/engine_fixture.h"
@@ -214,4 +218,22 @@ TEST(HostileInputs, APictureSaveCutShortKeepsThePreviousPicture) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the save should have failed";
   EXPECT_EQ(engine::FileSystem::readFile(path), before);
   EXPECT_FALSE(fs::exists(path + ".tmp"));
+}
+
+// On a real GPU the picture cap follows the device, and an upload the GPU
+// refuses is logged instead of leaving a silent black square.
+TEST(HostileInputs, TheGpuLimitsPicturesAndRefusedUploadsAreLogged) {
+  testing_support::GlEngine gl{64, 64};
+  if (!gl.context) GTEST_SKIP() << "no EGL context on this machine";
+  GLint maxTexture = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+  ASSERT_GT(maxTexture, 0);
+  EXPECT_EQ(engine::maxPictureSide(), std::min<int>(maxTexture, engine::kMaxPictureSide));
+
+  AllLines log;
+  engine::Texture tooWide(&gl.director->renderer().gpu(), maxTexture + 1, 1, nullptr, "too wide");
+  int matching = 0;
+  for (const std::string& line : log.lines)
+    matching += line.find("uploading a " + std::to_string(maxTexture + 1) + "x1 texture failed") != std::string::npos;
+  EXPECT_EQ(matching, 1) << testing::PrintToString(log.lines);
 }

@@ -16,10 +16,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
+std::string g_dir;
+
 std::string scratchDir() {
-  std::string dir = (fs::temp_directory_path() / ("salon-fuzz-store-" + std::to_string(::getpid()))).string();
-  fs::create_directories(dir);
-  return dir;
+  g_dir = (fs::temp_directory_path() / ("salon-fuzz-store-" + std::to_string(::getpid()))).string();
+  fs::create_directories(g_dir);
+  std::atexit([] {
+    std::error_code ec;
+    fs::remove_all(g_dir, ec);
+  });
+  return g_dir;
 }
 
 }  // namespace

@@ -9,14 +9,22 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/file_system.h"
 #include "engine/core/log.h"
 
 namespace platform {
 namespace {
 
+// Sounds are asset names, found under the fixtures' folder.
 const std::string kFixtures = std::string(SALON_SOURCE_DIR) + "/tests/fixtures/audio/";
-const std::string kWav = kFixtures + "tone_330_mono_8000.wav";   // 0.25 s
-const std::string kMp3 = kFixtures + "tone_440_mono_22050.mp3";  // 0.5 s
+const std::string kWav = "tone_330_mono_8000.wav";   // 0.25 s
+const std::string kMp3 = "tone_440_mono_22050.mp3";  // 0.5 s
+
+struct FixtureAssets {
+  FixtureAssets() : old(engine::files().assetRoot()) { engine::files().setAssetRoot(kFixtures); }
+  ~FixtureAssets() { engine::files().setAssetRoot(old); }
+  std::string old;
+};
 
 class LogCapture {
  public:
@@ -66,6 +74,7 @@ SdlAudioOptions noDevice() {
 }
 
 TEST(SdlAudioOutput, PlaysDecodedEffectsAndMusicThroughTheMixer) {
+  FixtureAssets assets;
   SdlAudioOutput out(noDevice());
   EXPECT_FALSE(out.hasDevice());
   std::vector<float> block(2 * 4410);
@@ -87,6 +96,7 @@ TEST(SdlAudioOutput, PlaysDecodedEffectsAndMusicThroughTheMixer) {
 }
 
 TEST(SdlAudioOutput, DecodesAnEffectOnceAndABadOneLogsOnce) {
+  FixtureAssets assets;
   SdlAudioOutput out(noDevice());
   LogCapture log;
   out.preloadEffect(kWav);
@@ -94,12 +104,13 @@ TEST(SdlAudioOutput, DecodesAnEffectOnceAndABadOneLogsOnce) {
   EXPECT_EQ(out.cachedEffects(), 1u);
   EXPECT_EQ(out.mixer().effectCount(), 3u);
   for (unsigned id = 4; id <= 6; ++id)
-    out.playEffect(id, kFixtures + "missing.mp3", false, 1, 0, 1);
+    out.playEffect(id, "garbage.mp3", false, 1, 0, 1);  // an asset FFmpeg cannot decode
   EXPECT_EQ(log.lines.size(), 1u);
   EXPECT_EQ(out.mixer().effectCount(), 3u);
 }
 
 TEST(SdlAudioOutput, EffectCacheEvictsTheLeastRecentlyUsed) {
+  FixtureAssets assets;
   SdlAudioOptions options = noDevice();
   const std::size_t wavBytes = std::size_t{11025} * 2 * sizeof(float);  // 0.25 s
   options.effectCacheBytes = wavBytes * 5 / 2;  // room for either sound, not for both
@@ -117,6 +128,7 @@ TEST(SdlAudioOutput, EffectCacheEvictsTheLeastRecentlyUsed) {
 }
 
 TEST(SdlAudioOutput, RunsOnSdlsDummyDeviceAndFallsBackToSilence) {
+  FixtureAssets assets;
   {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     SdlAudioOutput out;

@@ -114,9 +114,12 @@ def hair(doc, number, silhouette_d, lock_outline=True):
             front.append(g(circle(170, -130, 20, fill="#ff6fa3", stroke="#c2185b",
                                   stroke_width=3), transform=f"scale({sx},1)"))
     if "bun" in extras:
-        back.append(circle(0, -262, 66, fill=fill, **line))
-        back.append(path("M -50,-300 C -20,-318 20,-318 50,-300", fill="none", stroke=dark,
-                         stroke_width=3, opacity=0.5))
+        # two buns high on the sides: the make-up hair picture ends 256 face
+        # units above the eyes, too low for a bun on the crown
+        for sx in (-1, 1):
+            back.append(g(circle(128, -186, 56, fill=fill, **line)
+                          + path("M 92,-206 C 112,-232 150,-232 168,-204", fill="none", stroke=dark,
+                                 stroke_width=3, opacity=0.5), transform=f"scale({sx},1)"))
     front.append(path(CAP_D, fill=fill, **line))
     # strand lines stay on the cap, off the forehead and the brows
     front.append(g(_strands(colour, L), clip_path=doc.clip(path(CAP_D))))
@@ -140,7 +143,7 @@ def hair(doc, number, silhouette_d, lock_outline=True):
         front.append(g(path("M 0,0 L -60,-34 L -60,34 Z M 0,0 L 60,-34 L 60,34 Z",
                             fill="#ff8fb7", stroke="#c2185b", stroke_width=4)
                        + circle(0, 0, 14, fill="#ff6fa3", stroke="#c2185b", stroke_width=4),
-                       transform="translate(96,-196) rotate(24)"))
+                       transform="translate(96,-186) rotate(24)"))
     if "flower" in extras:
         petals = "".join(circle(22 * c, 22 * s, 18, fill="#fff3fa", stroke="#e07bb0",
                                 stroke_width=3)

@@ -62,7 +62,7 @@ MAKEUP = {
     "blush_makeup": P(384, 528, 380, 140),
     "lipstic_makeup": P(382, 475, 130, 80),
     "nacklece_makeup": P(384, 230, 320, 320),
-    "main_hair": P(382, 432, 640, 1080),
+    "main_hair": P(382, 432, 640, 920),
     "makeup_earring": P(384, 502, 360, 240),
 }
 

@@ -63,7 +63,7 @@ def hair_thumb(n, w=110, h=160, strip=True):
     doc, cx = strip_card(w, h, "#fff4ea", "#f0b98f", strip)
     x0, x1 = STRIP_CARD_X if strip else (3, w - 3)
     L = hairkit.STYLES[n][1]
-    top, bottom = -340, max(L + 40, 300)
+    top, bottom = -320, max(L + 40, 300)
     s = min((h - 16) / (bottom - top), (x1 - x0 - 6) / 470)
     head = (girl.bust(doc, "#f7a8c4") + girl.ears(doc) + girl.head(doc)
             + girl.face_features(doc, faces.IRIS[1], 2, True))
@@ -113,8 +113,8 @@ def dress_thumb(n, w=110, h=130, strip=True):
     return _put(doc, dresskit.dress(doc, n), cx, 10 - 320 * s, s)
 
 
-HAND_VIEW = {1: (560, 1540, 0.3), 2: (545, 1850, 0.11), 3: (530, 1320, 0.3),
-             4: (560, 1560, 0.27), 5: (580, 1570, 0.3)}
+HAND_VIEW = {1: (575, 1545, 0.25), 2: (545, 1850, 0.11), 3: (545, 1300, 0.26),
+             4: (570, 1570, 0.26), 5: (590, 1590, 0.27)}
 
 
 def hand_item_thumb(n, w=110, h=130, strip=True):

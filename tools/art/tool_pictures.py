@@ -76,9 +76,11 @@ def mask_brush(colour):
     doc = Doc(60, 190)
     doc.add(rect(24, 96, 12, 90, rx=6, fill="#b48ead", stroke="#7d5a7a", stroke_width=3))
     doc.add(rect(18, 78, 24, 22, rx=4, fill="#d9dde6", stroke="#8a93a3", stroke_width=3))
-    doc.add(path("M 16,80 C 8,50 8,22 15,10 C 24,5 36,5 45,10 C 52,22 52,50 44,80 Z",
+    # the bristles start 16 below the picture's top, so on the 3:4 shelf
+    # (page 2 and 3) the brush stands inside the shelf's top edge
+    doc.add(path("M 16,80 C 8,52 8,28 15,18 C 24,13 36,13 45,18 C 52,28 52,52 44,80 Z",
                  fill="#fff8e1", stroke="#c9b37e", stroke_width=3))
-    doc.add(path("M 13,36 C 15,20 21,10 30,8 C 39,10 45,20 47,36 C 40,30 20,30 13,36 Z", fill=colour))
+    doc.add(path("M 13,40 C 15,26 21,18 30,16 C 39,18 45,26 47,40 C 40,34 20,34 13,40 Z", fill=colour))
     return doc
 
 

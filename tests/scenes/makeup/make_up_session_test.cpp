@@ -178,7 +178,7 @@ TEST(MakeUpSession, EachItemStripPutsItsChoiceOnTheFaceAtOnce) {
     const char* sprite;
     const char* file;
     const char* selection;
-    Point burst;  // y < 0: computed from the picture shown
+    Point burst;
     double parkedY;  // y of the other strips; < 0: each keeps its own
   };
   const Item items[] = {
@@ -216,14 +216,11 @@ TEST(MakeUpSession, EachItemStripPutsItsChoiceOnTheFaceAtOnce) {
     EXPECT_EQ(soundsPlayed(runner), (std::vector<std::string>{"btn_click.mp3", "dianti2.mp3"}));
     std::vector<Point> found = bursts(runner);
     ASSERT_EQ(found.size(), ++burstCount);
-    Point burstAt = item.burst;
-    if (item.burst.y < 0) {
-      // The hair's burst sits 130 below the top of whichever hair picture is shown.
-      Json hair = node(runner, item.sprite);
-      burstAt = {hair["x"].num(), hair["y"].num() + hair["size"][1].num() / 2 - 130};
-    }
-    EXPECT_NEAR(found.back().x, burstAt.x, 0.01);
-    EXPECT_NEAR(found.back().y, burstAt.y, 0.01);
+    EXPECT_NEAR(found.back().x, item.burst.x, 0.01);
+    // The hair's burst sits 130 below the top of its picture, whatever the art's height.
+    Json picture = node(runner, item.sprite);
+    double burstY = item.burst.y < 0 ? picture["y"].num() + picture["size"][1].num() / 2 - 130 : item.burst.y;
+    EXPECT_NEAR(found.back().y, burstY, 0.01);
     runner.ok("wait 0.5");
   }
 }

@@ -1,0 +1,165 @@
+// The build table of a screen: one row per node, in the order the nodes are
+// added (children of equal z draw in that order), walked once by
+// `buildTable`. A row reads like the layout tables the screens are designed
+// from: name, what it is, parent and z, position, scale, extra settings.
+//
+// Position: the window size times `share`, plus `at` (times fx, fy when
+// `fit`), plus Isiphone5POS on y when `raise` (elements near the top on
+// tall screens). `sameAs` takes another node's position instead, and `list`
+// gives the positions of a numbered family (elements 1..count).
+// Scale: `scale` times (fx, fy), fx on both axes, the average of the two,
+// or as it is.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "engine/core/geometry.h"
+#include <string>
+#include <type_traits>
+
+#include "app/fit_scale.h"
+#include "app/game_state.h"
+#include "app/screen.h"
+#include "engine/particles/particle_node.h"
+#include "engine/render/gpu.h"
+#include "engine/scene/render_texture.h"
+#include "engine/scene/director.h"
+
+enum class NodeKind { Picture, Particles, Layer, Canvas };
+enum class ScaleBy { Fit, FitXBoth, Average, AsIs };
+
+struct Place {
+  engine::Vec2 share{};  // of the window size
+  engine::Vec2 at{};
+  bool fit = false;      // `at` times (fx, fy)
+  bool raise = false;    // plus Isiphone5POS on y
+  engine::Vec2 plus{};   // added as it is, after the fit
+};
+
+template <class Screen>
+struct BuildRow {
+  const char* name;
+  NodeKind kind = NodeKind::Picture;
+  const char* file = nullptr;       // picture or particle file; "%d" takes `number`
+  const int32_t* number = nullptr;  // the look selection that numbers the picture
+  const char* tallFile = nullptr;   // the picture used instead on tall screens
+  engine::Node* (*parent)(Screen&) = nullptr;  // null: the screen itself
+  int z = 0;
+  Place place{};
+  engine::Vec2 (*sameAs)(const Screen&, int) = nullptr;
+  const engine::Vec2* list = nullptr;  // a numbered family: positions of elements 1..count
+  int count = 0;
+  engine::Vec2 scale{1, 1};
+  ScaleBy scaleBy = ScaleBy::Fit;
+  std::optional<engine::Vec2> anchor{};
+  bool hidden = false;
+  bool hiddenBelowOne = false;  // a selection under 1 (none applied): picture 1, hidden
+  unsigned mirrored = 0;        // bit i: element i is mirrored horizontally (bit 0: a single node)
+  std::optional<uint8_t> opacity{};
+  std::optional<engine::Color3B> colour{};
+  std::optional<engine::BlendFunc> blend{};
+  std::optional<int> tag{};
+  void (*keep)(Screen&, int, engine::Node*) = nullptr;  // stores the node (index 0 for a single one)
+  void (*then)(Screen&) = nullptr;                      // runs right after the row
+};
+
+template <class T>
+struct MemberOf;
+template <class C, class M>
+struct MemberOf<M C::*> {
+  using Class = C;
+};
+
+// Where a row keeps its node: keep<&Screen::member> or keepEach<&Screen::array>.
+template <auto Member>
+void keep(typename MemberOf<decltype(Member)>::Class& screen, int, engine::Node* node) {
+  using T = std::remove_reference_t<decltype(screen.*Member)>;
+  screen.*Member = static_cast<T>(node);
+}
+template <auto Member>
+void keepEach(typename MemberOf<decltype(Member)>::Class& screen, int i, engine::Node* node) {
+  using T = std::remove_reference_t<decltype((screen.*Member)[i])>;
+  (screen.*Member)[i] = static_cast<T>(node);
+}
+// A parent kept in a member: on<&Screen::toolLayer>.
+template <auto Member>
+engine::Node* on(typename MemberOf<decltype(Member)>::Class& screen) {
+  return screen.*Member;
+}
+
+// Another node's position: sameAs = placeOf<&Screen::character>,
+// or placeOfEach<&Screen::browHair> for element i of a family.
+template <auto Member>
+engine::Vec2 placeOf(const typename MemberOf<decltype(Member)>::Class& screen, int) {
+  return (screen.*Member)->position();
+}
+template <auto Member>
+engine::Vec2 placeOfEach(const typename MemberOf<decltype(Member)>::Class& screen, int i) {
+  return (screen.*Member)[i]->position();
+}
+
+struct BuildDefaults {
+  std::optional<int> tag{};  // for rows that give none
+  bool tagPicturesOnly = false;
+};
+
+// Adds every row's nodes to the screen. False when a node that a row keeps
+// could not be made.
+template <class Screen, size_t N>
+bool buildTable(Screen& screen, const BuildRow<Screen> (&rows)[N], BuildDefaults defaults = {}) {
+  using namespace engine;
+  const Size win = Director::current()->winSize();
+  const float fx = fitScaleX(), fy = fitScaleY(), avg = (fx + fy) / 2;
+  bool complete = true;
+  for (const BuildRow<Screen>& row : rows) {
+    Node* parent = row.parent ? row.parent(screen) : &screen;
+    for (int i = row.count ? 1 : 0; i <= row.count; ++i) {
+      Node* node = nullptr;
+      bool noneApplied = row.hiddenBelowOne && row.number && *row.number < 1;
+      switch (row.kind) {
+        case NodeKind::Picture: {
+          std::string file = row.tallFile && isIphone5 ? row.tallFile : row.file;
+          if (row.number) file = numberedPicture(file.c_str(), noneApplied ? 1 : *row.number);
+          node = Sprite::create(file);
+          break;
+        }
+        case NodeKind::Particles: node = ParticleSystemNode::create(row.file); break;
+        case NodeKind::Layer: node = Layer::create(); break;
+        case NodeKind::Canvas:
+          node = RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
+          break;
+      }
+      if (!node || !parent) {
+        if (row.keep) complete = false;
+        continue;
+      }
+      node->setName(row.count ? numberedName(row.name, i) : row.name);
+      std::optional<int> tag = row.tag;
+      if (!tag && (!defaults.tagPicturesOnly || row.kind == NodeKind::Picture)) tag = defaults.tag;
+      if (tag) node->setTag(*tag);
+      Vec2 at = row.list ? row.list[i] : row.place.at;
+      if (row.place.fit) at = {at.x * fx, at.y * fy};
+      at = {at.x + row.place.plus.x + win.width * row.place.share.x,
+            at.y + row.place.plus.y + win.height * row.place.share.y +
+                (row.place.raise ? static_cast<float>(Isiphone5POS) : 0.0f)};
+      node->setPosition(row.sameAs ? row.sameAs(screen, i) : at);
+      switch (row.scaleBy) {
+        case ScaleBy::Fit: node->setScale(row.scale.x * fx, row.scale.y * fy); break;
+        case ScaleBy::FitXBoth: node->setScale(row.scale.x * fx, row.scale.y * fx); break;
+        case ScaleBy::Average: node->setScale(row.scale.x * avg, row.scale.y * avg); break;
+        case ScaleBy::AsIs: node->setScale(row.scale.x, row.scale.y); break;
+      }
+      if (row.anchor) node->setAnchor(*row.anchor);
+      if (row.hidden || noneApplied) node->setVisible(false);
+      if (row.opacity) node->setOpacity(*row.opacity);
+      if (row.colour) node->setColor(*row.colour);
+      if (row.blend) node->setBlendFunc(*row.blend);
+      if ((row.mirrored >> i) & 1u) static_cast<Sprite*>(node)->setFlippedX(true);
+      parent->addChild(node, row.z);
+      if (row.keep) row.keep(screen, i, node);
+    }
+    if (row.then) row.then(screen);
+  }
+  return complete;
+}

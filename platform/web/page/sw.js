@@ -1,0 +1,22 @@
+// Keeps the whole game for offline play: everything is cached on install,
+// answered from the cache first, and old caches go when a new build arrives.
+importScripts('cache_list.js');
+
+self.addEventListener('install', (event) => {
+  event.waitUntil(caches.open(self.SALON_CACHE).then((cache) => cache.addAll(self.SALON_FILES))
+    .then(() => self.skipWaiting()));
+});
+
+self.addEventListener('activate', (event) => {
+  event.waitUntil(caches.keys().then((keys) => Promise.all(
+    keys.filter((k) => k.startsWith('salon-') && k !== self.SALON_CACHE).map((k) => caches.delete(k))))
+    .then(() => self.clients.claim()));
+});
+
+self.addEventListener('fetch', (event) => {
+  if (event.request.method !== 'GET') return;
+  const url = new URL(event.request.url);
+  if (url.origin !== self.location.origin) return;
+  event.respondWith(caches.open(self.SALON_CACHE).then((cache) =>
+    cache.match(event.request, { ignoreSearch: true }).then((hit) => hit || fetch(event.request))));
+});

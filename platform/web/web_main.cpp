@@ -1,0 +1,165 @@
+// The game in the browser. The page owns the loop: one engine frame for each
+// animation frame, or, with ?driver in the address, frames only on the
+// driver's `wait`, so window.salon.cmd(line) answers exactly as the headless
+// runner's driver does. Input, visibility and the exit dialog's answer come
+// from the page's script through the exported salon_* functions.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <memory>
+#include <string>
+
+#include "app/game_session.h"
+#include "app/state_report.h"
+#include "engine/core/file_system.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/scene/director.h"
+#include "platform/headless/driver.h"
+#include "platform/headless/recording_host.h"
+#include "platform/web/web_audio_output.h"
+#include "platform/web/web_host.h"
+#include "platform/web/web_page.h"
+
+namespace {
+
+constexpr int kTouchId = 0;
+
+struct WebGame {
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+  std::unique_ptr<engine::Director> director;
+  platform::RecordingHost recordingHost;  // the driver's host, as in the headless runner
+  platform::WebHost webHost;
+  std::unique_ptr<platform::Driver> driver;
+  std::unique_ptr<GameSession> session;
+  bool driverClock = false;
+  bool hidden = false;
+  bool contextLost = false;
+  double lastMs = 0;
+};
+
+WebGame* game = nullptr;
+
+void frame() {
+  double now = emscripten_get_now();
+  float dt = static_cast<float>((now - game->lastMs) / 1000.0);
+  game->lastMs = now;
+  // A tab that slept must not fast-forward the game.
+  if (dt > 0.1f || dt <= 0) dt = game->director->animationInterval();
+  if (game->hidden || game->contextLost) return;
+  game->director->frame(dt);
+}
+
+EM_BOOL onContextLost(int, const void*, void*) {
+  game->contextLost = true;
+  engine::logLine("platform", "the WebGL context was lost");
+  return EM_TRUE;  // asks the browser to restore it
+}
+
+EM_BOOL onContextRestored(int, const void*, void*) {
+  engine::logLine("platform", "the WebGL context was restored");
+  emscripten_webgl_make_context_current(game->context);
+  game->director->contextRestored();
+  game->contextLost = false;
+  return EM_TRUE;
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* salon_cmd(const char* line) {
+  static std::string answer;
+  answer = game ? game->driver->execute(line) : std::string("{\"ok\":false,\"error\":\"not started\"}");
+  return answer.c_str();
+}
+
+// phase: 0 down, 1 move, 2 up, 3 cancel; drawing-buffer pixels from the top left.
+EMSCRIPTEN_KEEPALIVE void salon_touch(int phase, float x, float y) {
+  if (!game || game->driverClock) return;
+  engine::Vec2 p{x, y};
+  switch (phase) {
+    case 0: game->director->touchDown(kTouchId, p); break;
+    case 1: game->director->touchMove(kTouchId, p); break;
+    case 2: game->director->touchUp(kTouchId, p); break;
+    default: game->director->touchCancel(kTouchId, p); break;
+  }
+}
+
+EMSCRIPTEN_KEEPALIVE void salon_back() {
+  if (game && !game->driverClock) game->director->keyReleased(engine::KeyCode::Back);
+}
+
+EMSCRIPTEN_KEEPALIVE void salon_visible(int visible) {
+  if (!game || game->driverClock || game->hidden == !visible) return;
+  game->hidden = !visible;
+  if (visible)
+    game->director->enterForeground();
+  else
+    game->director->enterBackground();
+}
+
+EMSCRIPTEN_KEEPALIVE void salon_resize(int width, int height) {
+  if (!game || width < 16 || height < 16) return;
+  if (game->director->frameSize().width == width && game->director->frameSize().height == height) return;
+  game->director->setView(width, height, game->director->viewTitle());
+}
+
+// The page's exit confirmation: yes leaves the game in the background.
+EMSCRIPTEN_KEEPALIVE void salon_exit_answer(int yes) {
+  engine::logLine("host", "exit dialog answered %s", yes ? "yes" : "no");
+  if (game && yes) salon_visible(0);
+}
+
+}  // extern "C"
+
+int main() {
+  engine::random().reseed(1);  // the headless runner's default seed, for the driver's comparisons
+  engine::files().setAssetRoot("/assets");
+  engine::files().setWritableDir("/data");
+  engine::files().setWriteListener([](const std::string&) { platform::web::persistSoon(); });
+
+  game = new WebGame();
+  game->driverClock = platform::web::driverMode();
+
+  EmscriptenWebGLContextAttributes attrs;
+  emscripten_webgl_init_context_attributes(&attrs);
+  attrs.alpha = EM_FALSE;
+  attrs.depth = EM_TRUE;
+  attrs.stencil = EM_TRUE;
+  attrs.antialias = EM_FALSE;
+  attrs.premultipliedAlpha = EM_TRUE;
+  attrs.majorVersion = 1;
+  attrs.minorVersion = 0;
+  game->context = emscripten_webgl_create_context("#canvas", &attrs);
+  if (game->context <= 0) {
+    engine::logLine("platform", "this browser gives no WebGL context");
+    return 1;
+  }
+  emscripten_webgl_make_context_current(game->context);
+  emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_FALSE, onContextLost);
+  emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_FALSE, onContextRestored);
+
+  int width = 0, height = 0;
+  if (!platform::web::forcedFrame(width, height)) emscripten_get_canvas_element_size("#canvas", &width, &height);
+
+  std::unique_ptr<engine::AudioOutput> audio;
+  if (game->driverClock)
+    audio = std::make_unique<engine::NullAudioOutput>();
+  else
+    audio = std::make_unique<platform::WebAudioOutput>();
+  game->director = std::make_unique<engine::Director>(engine::makeGlesGpuBackend(), std::move(audio));
+  // The driver listens before the game starts, as in the headless runner. On
+  // the driver's clock it answers `dialog` through the recording host; in real
+  // time the page's own dialog does.
+  game->driver = std::make_unique<platform::Driver>(
+      *game->director, game->driverClock ? &game->recordingHost : nullptr, describeSharedGameState);
+  host::HostBridge& bridge = game->driverClock ? static_cast<host::HostBridge&>(game->recordingHost) : game->webHost;
+  game->session = std::make_unique<GameSession>(*game->director, width, height, bridge);
+  EM_ASM({ Module.page.started(); });
+  if (!game->driverClock) {
+    game->lastMs = emscripten_get_now();
+    emscripten_set_main_loop(frame, 0, false);
+  }
+  return 0;
+}

@@ -1,0 +1,29 @@
+// Calls from the game into the page's script (salon_page.js).
+#pragma once
+
+#include <string>
+
+namespace platform::web {
+
+// Whether the address asked for the driver (?driver): frames only on `wait`.
+bool driverMode();
+// A frame size forced by the address (?frame=WxH), else false.
+bool forcedFrame(int& width, int& height);
+void askToQuit();
+// Shows the parental gate, then shares or downloads the picture at `path`.
+void offerPicture(const std::string& path, bool share);
+void openMoreApps();
+bool isOnline();
+// Copies the writable directory to IndexedDB soon (coalesced).
+void persistSoon();
+// The audio context's side: decoded sounds are kept by name.
+void audioLoad(const std::string& name, const unsigned char* bytes, size_t size);
+void audioPlayMusic(const std::string& name, bool loop);
+void audioStopMusic();
+void audioPauseMusic(bool paused);
+void audioPlayEffect(unsigned id, const std::string& name, bool loop, float pitch, float pan, float gain);
+void audioStopEffect(unsigned id);  // 0 stops every effect
+void audioPauseEffects(bool paused);
+void audioVolume(bool music, float volume);
+
+}  // namespace platform::web

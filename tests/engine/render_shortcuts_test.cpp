@@ -1,0 +1,299 @@
+// What the renderer does on the way in with each quad (skipping, trimming,
+// drawing opaque pictures unblended, nearest sampling, the plain shader),
+// the atlas pages small pictures share, and the cache dropping a gone scene's
+// pictures. The pixels these shortcuts give are compared in render_pixels_test.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/file_system.h"
+#include "engine/core/ref_counted.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
+#include "engine/scene/director.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/render_texture.h"
+#include "engine/scene/sprite.h"
+
+using namespace engine;
+
+namespace {
+
+struct Drawn {
+  TextureHandle texture;
+  BlendFunc blend;
+  DrawMode mode;
+  std::vector<Vertex> vertices;
+};
+
+// Keeps every draw of the renderer's queue with its vertices.
+class DrawRecorder final : public GpuBackend {
+ public:
+  explicit DrawRecorder(std::vector<Drawn>& out) : out_(out) {}
+  TextureHandle createTexture(int, int, const uint8_t*) override { return ++next_; }
+  void destroyTexture(TextureHandle) override {}
+  TargetHandle createTarget(TextureHandle, int, int) override { return ++next_; }
+  void destroyTarget(TargetHandle) override {}
+  void bindTarget(TargetHandle, const Viewport&) override {}
+  void clear(Color4F) override {}
+  void drawQuads(const Vertex*, int, TextureHandle, BlendFunc) override {}
+  void drawUploaded(size_t first, int count, TextureHandle t, BlendFunc b, DrawMode m) override {
+    out_.push_back({t, b, m, std::vector<Vertex>(uploaded_ + first * 4, uploaded_ + (first + count) * 4)});
+  }
+  void setScissor(bool, const Rect&) override {}
+  Image readPixels(int, int, int, int) override { return {}; }
+
+ private:
+  std::vector<Drawn>& out_;
+  uint32_t next_ = 0;
+};
+
+// A w x h picture, transparent outside the texels [x0, x1) x [y0, y1) (rows
+// top first), which hold `alpha`.
+Image framedPicture(int w, int h, int x0, int y0, int x1, int y1, uint8_t alpha) {
+  Image img{w, h, false, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, 0)};
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      uint8_t* p = &img.pixels[(static_cast<size_t>(y) * w + x) * 4];
+      p[0] = 200, p[1] = 120, p[2] = 40, p[3] = alpha;
+    }
+  return img;
+}
+
+struct Recording : ::testing::Test {
+  std::vector<Drawn> drawn;
+  Director director{std::make_unique<DrawRecorder>(drawn), nullptr};
+  Scene* scene = nullptr;
+  void SetUp() override {
+    director.setView(768, 1024, "test");
+    director.setDesignResolution({768, 1024});
+    TextureCache& t = director.textures();
+    t.fromImage("framed.png", framedPicture(16, 16, 4, 2, 12, 10, 128));
+    t.fromImage("opaque.png", framedPicture(8, 8, 0, 0, 8, 8, 255));
+    t.fromImage("empty.png", framedPicture(8, 8, 0, 0, 0, 0, 0));
+    scene = Scene::create();
+    director.runWithScene(scene);
+  }
+  void TearDown() override { ReleasePool::instance().drain(); }
+  // Draws one frame and returns its draws.
+  std::vector<Drawn> frame() {
+    drawn.clear();
+    director.frame(1 / 60.0f);
+    return drawn;
+  }
+};
+
+float minX(const Drawn& d) {
+  float m = 1e9f;
+  for (const Vertex& v : d.vertices) m = std::min(m, v.x);
+  return m;
+}
+float maxX(const Drawn& d) {
+  float m = -1e9f;
+  for (const Vertex& v : d.vertices) m = std::max(m, v.x);
+  return m;
+}
+
+}  // namespace
+
+TEST_F(Recording, EachQuadGetsTheCheapestDrawThatKeepsItsPixels) {
+  struct Case {
+    const char* name;
+    const char* picture;
+    float x, scale;
+    uint8_t opacity;
+    Color3B colour;
+    BlendFunc blend;
+    bool shortcuts;
+    // expected
+    int draws;
+    BlendFunc drawnBlend;
+    Sampling sampling;
+    bool tinted;
+    float left, right;  // of the drawn quad, in points
+  };
+  const Color3B white{255, 255, 255}, red{255, 0, 0};
+  const Case cases[] = {
+      // The framed picture's visible texels are x 4..11; a texel of margin on each side.
+      {"trimmed, whole pixels", "framed.png", 100, 1, 255, white, blend::kPremultiplied, true,
+       1, blend::kPremultiplied, Sampling::Nearest, false, 103, 113},
+      {"trimmed, between pixels", "framed.png", 100.5f, 1, 255, white, blend::kPremultiplied, true,
+       1, blend::kPremultiplied, Sampling::Linear, false, 103.5f, 113.5f},
+      {"trimmed, doubled", "framed.png", 100, 2, 255, white, blend::kPremultiplied, true,
+       1, blend::kPremultiplied, Sampling::Linear, false, 106, 126},
+      {"opaque at full opacity", "opaque.png", 100, 1, 255, white, blend::kPremultiplied, true,
+       1, blend::kOpaque, Sampling::Nearest, false, 100, 108},
+      {"opaque, half faded", "opaque.png", 100, 1, 128, white, blend::kPremultiplied, true,
+       1, blend::kPremultiplied, Sampling::Nearest, true, 100, 108},
+      {"opaque, tinted red", "opaque.png", 100, 1, 255, red, blend::kPremultiplied, true,
+       1, blend::kOpaque, Sampling::Nearest, true, 100, 108},
+      {"opaque erasing", "opaque.png", 100, 1, 255, white, blend::kErase, true,
+       1, blend::kErase, Sampling::Nearest, false, 100, 108},
+      {"empty picture", "empty.png", 100, 1, 255, white, blend::kMask, true,
+       0, {}, {}, {}, 0, 0},
+      {"shortcuts off: framed", "framed.png", 100, 1, 255, white, blend::kPremultiplied, false,
+       1, blend::kPremultiplied, Sampling::Linear, true, 100, 116},
+      {"shortcuts off: opaque", "opaque.png", 100, 1, 255, white, blend::kPremultiplied, false,
+       1, blend::kPremultiplied, Sampling::Linear, true, 100, 108},
+      {"shortcuts off: empty", "empty.png", 100, 1, 255, white, blend::kMask, false,
+       1, blend::kMask, Sampling::Linear, true, 100, 108},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scene->removeAllChildren();
+    Sprite* s = Sprite::create(c.picture);
+    s->setAnchor({0, 0});
+    s->setPosition(c.x, 200);
+    s->setScale(c.scale);
+    s->setOpacity(c.opacity);
+    s->setColor(c.colour);
+    s->setBlendFunc(c.blend);
+    scene->addChild(s);
+    director.renderer().setShortcuts(c.shortcuts);
+    std::vector<Drawn> d = frame();
+    ASSERT_EQ(static_cast<int>(d.size()), c.draws);
+    if (c.draws == 0) continue;
+    EXPECT_EQ(d[0].blend, c.drawnBlend);
+    EXPECT_EQ(d[0].mode.sampling, c.sampling);
+    EXPECT_EQ(d[0].mode.tinted, c.tinted);
+    EXPECT_FLOAT_EQ(minX(d[0]), c.left);
+    EXPECT_FLOAT_EQ(maxX(d[0]), c.right);
+  }
+}
+
+TEST_F(Recording, TrimmedTextureCoordinatesFollowFlipsAndTheDrawnCorners) {
+  // Flipped, the visible columns 3..13 of 16 are drawn from the other side: x 103..113 show u 13/16..3/16.
+  Sprite* s = Sprite::create("framed.png");
+  s->setAnchor({0, 0});
+  s->setPosition(100, 200);
+  s->setFlippedX(true);
+  s->setRotation(90);  // turned quads are trimmed too
+  scene->addChild(s);
+  std::vector<Drawn> d = frame();
+  ASSERT_EQ(d.size(), 1u);
+  // The u of each corner matches where it lies along the picture's width.
+  for (const Vertex& v : d[0].vertices) {
+    // Turned 90 degrees clockwise about the corner: local x runs down the screen.
+    float along = 200 - v.y;  // local x
+    float expectedU = 1.0f - along / 16.0f;
+    EXPECT_NEAR(v.u, expectedU, 1e-5f);
+    EXPECT_GE(along, 3 - 1e-3f);
+    EXPECT_LE(along, 13 + 1e-3f);
+  }
+  EXPECT_EQ(d[0].mode.sampling, Sampling::Linear) << "a turned quad is not texel-exact here";
+}
+
+TEST_F(Recording, SmallPicturesShareAnAtlasPageAndDrawInOneCall) {
+  TextureCache& t = director.textures();
+  auto a = t.fromImage("a-small.png", framedPicture(20, 10, 0, 0, 20, 10, 200), true);
+  auto b = t.fromImage("b-small.png", framedPicture(30, 30, 0, 0, 30, 30, 200), true);
+  auto big = t.fromImage("big.png", framedPicture(300, 40, 0, 0, 300, 40, 200), true);
+  ASSERT_TRUE(a->inAtlas() && b->inAtlas());
+  EXPECT_FALSE(big->inAtlas()) << "wider than the atlas limit";
+  EXPECT_EQ(a->handle(), b->handle());
+  // Each picture sits inside its page with a texel of frame around it, apart from the other.
+  Rect ra = a->pageRect(), rb = b->pageRect();
+  EXPECT_FLOAT_EQ(ra.size.width * a->pageWidth(), 20);
+  EXPECT_FLOAT_EQ(rb.size.height * b->pageHeight(), 30);
+  EXPECT_GE(ra.minX() * a->pageWidth(), 1);
+  EXPECT_FALSE(ra.maxX() * a->pageWidth() + 1 > rb.minX() * b->pageWidth() - 1 &&
+               ra.maxY() * a->pageHeight() + 1 > rb.minY() * b->pageHeight() - 1)
+      << "frames overlap";
+  for (int i = 0; i < 6; ++i) {
+    Sprite* s = Sprite::createWithTexture(i % 2 ? a : b);
+    s->setPosition(100.0f + 40 * i, 300);
+    scene->addChild(s);
+  }
+  std::vector<Drawn> d = frame();
+  ASSERT_EQ(d.size(), 1u) << "alternating pictures of one page batch together";
+  EXPECT_EQ(d[0].vertices.size(), 24u);
+  // The texture coordinates are the page's, within each picture's rectangle.
+  for (size_t q = 0; q < 6; ++q) {
+    Rect r = (q % 2 ? a : b)->pageRect();
+    for (size_t k = 0; k < 4; ++k) {
+      const Vertex& v = d[0].vertices[q * 4 + k];
+      EXPECT_GE(v.u, r.minX() - 1e-6f);
+      EXPECT_LE(v.u, r.maxX() + 1e-6f);
+      EXPECT_GE(v.v, r.minY() - 1e-6f);
+      EXPECT_LE(v.v, r.maxY() + 1e-6f);
+    }
+  }
+}
+
+TEST_F(Recording, CoverageOfPictures) {
+  struct Case {
+    const char* name;
+    Image image;
+    bool empty, opaque;
+    int x0, y0, x1, y1;
+  };
+  Image additive = framedPicture(8, 8, 0, 0, 0, 0, 0);
+  additive.pixels[(3 * 8 + 5) * 4] = 90;  // colour without alpha still shows when added
+  additive.premultiplied = true;
+  Case cases[] = {
+      {"framed", framedPicture(16, 16, 4, 2, 12, 10, 128), false, false, 3, 1, 13, 11},
+      {"touching the edges", framedPicture(16, 16, 0, 0, 16, 3, 255), false, false, 0, 0, 16, 4},
+      {"opaque", framedPicture(8, 8, 0, 0, 8, 8, 255), false, true, 0, 0, 8, 8},
+      {"empty", framedPicture(8, 8, 0, 0, 0, 0, 0), true, false, 0, 0, 0, 0},
+      {"colour without alpha", additive, false, false, 4, 2, 7, 5},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.image.premultiply();
+    Coverage k = measureCoverage(c.image);
+    EXPECT_EQ(k.empty, c.empty);
+    EXPECT_EQ(k.opaque, c.opaque);
+    if (c.empty) continue;
+    EXPECT_EQ(k.x0, c.x0);
+    EXPECT_EQ(k.y0, c.y0);
+    EXPECT_EQ(k.x1, c.x1);
+    EXPECT_EQ(k.y1, c.y1);
+  }
+}
+
+TEST_F(Recording, ThePreviousScenesPicturesGoWhenTheSceneIsGone) {
+  files().setAssetRoot(std::string(SALON_SOURCE_DIR) + "/assets");
+  TextureCache& t = director.textures();
+  scene->addChild(Sprite::create("Brush_100.png"));
+  scene->addChild(Sprite::create("Brush1_mask.png"));
+  frame();
+  ASSERT_TRUE(t.find("Brush_100.png"));
+  Scene* next = Scene::create();
+  next->addChild(Sprite::create("Brush1_mask.png"));  // shown by both scenes
+  director.replaceScene(next);
+  frame();
+  EXPECT_FALSE(t.find("Brush_100.png")) << "only the old scene showed it";
+  EXPECT_TRUE(t.find("Brush1_mask.png"));
+  EXPECT_TRUE(t.find("framed.png")) << "made from pixels, it cannot be loaded again";
+  // A dropped picture loads again when asked for.
+  Sprite* again = Sprite::create("Brush_100.png");
+  EXPECT_TRUE(again->texture());
+}
+
+TEST_F(Recording, ACanvasShowsOnlyWhereItWasDrawnOnSinceItsLastClear) {
+  RenderTexture* canvas = RenderTexture::create(64, 64);
+  canvas->setPosition(200, 300);  // centred: spans x 168..232
+  scene->addChild(canvas);
+  EXPECT_TRUE(frame().empty()) << "a new canvas is transparent";
+
+  canvas->begin();
+  Sprite* dot = Sprite::create("opaque.png");  // 8 x 8 at x 10..18, y 20..28 of the canvas
+  dot->setAnchor({0, 0});
+  dot->setPosition(10, 20);
+  canvas->drawNode(dot);
+  canvas->end();
+  std::vector<Drawn> d = frame();
+  ASSERT_EQ(d.size(), 2u);  // the dot into the canvas, then the canvas
+  EXPECT_FLOAT_EQ(minX(d[1]), 168 + 9);
+  EXPECT_FLOAT_EQ(maxX(d[1]), 168 + 19);
+
+  canvas->clear({1, 1, 1, 1});
+  d = frame();
+  ASSERT_EQ(d.size(), 1u);
+  EXPECT_FLOAT_EQ(maxX(d[0]) - minX(d[0]), 64) << "cleared to a colour, all of it shows";
+
+  canvas->clear({0, 0, 0, 0});
+  EXPECT_TRUE(frame().empty()) << "cleared to transparent, nothing shows";
+}
