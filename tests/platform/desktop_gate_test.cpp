@@ -1,7 +1,6 @@
 // The desktop's parental gate: only the right answer twice lets a request
 // that leaves the game through; anything else drops it with a log line.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>
