@@ -87,8 +87,11 @@ void RenderTexture::addDrawnContent() {
   Rect drawn;
   if (!Director::current()->renderer().drawnOnTarget(drawn)) return;
   // Whole texels around the quads, and one more for linear sampling at the edge.
-  int x0 = static_cast<int>(std::floor(drawn.minX())) - 1, x1 = static_cast<int>(std::ceil(drawn.maxX())) + 1;
-  int y0 = static_cast<int>(std::floor(drawn.minY())) - 1, y1 = static_cast<int>(std::ceil(drawn.maxY())) + 1;
+  // Clamped first: a quad thrown far off the canvas (or to NaN) must not
+  // overflow the int.
+  auto texel = [](float v) { return std::isnan(v) ? 0 : static_cast<int>(std::clamp(v, -1e6f, 1e6f)); };
+  int x0 = texel(std::floor(drawn.minX())) - 1, x1 = texel(std::ceil(drawn.maxX())) + 1;
+  int y0 = texel(std::floor(drawn.minY())) - 1, y1 = texel(std::ceil(drawn.maxY())) + 1;
   if (hasContent_) {
     x0 = std::min(x0, contentX0_), x1 = std::max(x1, contentX1_);
     y0 = std::min(y0, contentY0_), y1 = std::max(y1, contentY1_);
