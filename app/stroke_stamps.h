@@ -35,3 +35,10 @@ void forEachStrokeStamp(engine::Vec2 from, engine::Vec2 to, StrokeEnd end, F&& s
   const float last = end == StrokeEnd::Included ? static_cast<float>(n - 1) : static_cast<float>(n);
   for (int k = 0; k < n; ++k) stamp(from + (to - from) * (static_cast<float>(k) / last));
 }
+
+// True when a stamp at `p` can touch a canvas of `size` (with a margin of a
+// canvas on every side): stamps farther out are not drawn, since they erase
+// nothing and their boxes would be absurd numbers for the renderer.
+inline bool stampReachesCanvas(engine::Vec2 p, engine::Size size) {
+  return p.x > -size.width && p.x < 2 * size.width && p.y > -size.height && p.y < 2 * size.height;
+}

@@ -21,6 +21,44 @@ for tool in bunnymark scene_frames; do
   [ -x "$build/bench/$tool" ] || { echo "missing $build/bench/$tool (build with SALON_BENCH=ON)" >&2; exit 1; }
 done
 
+# Start-up: from starting the headless runner to its first answer.
+startup_ms() {
+  python3 - "$build/salon" <<'PY'
+import subprocess, sys, time
+t = time.monotonic()
+p = subprocess.Popen([sys.argv[1], "--headless", "--driver"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                     stderr=subprocess.DEVNULL, text=True)
+p.stdin.write("state\n"); p.stdin.flush()
+p.stdout.readline()
+print(f"{(time.monotonic() - t) * 1000:.1f}")
+p.stdin.write("quit\n"); p.stdin.flush(); p.wait()
+PY
+}
+# Peak resident memory of the runner during the suite's scripted play-through.
+playthrough_peak_mb() {
+  python3 - "$build/tests/salon_tests" <<'PY'
+import os, subprocess, sys, time
+test = subprocess.Popen([sys.argv[1], "--gtest_filter=Playthrough.*"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+peak = 0
+def children(pid):
+    out = []
+    for d in os.listdir("/proc"):
+        if d.isdigit():
+            try:
+                if int(open(f"/proc/{d}/stat").read().rsplit(")", 1)[1].split()[1]) == pid: out.append(int(d))
+            except (OSError, ValueError, IndexError): pass
+    return out
+while test.poll() is None:
+    for c in children(test.pid):
+        try:
+            for line in open(f"/proc/{c}/status"):
+                if line.startswith("VmHWM:"): peak = max(peak, int(line.split()[1]))
+        except OSError: pass
+    time.sleep(0.02)
+print(f"{peak / 1024:.0f} {'passed' if test.returncode == 0 else 'FAILED'}")
+PY
+}
+
 raw=$(mktemp)
 trap 'rm -f "$raw"' EXIT
 field() { sed -n "s/.*[ ]$1=\([^ ]*\).*/\1/p" | head -1; }
@@ -32,6 +70,8 @@ for ((r = 1; r <= rounds; r++)); do
     line=$("$build/bench/bunnymark" $n 120 2>/dev/null)
     echo "bunny engine $n $(field median_ms <<<"$line") $(field proc_cpu_ms <<<"$line") $(field draw_calls <<<"$line")" >>"$raw"
   done
+  echo "startup $(startup_ms)" >>"$raw"
+  [ -x "$build/tests/salon_tests" ] && echo "rss $(playthrough_peak_mb)" >>"$raw"
   for shape in 768x1024 1080x1920; do
     line=$("$out/eglfill_$shape" 5 2>/dev/null | grep "LINEAR,  blend ONE,1-SRC_A, 1 draw " | head -1)
     fill=$(sed -n 's/.*: \([0-9.]*\) ms\/quad.*/\1/p' <<<"$line")
@@ -57,6 +97,11 @@ for n in ("10000", "50000"):
     pc, ec = med(pick("bunny", "peer", n, col=4)), med(pick("bunny", "engine", n, col=4))
     dc = med(pick("bunny", "engine", n, col=5))
     print(f"| {int(n)//1000}k | {pm:.2f} | {em:.2f} | {pm/em:.2f}x | {pc:.2f} | {ec:.2f} | {pc/ec:.2f}x | {dc:.0f} |")
+su = [float(r[1]) for r in rows if r[0] == "startup"]
+rss = [r for r in rows if r[0] == "rss"]
+print()
+print(f"start-up to the first answer: {med(su):.1f} ms; play-through peak RSS: "
+      f"{med([float(r[1]) for r in rss]):.0f} MB (play-through {'passed' if all(r[2] == 'passed' for r in rss) else 'FAILED'})")
 for shape in ("768x1024", "1080x1920"):
     fill = med(pick("fill", shape, col=2))
     print()

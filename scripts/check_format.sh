@@ -7,8 +7,8 @@ command -v clang-format >/dev/null || { echo "clang-format is missing (scripts/d
 formatted=(platform host tests/platform tests/support app/game_session.h app/game_session.cpp)
 bad=0
 while IFS= read -r f; do
-  # The JNI layer and the sound code keep their own layout.
-  case "$f" in host/jni/*|*audio_decoder*|*sdl_audio_output*) continue ;; esac
+  # The JNI layer, the web platform and the sound code keep their own layout.
+  case "$f" in host/jni/*|platform/web/*|*audio_decoder*|*sdl_audio_output*) continue ;; esac
   if ! clang-format --dry-run -Werror "$f" >/dev/null 2>&1; then
     echo "not formatted: $f (clang-format -i $f)" >&2
     bad=1

@@ -29,6 +29,7 @@ class FileSystem {
   void setAssetSource(std::shared_ptr<const AssetSource> source) { source_ = std::move(source); }
   // True once anything was set up: a root, a source, a writable directory or a listener.
   bool configured() const { return !root_.empty() || source_ || !writable_.empty() || writeListener_; }
+  bool hasAssetSource() const { return source_ != nullptr; }
   // Whether the asset exists; a refused or missing name is logged.
   bool hasAsset(const std::string& name) const;
 

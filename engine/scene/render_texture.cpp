@@ -86,16 +86,15 @@ void RenderTexture::setContent(bool any, int x0, int y0, int x1, int y1) {
 void RenderTexture::addDrawnContent() {
   Rect drawn;
   if (!Director::current()->renderer().drawnOnTarget(drawn)) return;
-  // A quad thrown to no place at all may have touched any of the canvas.
-  if (!std::isfinite(drawn.minX() + drawn.maxX() + drawn.minY() + drawn.maxY())) {
-    setContent(true, 0, 0, width_, height_);
-    return;
-  }
-  // Whole texels around the quads, and one more for linear sampling at the edge.
-  // Clamped before the conversion: a stroke far off the canvas must not overflow an int.
-  auto texel = [](float v, int size) { return static_cast<int>(std::clamp(v, -2.0f, size + 2.0f)); };
-  int x0 = texel(std::floor(drawn.minX()), width_) - 1, x1 = texel(std::ceil(drawn.maxX()), width_) + 1;
-  int y0 = texel(std::floor(drawn.minY()), height_) - 1, y1 = texel(std::ceil(drawn.maxY()), height_) + 1;
+  // Whole texels around the quads, and one more for linear sampling at the
+  // edge; held to the canvas first, since a wild move can give any float.
+  auto texel = [](float v, int limit, bool up) {
+    if (std::isnan(v)) return up ? limit : 0;  // unknown: assume it reaches the edge
+    float t = up ? std::ceil(v) + 1 : std::floor(v) - 1;
+    return static_cast<int>(std::clamp(t, 0.0f, static_cast<float>(limit)));
+  };
+  int x0 = texel(drawn.minX(), width_, false), x1 = texel(drawn.maxX(), width_, true);
+  int y0 = texel(drawn.minY(), height_, false), y1 = texel(drawn.maxY(), height_, true);
   if (hasContent_) {
     x0 = std::min(x0, contentX0_), x1 = std::max(x1, contentX1_);
     y0 = std::min(y0, contentY0_), y1 = std::max(y1, contentY1_);

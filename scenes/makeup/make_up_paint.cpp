@@ -123,6 +123,7 @@ void makeUp::paintStroke(Touch& touch) {
   canvas->begin();
   forEachStrokeStamp(a, b, StrokeEnd::Excluded, [&](Vec2 p) {
     brushTip->setPosition(p + row->stampOffset);
+    if (!stampReachesCanvas(brushTip->position(), canvas->contentSize())) return;
     if (row->stampIsBrushTip)
       canvas->drawNode(brushTip);
     else

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "app/stroke_stamps.h"
 #include "engine/core/file_system.h"
 #include "engine/render/gpu.h"
 #include "engine/render/image.h"
@@ -57,6 +58,7 @@ void EraseCanvas::stamp(Vec2 position) {
     stamp_->retain();
     stamp_->setBlendFunc(blend::kErase);
   }
+  if (!stampReachesCanvas(position, canvas_->contentSize())) return;
   stamp_->setPosition(position);
   canvas_->drawNode(stamp_);
   Rect box = grow(stamp_->boundingBox(), kEdgeMargin);

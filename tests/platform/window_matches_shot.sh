@@ -24,7 +24,11 @@ for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sl
 # `say COMMAND` sends a line and prints the answer.
 window() {
   mkfifo "$work/$2.in" "$work/$2.out"
-  DISPLAY=$display SDL_AUDIODRIVER=dummy "$runner" --driver --freeze-after 0 --frame "$1" --assets "$assets" \
+  # Under the sanitizers the window's process is not leak-checked: SDL unloads
+  # the GLX libraries it loaded before the check runs, so what they keep is
+  # reported from an unknown module that no suppression can name. The same
+  # game code is leak-checked headless.
+  DISPLAY=$display SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$runner" --driver --freeze-after 0 --frame "$1" --assets "$assets" \
     --data "$work/$2" <"$work/$2.in" >"$work/$2.out" 2>"$work/$2.log" &
   game=$!
   exec 4>"$work/$2.in" 5<"$work/$2.out"

@@ -89,17 +89,18 @@ struct Case {
   const char* what;
   const TakeUp* takeUp;
   Vec2 jumpTo;
+  bool reachesCanvas;  // some of the spread stamps still land on the canvas
 };
 
 }  // namespace
 
 TEST(StrokeStamps, AHugeMoveWithAToolInTheHandDrawsAtMostTheCapAndReturns) {
   const Case cases[] = {
-      {"sponge, a million pixels away", &spaSponge, {1e6f, 1e6f}},
-      {"sponge, near the largest float", &spaSponge, {3e38f, 3e38f}},
-      {"sponge, at infinity", &spaSponge, {300, -kInf}},
-      {"lipstick, a million pixels away", &makeUpLipstick, {1e6f, -1e6f}},
-      {"lipstick, near the largest float", &makeUpLipstick, {-3e38f, 3e38f}},
+      {"sponge, a million pixels away", &spaSponge, {1e6f, 1e6f}, true},
+      {"sponge, near the largest float", &spaSponge, {3e38f, 3e38f}, true},
+      {"sponge, at infinity", &spaSponge, {300, -kInf}, false},
+      {"lipstick, a million pixels away", &makeUpLipstick, {1e6f, -1e6f}, true},
+      {"lipstick, near the largest float", &makeUpLipstick, {-3e38f, 3e38f}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -111,7 +112,9 @@ TEST(StrokeStamps, AHugeMoveWithAToolInTheHandDrawsAtMostTheCapAndReturns) {
     stage.director().flush();
     // A stamp, and for the sponge its mask drawn after it.
     EXPECT_LE(stage.director().renderer().stats().quads, 2 * kMaxStrokeStamps + 8);
-    EXPECT_GT(stage.director().renderer().stats().quads, 0) << "the move still paints";
+    if (c.reachesCanvas) {
+      EXPECT_GT(stage.director().renderer().stats().quads, 0) << "the move still paints";
+    }
     stage.director().touchUp(0, c.jumpTo);
     stage.wait(0.1f);
   }

@@ -30,6 +30,9 @@ def main():
     p.add_argument("--seed", type=int, default=1000)
     p.add_argument("--out", default=os.path.join(HERE, "out", "long-run"))
     p.add_argument("--gl-threads", type=int, default=1)
+    # Generous: on a loaded machine a frame can stall for a long while; a real
+    # hang never answers at all.
+    p.add_argument("--timeout", type=float, default=600)
     args = p.parse_args()
     os.makedirs(args.out, exist_ok=True)
 
@@ -40,7 +43,7 @@ def main():
         name = os.path.join(args.out, "seed-%d-%s" % (seed, frame))
         cmd = [sys.executable, os.path.join(HERE, "monkey.py"), "--runner", args.runner, "--seed", str(seed),
                "--frame", frame, "--events", str(args.events // args.jobs), "--transcript", name + ".txt",
-               "--gl-threads", str(args.gl_threads), "--rss-every", "2000", "--progress", "5000"]
+               "--gl-threads", str(args.gl_threads), "--timeout", str(args.timeout), "--rss-every", "2000", "--progress", "5000"]
         out = open(name + ".log", "w")
         procs.append((seed, frame, name, subprocess.Popen(cmd, stdout=out, stderr=subprocess.STDOUT), out))
 

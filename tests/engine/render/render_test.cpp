@@ -1,6 +1,7 @@
 // Real pixels on an off-screen GL ES context: canvas stamps with the three
 // blend functions, batching of draw calls, and saving a canvas as PNG.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <vector>
@@ -93,7 +94,8 @@ TEST_F(CanvasPixels, NothingReachesTheCanvasBeforeTheQueueRuns) {
 }
 
 TEST_F(CanvasPixels, SavedPngReadsBackWithAlpha) {
-  std::string dir = std::filesystem::temp_directory_path() / "salon-render-test";
+  // One folder per process: the optimised and the sanitizer runs may overlap.
+  std::string dir = std::filesystem::temp_directory_path() / ("salon-render-test-" + std::to_string(getpid()));
   files().setWritableDir(dir);
   canvas->begin();
   canvas->drawNode(at("face.png", 32, 48));  // upper half only: shows orientation
