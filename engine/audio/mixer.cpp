@@ -27,6 +27,42 @@ float limit(float x) {
 
 }  // namespace
 
+PcmStream::PcmStream(std::size_t capacityFrames)
+    : capacity_(std::max<std::size_t>(capacityFrames, 1)), ring_(2 * capacity_) {}
+
+std::size_t PcmStream::readableFrames() const {
+  return written_.load(std::memory_order_acquire) - read_.load(std::memory_order_acquire);
+}
+
+std::size_t PcmStream::writableFrames() const { return capacity_ - readableFrames(); }
+
+std::size_t PcmStream::write(const float* frames, std::size_t n) {
+  const std::size_t w = written_.load(std::memory_order_relaxed);
+  n = std::min(n, capacity_ - (w - read_.load(std::memory_order_acquire)));
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::size_t at = 2 * ((w + k) % capacity_);
+    ring_[at] = frames[2 * k];
+    ring_[at + 1] = frames[2 * k + 1];
+  }
+  written_.store(w + n, std::memory_order_release);
+  return n;
+}
+
+std::size_t PcmStream::readAdd(float* out, std::size_t n, float left, float right, bool& ended) {
+  // Finished is read first: frames written before it are then all visible.
+  const bool finished = finished_.load(std::memory_order_acquire);
+  const std::size_t r = read_.load(std::memory_order_relaxed);
+  n = std::min(n, written_.load(std::memory_order_acquire) - r);
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::size_t at = 2 * ((r + k) % capacity_);
+    out[2 * k] += ring_[at] * left;
+    out[2 * k + 1] += ring_[at + 1] * right;
+  }
+  read_.store(r + n, std::memory_order_release);
+  ended = finished && written_.load(std::memory_order_acquire) == r + n;
+  return n;
+}
+
 Mixer::Mixer(PanLaw panLaw) : panLaw_(panLaw) {
   effects_.reserve(kMaxEffects);
   retired_.reserve(kMaxEffects + 1);
@@ -63,6 +99,18 @@ void Mixer::playMusic(std::shared_ptr<const PcmBuffer> pcm, bool loop) {
   }
   releaseRetired();
 }  // the old track (now in `next`) is freed here, outside the lock
+
+void Mixer::playMusicStream(std::shared_ptr<PcmStream> stream) {
+  Voice next;
+  next.stream = std::move(stream);
+  {
+    std::lock_guard lock(mutex_);
+    takeRetiredLocked();
+    std::swap(music_, next);
+    musicPaused_ = false;
+  }
+  releaseRetired();
+}
 
 void Mixer::stopMusic() {
   Voice old;
@@ -162,7 +210,7 @@ std::size_t Mixer::effectCount() const {
 
 bool Mixer::hasMusic() const {
   std::lock_guard lock(mutex_);
-  return music_.pcm != nullptr;
+  return music_.pcm != nullptr || music_.stream != nullptr;
 }
 
 bool Mixer::render(Voice& v, float volume, float* out, std::size_t frames) {
@@ -216,6 +264,15 @@ void Mixer::mix(float* out, std::size_t frames) {
       retire(std::move(music_.pcm));
       music_ = Voice{};
     }
+    if (music_.stream && !musicPaused_) {
+      // A short read is the decoder falling behind: silence, not an end.
+      bool ended = false;
+      music_.stream->readAdd(out, frames, musicVolume_, musicVolume_, ended);
+      if (ended && !retiredStream_) {
+        retiredStream_ = std::move(music_.stream);
+        music_ = Voice{};
+      }
+    }
     std::size_t kept = 0;
     for (std::size_t i = 0; i < effects_.size(); ++i) {
       Voice& v = effects_[i];
@@ -233,8 +290,12 @@ void Mixer::mix(float* out, std::size_t frames) {
 
 void Mixer::takeRetiredLocked() {
   if (!retired_.empty()) retired_.swap(spare_);
+  if (retiredStream_) spareStream_ = std::move(retiredStream_);
 }
 
-void Mixer::releaseRetired() { spare_.clear(); }
+void Mixer::releaseRetired() {
+  spare_.clear();
+  spareStream_.reset();
+}
 
 }  // namespace engine

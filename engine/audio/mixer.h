@@ -9,6 +9,7 @@
 // the main thread at its next call).
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <mutex>
@@ -22,6 +23,38 @@ inline constexpr int kMixSampleRate = 44100;
 struct PcmBuffer {
   std::vector<float> samples;
   std::size_t frames() const { return samples.size() / 2; }
+};
+
+// A fixed ring of stereo frames from one writer thread (a music decoder) to
+// the mixer, so a long track plays within a small, constant memory. Neither
+// side ever blocks: the writer waits for room on its own, and the mixer plays
+// silence when the writer falls behind.
+class PcmStream {
+ public:
+  explicit PcmStream(std::size_t capacityFrames);
+  PcmStream(const PcmStream&) = delete;
+  PcmStream& operator=(const PcmStream&) = delete;
+
+  std::size_t capacityFrames() const { return capacity_; }
+  std::size_t bytes() const { return ring_.size() * sizeof(float); }
+  std::size_t readableFrames() const;
+  std::size_t writableFrames() const;
+
+  // Writer: copies up to n frames in; returns how many fitted.
+  std::size_t write(const float* frames, std::size_t n);
+  // Writer: no frames will follow (the track ended or failed).
+  void finish() { finished_.store(true, std::memory_order_release); }
+
+  // Reader: adds up to n frames, scaled per channel, onto out; returns how
+  // many. Sets `ended` once the writer has finished and nothing is left.
+  std::size_t readAdd(float* out, std::size_t n, float left, float right, bool& ended);
+
+ private:
+  const std::size_t capacity_;
+  std::vector<float> ring_;
+  std::atomic<std::size_t> written_{0};  // frames ever written, then read
+  std::atomic<std::size_t> read_{0};
+  std::atomic<bool> finished_{false};
 };
 
 // How pan in [-1, 1] splits a voice between the channels. Both laws leave a
@@ -42,6 +75,8 @@ class Mixer {
 
   // Music: one track; playing another replaces it, unpaused.
   void playMusic(std::shared_ptr<const PcmBuffer> pcm, bool loop);
+  // Music fed by a decoder thread; it loops by feeding the start again.
+  void playMusicStream(std::shared_ptr<PcmStream> stream);
   void stopMusic();
   void pauseMusic();
   void resumeMusic();
@@ -72,6 +107,7 @@ class Mixer {
   struct Voice {
     unsigned id = 0;
     std::shared_ptr<const PcmBuffer> pcm;
+    std::shared_ptr<PcmStream> stream;  // music only, in place of pcm
     double position = 0;  // in source frames; fractional when pitched
     double step = 1;
     float left = 1, right = 1;  // pan law times gain
@@ -89,7 +125,7 @@ class Mixer {
 
   const PanLaw panLaw_;
   mutable std::mutex mutex_;
-  Voice music_;  // no music when pcm is null
+  Voice music_;  // no music when both pcm and stream are null
   bool musicPaused_ = false;
   float musicVolume_ = 1;
   float effectsVolume_ = 1;
@@ -97,6 +133,8 @@ class Mixer {
   // Buffers dropped by mix(), released later by the main thread.
   std::vector<std::shared_ptr<const PcmBuffer>> retired_;
   std::vector<std::shared_ptr<const PcmBuffer>> spare_;  // main thread only
+  std::shared_ptr<PcmStream> retiredStream_;  // an ended music stream
+  std::shared_ptr<PcmStream> spareStream_;    // main thread only
 };
 
 }  // namespace engine

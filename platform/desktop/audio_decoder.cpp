@@ -1,5 +1,6 @@
 #include "platform/desktop/audio_decoder.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
@@ -28,6 +29,8 @@ std::string errorText(int code) {
   return text;
 }
 
+}  // namespace
+
 // Owns every FFmpeg object of one decode; the destructor frees what exists.
 struct Decode {
   AVFormatContext* format = nullptr;
@@ -44,7 +47,14 @@ struct Decode {
   int outChannels = 0;  // 1 for mono sources (widened by hand), else 2
 
   std::vector<float> converted;  // scratch, outChannels interleaved
-  engine::PcmBuffer pcm;
+  // Decoded stereo frames not yet handed out, from pendingStart on.
+  std::vector<float> pending;
+  std::size_t pendingStart = 0;
+  std::size_t decoded = 0;  // frames decoded so far
+  std::size_t emitted = 0;  // frames handed out so far
+  // Frames past this are held back as likely encoder padding (0: none).
+  std::size_t trimTo = 0;
+  double statedSeconds = 0;  // the container's length when not a guess, else 0
 
   Decode() = default;
   Decode(const Decode&) = delete;
@@ -59,10 +69,13 @@ struct Decode {
   }
 };
 
+namespace {
+
 void appendConverted(Decode& d, int frames) {
   if (frames <= 0) return;
   const auto n = static_cast<std::size_t>(frames);
-  std::vector<float>& out = d.pcm.samples;
+  std::vector<float>& out = d.pending;
+  d.decoded += n;
   if (d.outChannels == 1) {
     for (std::size_t i = 0; i < n; ++i) {
       out.push_back(d.converted[i]);
@@ -138,36 +151,32 @@ bool convertFrame(Decode& d, const AVFrame& f) {
   return true;
 }
 
-enum class Drain { kOk, kBadFrame, kTooLong };
-
-// Takes every frame the decoder has ready.
-Drain receiveFrames(Decode& d) {
+// Takes every frame the decoder has ready; false when one cannot be converted.
+bool receiveFrames(Decode& d) {
   for (;;) {
     const int rc = avcodec_receive_frame(d.codec, d.frame);
-    if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return Drain::kOk;
-    if (rc < 0) return Drain::kOk;  // a damaged packet; later ones may decode
+    if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return true;
+    if (rc < 0) return true;  // a damaged packet; later ones may decode
     const bool ok = convertFrame(d, *d.frame);
     av_frame_unref(d.frame);
-    if (!ok) return Drain::kBadFrame;
-    if (static_cast<double>(d.pcm.frames()) > kMaxDecodedSeconds * kOutRate) return Drain::kTooLong;
+    if (!ok) return false;
   }
 }
 
 // AAC in MP4 ends on a whole codec frame, a few milliseconds past the
 // stream's stated length; cutting that padding keeps a looped track from
-// ticking at its seam. Only a padding-sized excess is cut, so a wrongly
+// ticking at its seam. Only a padding-sized excess is cut (frames past the
+// stated length are held back until more than that arrives), so a wrongly
 // stated length cannot swallow real sound.
-void trimEncoderPadding(Decode& d, const AVStream& stream) {
+constexpr std::size_t kMaxPadding = kOutRate / 10;
+
+std::size_t paddingCut(const Decode& d, const AVStream& stream) {
   if (stream.duration <= 0 || stream.duration == AV_NOPTS_VALUE ||
       d.format->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE) {
-    return;
+    return 0;
   }
   const double seconds = static_cast<double>(stream.duration) * av_q2d(stream.time_base);
-  const auto stated = static_cast<std::size_t>(seconds * kOutRate + 0.5);
-  const std::size_t frames = d.pcm.frames();
-  if (stated > 0 && frames > stated && frames - stated <= kOutRate / 10) {
-    d.pcm.samples.resize(2 * stated);
-  }
+  return static_cast<std::size_t>(seconds * kOutRate + 0.5);
 }
 
 void silenceFfmpegConsole() {
@@ -177,70 +186,145 @@ void silenceFfmpegConsole() {
 
 }  // namespace
 
-std::optional<engine::PcmBuffer> decodeAudioFile(const std::string& path) {
+std::unique_ptr<AudioStreamDecoder> AudioStreamDecoder::open(const std::string& path,
+                                                             std::string* error) {
   silenceFfmpegConsole();
   const char* name = path.c_str();
-  auto fail = [name](const char* why, const std::string& detail = {}) {
-    engine::logLine("audio", "cannot decode %s: %s%s%s", name, why, detail.empty() ? "" : ": ",
-                    detail.c_str());
-    return std::optional<engine::PcmBuffer>{};
+  auto fail = [error](const char* why, int rc = 0) {
+    *error = why;
+    if (rc < 0) *error += ": " + errorText(rc);
+    return nullptr;
   };
 
-  Decode d;
-  int rc = avformat_open_input(&d.format, name, nullptr, nullptr);
-  if (rc < 0) return fail("cannot open", errorText(rc));
-  if ((rc = avformat_find_stream_info(d.format, nullptr)) < 0)
-    return fail("unreadable", errorText(rc));
+  auto d = std::make_unique<Decode>();
+  int rc = avformat_open_input(&d->format, name, nullptr, nullptr);
+  if (rc < 0) return fail("cannot open", rc);
+  if ((rc = avformat_find_stream_info(d->format, nullptr)) < 0) return fail("unreadable", rc);
   const AVCodec* decoder = nullptr;
-  d.stream = av_find_best_stream(d.format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
-  if (d.stream < 0 || !decoder) return fail("no audio stream");
-  const AVStream* stream = d.format->streams[d.stream];
+  d->stream = av_find_best_stream(d->format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+  if (d->stream < 0 || !decoder) return fail("no audio stream");
+  const AVStream* stream = d->format->streams[d->stream];
 
-  d.codec = avcodec_alloc_context3(decoder);
-  d.packet = av_packet_alloc();
-  d.frame = av_frame_alloc();
-  if (!d.codec || !d.packet || !d.frame) return fail("out of memory");
-  if ((rc = avcodec_parameters_to_context(d.codec, stream->codecpar)) < 0 ||
-      (rc = avcodec_open2(d.codec, decoder, nullptr)) < 0) {
-    return fail("no decoder", errorText(rc));
+  d->codec = avcodec_alloc_context3(decoder);
+  d->packet = av_packet_alloc();
+  d->frame = av_frame_alloc();
+  if (!d->codec || !d->packet || !d->frame) return fail("out of memory");
+  if ((rc = avcodec_parameters_to_context(d->codec, stream->codecpar)) < 0 ||
+      (rc = avcodec_open2(d->codec, decoder, nullptr)) < 0) {
+    return fail("no decoder", rc);
   }
+  if (d->format->duration > 0 &&
+      d->format->duration_estimation_method != AVFMT_DURATION_FROM_BITRATE) {
+    d->statedSeconds = static_cast<double>(d->format->duration) / AV_TIME_BASE;
+  }
+  d->trimTo = paddingCut(*d, *stream);
+  return std::unique_ptr<AudioStreamDecoder>(new AudioStreamDecoder(std::move(d), path));
+}
 
-  for (;;) {
-    rc = av_read_frame(d.format, d.packet);
-    if (rc == AVERROR_EOF) break;
+AudioStreamDecoder::AudioStreamDecoder(std::unique_ptr<Decode> d, std::string path)
+    : d_(std::move(d)), path_(std::move(path)) {}
+
+AudioStreamDecoder::~AudioStreamDecoder() = default;
+
+double AudioStreamDecoder::statedSeconds() const { return d_->statedSeconds; }
+
+bool AudioStreamDecoder::fail(const char* why, const std::string& detail) {
+  error_ = why;
+  if (!detail.empty()) error_ += ": " + detail;
+  d_->pending.clear();
+  d_->pendingStart = 0;
+  return false;
+}
+
+std::size_t AudioStreamDecoder::emittable() const {
+  const std::size_t ready = d_->pending.size() / 2 - d_->pendingStart;
+  if (d_->trimTo == 0) return ready;
+  return std::min(ready, d_->trimTo > d_->emitted ? d_->trimTo - d_->emitted : 0);
+}
+
+bool AudioStreamDecoder::decodeMore() {
+  Decode& d = *d_;
+  const int rc = av_read_frame(d.format, d.packet);
+  if (rc != AVERROR_EOF) {
     if (rc < 0) return fail("read error", errorText(rc));
     if (d.packet->stream_index == d.stream) {
       // A rejected packet is skipped like a damaged frame; a file that yields
-      // no audio at all is refused below.
+      // no audio at all is refused at its end.
       avcodec_send_packet(d.codec, d.packet);
     }
     av_packet_unref(d.packet);
-    const Drain drain = receiveFrames(d);
-    if (drain == Drain::kBadFrame) return fail("cannot convert its samples");
-    if (drain == Drain::kTooLong) return fail("longer than the limit");
+    if (!receiveFrames(d)) return fail("cannot convert its samples");
+    if (d.trimTo != 0 && d.decoded > d.trimTo + kMaxPadding) d.trimTo = 0;  // real sound
+    return true;
   }
   avcodec_send_packet(d.codec, nullptr);  // flush the decoder's delayed frames
-  const Drain drain = receiveFrames(d);
-  if (drain == Drain::kBadFrame) return fail("cannot convert its samples");
-  if (drain == Drain::kTooLong) return fail("longer than the limit");
-  if (!flushResampler(d)) return fail("cannot convert its samples");
-  if (d.pcm.frames() == 0) return fail("no audio decoded");
-
-  // When the container states its length (not a guess from the bit rate), a
-  // result far shorter than it means the file was cut off. The slack covers
-  // codec delay and padding, which can be a good part of a very short sound.
-  if (d.format->duration > 0 &&
-      d.format->duration_estimation_method != AVFMT_DURATION_FROM_BITRATE) {
-    const double stated = static_cast<double>(d.format->duration) / AV_TIME_BASE;
-    const double got = static_cast<double>(d.pcm.frames()) / kOutRate;
-    if (got < stated - (0.1 * stated + 0.35)) {
-      char detail[96];
-      std::snprintf(detail, sizeof detail, "%.2f s of %.2f s", got, stated);
-      return fail("truncated", detail);
-    }
+  if (!receiveFrames(d) || !flushResampler(d)) return fail("cannot convert its samples");
+  if (d.trimTo != 0 && d.decoded > d.trimTo + kMaxPadding) d.trimTo = 0;
+  if (d.decoded == 0) return fail("no audio decoded");
+  // A result far shorter than the stated length means the file was cut off.
+  // The slack covers codec delay and padding, which can be a good part of a
+  // very short sound.
+  const double got = static_cast<double>(d.decoded) / kOutRate;
+  if (d.statedSeconds > 0 && got < d.statedSeconds - (0.1 * d.statedSeconds + 0.35)) {
+    char detail[96];
+    std::snprintf(detail, sizeof detail, "%.2f s of %.2f s", got, d.statedSeconds);
+    return fail("truncated", detail);
   }
-  trimEncoderPadding(d, *stream);
-  return std::move(d.pcm);
+  return false;
+}
+
+std::size_t AudioStreamDecoder::read(float* out, std::size_t frames) {
+  Decode& d = *d_;
+  std::size_t done = 0;
+  while (done < frames) {
+    const std::size_t ready = emittable();
+    if (ready == 0) {
+      if (ended_) break;
+      ended_ = !decodeMore();
+      peakBytes_ = std::max(peakBytes_, (d.pending.capacity() + d.converted.capacity()) * sizeof(float));
+      continue;
+    }
+    const std::size_t n = std::min(ready, frames - done);
+    const auto from = d.pending.begin() + static_cast<std::ptrdiff_t>(2 * d.pendingStart);
+    std::copy(from, from + static_cast<std::ptrdiff_t>(2 * n), out + 2 * done);
+    d.pendingStart += n;
+    d.emitted += n;
+    done += n;
+  }
+  // What was handed out leaves the buffer, whose size then stays bounded by
+  // one request plus one codec frame and the held-back padding.
+  d.pending.erase(d.pending.begin(),
+                  d.pending.begin() + static_cast<std::ptrdiff_t>(2 * d.pendingStart));
+  d.pendingStart = 0;
+  return done;
+}
+
+std::optional<engine::PcmBuffer> decodeAudioFile(const std::string& path) {
+  auto fail = [&path](const std::string& why) {
+    engine::logLine("audio", "cannot decode %s: %s", path.c_str(), why.c_str());
+    return std::optional<engine::PcmBuffer>{};
+  };
+  std::string error;
+  auto decoder = AudioStreamDecoder::open(path, &error);
+  if (!decoder) return fail(error);
+  constexpr auto kMaxFrames = static_cast<std::size_t>(kMaxEffectSeconds * kOutRate);
+  // Refused up front when its length is known; else once decoding passes it.
+  if (decoder->statedSeconds() > kMaxEffectSeconds) return fail("longer than the limit");
+  constexpr std::size_t kChunk = 4096;
+  engine::PcmBuffer pcm;
+  // Room for the stated length and the last read, so the buffer never doubles.
+  pcm.samples.reserve(
+      2 * (static_cast<std::size_t>(decoder->statedSeconds() * kOutRate) + kMaxPadding + kChunk));
+  for (;;) {
+    const std::size_t at = pcm.samples.size();
+    pcm.samples.resize(at + 2 * kChunk);
+    const std::size_t got = decoder->read(pcm.samples.data() + at, kChunk);
+    pcm.samples.resize(at + 2 * got);
+    if (pcm.frames() > kMaxFrames) return fail("longer than the limit");
+    if (got < kChunk) break;
+  }
+  if (!decoder->error().empty()) return fail(decoder->error());
+  return pcm;
 }
 
 }  // namespace platform

@@ -1,13 +1,17 @@
-// Whole-file sound decoding with FFmpeg (MP3, M4A/AAC, WAV, Ogg ... whatever
-// libavformat knows) into the mixer's format: interleaved float stereo at
-// 44100 Hz. Mono sources are copied to both channels at full level.
+// Sound decoding with FFmpeg (MP3, M4A/AAC, WAV, Ogg ... whatever libavformat
+// knows) into the mixer's format: interleaved float stereo at 44100 Hz. Mono
+// sources are copied to both channels at full level. FFmpeg's own console
+// messages are silenced.
 //
-// Runs on the caller's thread (the main thread: it logs). A failure (missing
-// file, no audio stream, undecodable or clearly truncated data, a sound longer
-// than kMaxDecodedSeconds) gives nothing and exactly one log line tagged
-// "audio". FFmpeg's own console messages are silenced.
+// Effects are decoded whole (decodeAudioFile); music is decoded piece by
+// piece (AudioStreamDecoder), so its memory stays small whatever its length.
+// A failure (missing file, no audio stream, undecodable or clearly truncated
+// data, an effect longer than kMaxEffectSeconds) gives nothing and exactly one
+// log line tagged "audio"; only the main thread logs.
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -15,9 +19,45 @@
 
 namespace platform {
 
-// Guards memory: 15 minutes of float stereo is about 320 MB.
-inline constexpr double kMaxDecodedSeconds = 15 * 60;
+// Guards memory: a minute of float stereo is about 21 MB. A longer sound is
+// refused from its stated length before any of it is decoded.
+inline constexpr double kMaxEffectSeconds = 60;
 
 std::optional<engine::PcmBuffer> decodeAudioFile(const std::string& path);
+
+struct Decode;
+
+// One pass through a file. Used by one thread at a time.
+class AudioStreamDecoder {
+ public:
+  // Null when the file cannot be played, with the reason in *error (nothing
+  // is logged, so any thread may open).
+  static std::unique_ptr<AudioStreamDecoder> open(const std::string& path, std::string* error);
+  ~AudioStreamDecoder();
+  AudioStreamDecoder(const AudioStreamDecoder&) = delete;
+  AudioStreamDecoder& operator=(const AudioStreamDecoder&) = delete;
+
+  // Decodes the next frames into out (2 * frames floats); fewer only at the
+  // end of the file or on an error, after which error() says why.
+  std::size_t read(float* out, std::size_t frames);
+  const std::string& error() const { return error_; }
+  // The container's own length in seconds; 0 when unknown or a guess.
+  double statedSeconds() const;
+  // The most bytes its own sample buffers held at once (FFmpeg's internal
+  // state not counted: that does not grow with the file's length).
+  std::size_t peakBufferBytes() const { return peakBytes_; }
+
+ private:
+  explicit AudioStreamDecoder(std::unique_ptr<Decode> d, std::string path);
+  bool decodeMore();  // false at the end of the file or on an error
+  std::size_t emittable() const;
+  bool fail(const char* why, const std::string& detail = {});
+
+  std::unique_ptr<Decode> d_;
+  std::string path_;
+  std::string error_;
+  bool ended_ = false;
+  std::size_t peakBytes_ = 0;
+};
 
 }  // namespace platform

@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/file_system.h"
@@ -22,6 +24,86 @@ std::size_t bytesOf(const engine::PcmBuffer& pcm) { return pcm.samples.size() * 
 
 }  // namespace
 
+MusicFeed::MusicFeed(std::unique_ptr<AudioStreamDecoder> decoder, std::string path, bool loop)
+    : path_(std::move(path)),
+      loop_(loop),
+      decoder_(std::move(decoder)),
+      stream_(std::make_shared<engine::PcmStream>(kRingFrames)),
+      chunk_(2 * kChunkFrames) {
+  bool more = true;
+  while (more && stream_->readableFrames() < kPrefillFrames) more = feedChunk();
+  if (!more) {
+    stream_->finish();
+    return;
+  }
+  thread_ = std::thread([this] { run(); });
+}
+
+MusicFeed::~MusicFeed() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_one();
+  if (thread_.joinable()) thread_.join();
+}
+
+void MusicFeed::run() {
+  for (;;) {
+    std::unique_lock lock(mutex_);
+    if (stop_) return;
+    if (stream_->writableFrames() < kChunkFrames) {
+      // The mixer frees room at its own pace and never signals (it must not
+      // block), so the wait is a short poll.
+      wake_.wait_for(lock, std::chrono::milliseconds(10), [this] { return stop_; });
+      continue;
+    }
+    lock.unlock();
+    if (!feedChunk()) {
+      stream_->finish();
+      return;
+    }
+  }
+}
+
+bool MusicFeed::feedChunk() {
+  const std::size_t got = decoder_->read(chunk_.data(), kChunkFrames);
+  decoderPeakBytes_.store(std::max(decoderPeakBytes_.load(), decoder_->peakBufferBytes()));
+  stream_->write(chunk_.data(), got);  // the ring had room for a whole chunk
+  passFrames_ += got;
+  if (got == kChunkFrames) return true;
+  if (!decoder_->error().empty()) {
+    setError(decoder_->error());
+    return false;
+  }
+  if (!loop_ || passFrames_ == 0) return false;
+  // A fresh decoder from the file's start: its first frames then come out
+  // exactly as on the first pass (codec priming and edit list included), so
+  // the seam is as seamless as the file.
+  std::string error;
+  decoder_ = AudioStreamDecoder::open(path_, &error);
+  if (!decoder_) {
+    setError(error);
+    return false;
+  }
+  passFrames_ = 0;
+  return true;
+}
+
+void MusicFeed::setError(const std::string& why) {
+  std::lock_guard lock(mutex_);
+  error_ = "cannot decode " + path_ + ": " + why;
+}
+
+std::optional<std::string> MusicFeed::takeError() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(error_, std::nullopt);
+}
+
+std::size_t MusicFeed::peakBufferBytes() const {
+  return stream_->bytes() + chunk_.size() * sizeof(float) + decoderPeakBytes_.load();
+}
+
 SdlAudioOutput::SdlAudioOutput(const SdlAudioOptions& options)
     : mixer_(options.panLaw), cacheLimit_(options.effectCacheBytes) {
   if (options.openDevice) openDevice();
@@ -31,6 +113,12 @@ SdlAudioOutput::~SdlAudioOutput() {
   // Closing waits for a callback in progress, so the mixer is idle afterwards.
   if (device_ != 0) SDL_CloseAudioDevice(device_);
   if (sdlAudioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  logMusicError();
+}
+
+void SdlAudioOutput::logMusicError() {
+  if (!music_) return;
+  if (auto error = music_->takeError()) engine::logLine("audio", "%s", error->c_str());
 }
 
 void SdlAudioOutput::openDevice() {
@@ -123,28 +211,39 @@ std::shared_ptr<const engine::PcmBuffer> SdlAudioOutput::effect(const std::strin
 }
 
 void SdlAudioOutput::playMusic(const std::string& name, bool loop) {
-  if (name != musicName_ || !music_) {
-    music_.reset();
-    musicName_ = name;
-    if (auto decoded = decodeAsset(name)) {
-      music_ = std::make_shared<const engine::PcmBuffer>(std::move(*decoded));
+  logMusicError();
+  std::unique_ptr<MusicFeed> next;
+  if (auto path = engine::files().resolve(name)) {  // logs a missing name
+    std::string error;
+    if (auto decoder = AudioStreamDecoder::open(*path, &error)) {
+      next = std::make_unique<MusicFeed>(std::move(decoder), *path, loop);
+    } else {
+      engine::logLine("audio", "cannot decode %s: %s", path->c_str(), error.c_str());
     }
   }
-  if (music_) {
-    mixer_.playMusic(music_, loop);
+  if (next) {
+    mixer_.playMusicStream(next->stream());
   } else {
     mixer_.stopMusic();  // a track that cannot play still replaces the old one
   }
+  music_ = std::move(next);  // the old feed stops after the mixer let go of it
 }
 
 void SdlAudioOutput::stopMusic() {
+  logMusicError();
   mixer_.stopMusic();
   music_.reset();
-  musicName_.clear();
 }
 
-void SdlAudioOutput::pauseMusic() { mixer_.pauseMusic(); }
-void SdlAudioOutput::resumeMusic() { mixer_.resumeMusic(); }
+void SdlAudioOutput::pauseMusic() {
+  logMusicError();
+  mixer_.pauseMusic();
+}
+
+void SdlAudioOutput::resumeMusic() {
+  logMusicError();
+  mixer_.resumeMusic();
+}
 void SdlAudioOutput::setMusicVolume(float volume) { mixer_.setMusicVolume(volume); }
 
 void SdlAudioOutput::playEffect(unsigned id, const std::string& name, bool loop, float pitch,

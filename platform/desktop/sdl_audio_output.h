@@ -1,6 +1,7 @@
 // The desktop sound device: an SDL2 audio device (float stereo, 44100 Hz)
 // pulling from our Mixer, with effects decoded once and kept in a
-// least-recently-used cache by asset name, and music decoded when it starts.
+// least-recently-used cache by asset name, and music decoded as it plays by
+// a thread of its own (MusicFeed) within a small, fixed memory.
 // Names become file paths through engine::files() for FFmpeg.
 //
 // Without a usable device (a headless machine) it falls back to SDL's dummy
@@ -12,18 +13,66 @@
 // Calls come from the main thread; only the device's callback runs elsewhere.
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <list>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
 #include "engine/audio/audio_output.h"
 #include "engine/audio/mixer.h"
+#include "platform/desktop/audio_decoder.h"
 
 namespace platform {
+
+// Decodes one music track on its own thread into a ring the mixer reads, and
+// starts the file over at its end when it loops. The first part is decoded
+// before the constructor returns, so playback starts with sound; the rest
+// never waits on the main thread.
+class MusicFeed {
+ public:
+  static constexpr std::size_t kRingFrames = 2 * engine::kMixSampleRate;  // two seconds
+  static constexpr std::size_t kChunkFrames = 4096;
+  static constexpr std::size_t kPrefillFrames = 2 * kChunkFrames;
+  // Every sample buffer of a track together stays below this, whatever its length.
+  static constexpr std::size_t kBudgetBytes = std::size_t{1} << 20;
+
+  MusicFeed(std::unique_ptr<AudioStreamDecoder> decoder, std::string path, bool loop);
+  ~MusicFeed();
+  MusicFeed(const MusicFeed&) = delete;
+  MusicFeed& operator=(const MusicFeed&) = delete;
+
+  const std::shared_ptr<engine::PcmStream>& stream() const { return stream_; }
+  // Why the track stopped early ("cannot decode PATH: why"), handed out once.
+  std::optional<std::string> takeError();
+  // The ring, the chunk and the most any decoder of this track held at once.
+  std::size_t peakBufferBytes() const;
+
+ private:
+  void run();
+  bool feedChunk();  // false once the track is over
+  void setError(const std::string& why);
+
+  const std::string path_;
+  const bool loop_;
+  std::unique_ptr<AudioStreamDecoder> decoder_;  // feeding thread only, after start
+  std::shared_ptr<engine::PcmStream> stream_;
+  std::vector<float> chunk_;
+  std::size_t passFrames_ = 0;  // frames fed since the file last started
+  std::atomic<std::size_t> decoderPeakBytes_{0};
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stop_ = false;
+  std::optional<std::string> error_;
+  std::thread thread_;
+};
 
 struct SdlAudioOptions {
   bool openDevice = true;
@@ -64,6 +113,8 @@ class SdlAudioOutput final : public engine::AudioOutput {
   std::size_t cachedEffects() const { return cache_.size(); }
   std::size_t cachedEffectBytes() const { return cacheBytes_; }
   const engine::Mixer& mixer() const { return mixer_; }
+  // The playing track's feed; null when no music plays.
+  const MusicFeed* musicFeed() const { return music_.get(); }
 
  private:
   using CacheEntry = std::pair<std::string, std::shared_ptr<const engine::PcmBuffer>>;
@@ -72,6 +123,8 @@ class SdlAudioOutput final : public engine::AudioOutput {
   // The decoded effect, from the cache or decoded now; null when it fails
   // (a failing name is remembered so it is neither decoded nor logged again).
   std::shared_ptr<const engine::PcmBuffer> effect(const std::string& name);
+  // Logs why the music stopped early, once, from the main thread.
+  void logMusicError();
 
   engine::Mixer mixer_;  // outlives the device, which is closed first
   const std::size_t cacheLimit_;
@@ -79,9 +132,8 @@ class SdlAudioOutput final : public engine::AudioOutput {
   std::unordered_map<std::string, std::list<CacheEntry>::iterator> cache_;
   std::size_t cacheBytes_ = 0;
   std::unordered_set<std::string> failed_;
-  std::string musicName_;
-  std::shared_ptr<const engine::PcmBuffer> music_;  // kept so replaying it skips the decode
-  unsigned device_ = 0;                             // SDL_AudioDeviceID
+  std::unique_ptr<MusicFeed> music_;  // after mixer_: stopped before the mixer goes
+  unsigned device_ = 0;               // SDL_AudioDeviceID
   bool sdlAudioStarted_ = false;
 };
 

@@ -248,11 +248,88 @@ TEST(Mixer, MixingOnAnotherThreadWhileVoicesChange) {
     mixer.playEffect(i % 40 + 1, ramp(50 + i % 200), i % 3 == 0, 1 + (i % 4) * 0.25f, 0, 1);
     if (i % 7 == 0) mixer.stopEffect(i % 40 + 1);
     if (i % 100 == 0) mixer.playMusic(ramp(300), i % 200 == 0);
+    if (i % 100 == 50) {
+      // A short stream that ends, and is let go of, on the device thread.
+      auto stream = std::make_shared<PcmStream>(400);
+      stream->write(ramp(300)->samples.data(), 300);
+      stream->finish();
+      mixer.playMusicStream(std::move(stream));
+    }
     if (i % 250 == 0) mixer.stopAllEffects();
   }
   done = true;
   device.join();
   EXPECT_LE(mixer.effectCount(), Mixer::kMaxEffects);
+}
+
+TEST(Mixer, StreamedMusicPlaysItsRingWithVolumePauseAndAnEnd) {
+  Mixer mixer;
+  auto stream = std::make_shared<PcmStream>(8);
+  const Pcm frames = ramp(20);
+  const float* f = frames->samples.data();
+  EXPECT_EQ(stream->write(f, 5), 5u);
+  mixer.playMusicStream(stream);
+  mixer.setMusicVolume(0.5f);
+  // Five frames, then silence while the writer is behind; not an end.
+  std::vector<float> out = render(mixer, 8);
+  for (std::size_t i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(out[2 * i], i < 5 ? f[2 * i] * 0.5f : 0);
+  EXPECT_TRUE(mixer.hasMusic());
+
+  // The ring holds 8 frames: a write past them is cut, and reads wrap.
+  EXPECT_EQ(stream->write(f + 10, 10), 8u);
+  EXPECT_EQ(stream->writableFrames(), 0u);
+  mixer.pauseMusic();
+  EXPECT_EQ(soundingFrames(render(mixer, 4)), 0u);
+  mixer.resumeMusic();
+  mixer.setMusicVolume(1);
+  out = render(mixer, 8);
+  for (std::size_t i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(out[2 * i + 1], f[2 * (i + 5) + 1]);
+
+  EXPECT_EQ(stream->write(f, 2), 2u);
+  stream->finish();
+  EXPECT_EQ(soundingFrames(render(mixer, 4)), 2u);
+  EXPECT_FALSE(mixer.hasMusic());
+}
+
+// A decoder thread fills the ring while the device thread mixes it: every
+// frame comes out once and in order, with only silence between when the
+// writer lags. Run under ThreadSanitizer this also checks the ring's fences.
+TEST(Mixer, AStreamFedFromAnotherThreadPlaysEveryFrameInOrder) {
+  Mixer mixer;
+  auto stream = std::make_shared<PcmStream>(300);
+  mixer.playMusicStream(stream);
+  constexpr std::size_t kFrames = 100000;
+  std::atomic<bool> inOrder{true};
+  std::atomic<std::size_t> heard{0};
+  std::thread device([&] {
+    std::vector<float> out(2 * 256);
+    std::size_t next = 0;
+    while (mixer.hasMusic()) {
+      mixer.mix(out.data(), 256);
+      for (std::size_t i = 0; i < 256; ++i) {
+        if (out[2 * i] == 0) continue;
+        // Frame k carries (k % 700 + 1) / 1000, below the limiter's knee.
+        if (out[2 * i] != static_cast<float>(next % 700 + 1) / 1000) inOrder = false;
+        ++next;
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    heard = next;
+  });
+  std::vector<float> block;
+  for (std::size_t k = 0; k < kFrames;) {
+    block.clear();
+    for (std::size_t i = k; i < std::min(kFrames, k + 97); ++i) {
+      block.push_back(static_cast<float>(i % 700 + 1) / 1000);
+      block.push_back(0);
+    }
+    k += stream->write(block.data(), block.size() / 2);
+    if (stream->writableFrames() == 0) std::this_thread::yield();
+  }
+  stream->finish();
+  device.join();
+  EXPECT_TRUE(inOrder);
+  EXPECT_EQ(heard.load(), kFrames);
 }
 
 }  // namespace

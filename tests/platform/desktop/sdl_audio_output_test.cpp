@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -153,6 +156,96 @@ TEST(SdlAudioOutput, RunsOnSdlsDummyDeviceAndFallsBackToSilence) {
     out.resumeAllEffects();
     out.stopAllEffects();
   }
+}
+
+const std::string kMusic = std::string(SALON_SOURCE_DIR) + "/assets/sounds/glenvary1.m4a";
+
+// Reads `frames` frames from a feed's ring as the mixer would, waiting for
+// the feeding thread; stops early only when the stream ends.
+std::vector<float> drain(const MusicFeed& feed, std::size_t frames, std::size_t* peakBytes) {
+  std::vector<float> out(2 * frames, 0.0f);
+  std::size_t got = 0;
+  bool ended = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (got < frames && !ended && std::chrono::steady_clock::now() < deadline) {
+    const std::size_t n =
+        feed.stream()->readAdd(out.data() + 2 * got, std::min<std::size_t>(1024, frames - got), 1,
+                               1, ended);
+    got += n;
+    *peakBytes = std::max(*peakBytes, feed.peakBufferBytes());
+    if (n == 0 && !ended) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  out.resize(2 * got);
+  return out;
+}
+
+TEST(MusicFeed, LoopsTheRealMusicWithoutAGapWithinItsBudget) {
+  const auto whole = decodeAudioFile(kMusic);
+  ASSERT_TRUE(whole.has_value());
+  std::string error;
+  auto decoder = AudioStreamDecoder::open(kMusic, &error);
+  ASSERT_TRUE(decoder) << error;
+  MusicFeed feed(std::move(decoder), kMusic, true);
+  // The feed primes the ring before it returns: the first block needs no wait.
+  EXPECT_GE(feed.stream()->readableFrames(), MusicFeed::kPrefillFrames);
+
+  // Two passes and a bit: each pass is the whole decode, frame for frame, so
+  // the seam joins the file's last frame straight to its first.
+  const std::size_t n = whole->frames();
+  std::size_t peakBytes = 0;
+  const std::vector<float> played = drain(feed, 2 * n + 5000, &peakBytes);
+  ASSERT_EQ(played.size(), 2 * (2 * n + 5000));
+  for (std::size_t pass = 0; pass < 3; ++pass) {
+    SCOPED_TRACE(pass);
+    const std::size_t count = pass < 2 ? n : 5000;
+    EXPECT_TRUE(std::equal(whole->samples.begin(),
+                           whole->samples.begin() + static_cast<std::ptrdiff_t>(2 * count),
+                           played.begin() + static_cast<std::ptrdiff_t>(2 * n * pass)));
+  }
+  EXPECT_LE(peakBytes, MusicFeed::kBudgetBytes);
+  EXPECT_FALSE(feed.takeError().has_value());
+}
+
+TEST(MusicFeed, ABrokenTrackLogsOnceAndPlaysSilence) {
+  const auto dir = std::filesystem::temp_directory_path() / "salon_music_feed_test";
+  std::filesystem::create_directories(dir);
+  // The fixture M4A cut in half: it opens, then runs out midway.
+  {
+    std::ifstream in(kFixtures + "tone_660_mono_22050.m4a", std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+    std::ofstream(dir / "cut.m4a", std::ios::binary)
+        .write(bytes.data(), static_cast<long>(bytes.size() / 2));
+  }
+  std::filesystem::copy_file(kFixtures + "garbage.mp3", dir / "garbage.mp3");
+  const std::string old = engine::files().assetRoot();
+  engine::files().setAssetRoot(dir.string() + "/");
+  {
+    SdlAudioOutput out(noDevice());
+    std::vector<float> block(2 * 4410);
+    {
+      LogCapture log;
+      out.playMusic("garbage.mp3", true);
+      EXPECT_EQ(log.lines.size(), 1u);
+      EXPECT_FALSE(out.mixer().hasMusic());
+      out.render(block.data(), 4410);
+      EXPECT_EQ(peak(block), 0.0f);
+    }
+    LogCapture log;
+    out.playMusic("cut.m4a", true);  // looping must not retry the broken file forever
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (out.mixer().hasMusic() && std::chrono::steady_clock::now() < deadline) {
+      out.render(block.data(), 4410);
+    }
+    EXPECT_FALSE(out.mixer().hasMusic());
+    out.render(block.data(), 4410);
+    EXPECT_EQ(peak(block), 0.0f);
+    out.pauseMusic();  // the feed's reason is logged on the main thread's next call
+    out.resumeMusic();
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("truncated"), std::string::npos) << log.lines[0];
+  }
+  engine::files().setAssetRoot(old);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
