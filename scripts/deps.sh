@@ -6,7 +6,12 @@ SALON_PACKAGES="build-essential cmake pkg-config libgtest-dev libgmock-dev libbe
   libsdl2-dev libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   openjdk-17-jdk-headless python3 xvfb x11-utils imagemagick xfonts-base clang-format"
 # The browser build and its test (./run.sh --web, the last step of ./test.sh).
-SALON_WEB_PACKAGES="emscripten node-acorn libstb-dev chromium nodejs npm"
+# Node.js and npm count as there when their commands are: a machine may have
+# them from another source (NodeSource's nodejs carries npm, and Debian's npm
+# package cannot be installed beside it).
+SALON_WEB_PACKAGES="emscripten node-acorn libstb-dev chromium"
+command -v node >/dev/null || SALON_WEB_PACKAGES="$SALON_WEB_PACKAGES nodejs"
+command -v npm >/dev/null || SALON_WEB_PACKAGES="$SALON_WEB_PACKAGES npm"
 
 salon_missing_packages() {
   local missing=""
