@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/render/gl_program.h"
 #include "engine/render/gpu.h"
 
 namespace engine {
@@ -62,20 +63,6 @@ void main() {
   gl_FragColor = texture2D(u_texture, v_texCoord);
 }
 )";
-
-GLuint compile(GLenum type, const char* source) {
-  GLuint shader = glCreateShader(type);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char info[1024] = {0};
-    glGetShaderInfoLog(shader, sizeof info, nullptr, info);
-    logLine("render", "shader compile failed: %s", info);
-  }
-  return shader;
-}
 
 // SALON_GL_CHECKS=fatal in the environment makes every backend call end with
 // a GL error check that aborts, so test runs stop at the call that erred.
@@ -289,20 +276,8 @@ class GlesGpuBackend final : public GpuBackend {
   struct Program {
     Program() = default;
     Program(const char* vertexSource, const char* fragmentSource) {
-      name = glCreateProgram();
-      GLuint vs = compile(GL_VERTEX_SHADER, vertexSource);
-      GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource);
-      glAttachShader(name, vs);
-      glAttachShader(name, fs);
-      glBindAttribLocation(name, 0, "a_position");
-      glBindAttribLocation(name, 1, "a_texCoord");
-      glBindAttribLocation(name, 2, "a_color");
-      glLinkProgram(name);
-      glDeleteShader(vs);
-      glDeleteShader(fs);
-      GLint ok = 0;
-      glGetProgramiv(name, GL_LINK_STATUS, &ok);
-      if (!ok) logLine("render", "shader link failed");
+      name = linkProgram(vertexSource, fragmentSource, {"a_position", "a_texCoord", "a_color"});
+      if (!name) return;
       view = glGetUniformLocation(name, "u_view");
       glUseProgram(name);
       glUniform1i(glGetUniformLocation(name, "u_texture"), 0);

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/render/gl_program.h"
 #include "engine/scene/director.h"
 
 namespace platform {
@@ -18,19 +19,6 @@ float fitScale(int width, int height) {
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return 1.0f;
   return std::min({1.0f, static_cast<float>(usable.w) / width, static_cast<float>(usable.h) / height});
-}
-
-GLuint compile(GLenum type, const char* source) {
-  GLuint shader = glCreateShader(type);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
 }
 
 }  // namespace
@@ -96,18 +84,8 @@ bool SdlWindow::makeScaledTarget(int width, int height) {
   static const char* kFragment =
       "precision mediump float; varying vec2 t; uniform sampler2D s;\n"
       "void main() { gl_FragColor = texture2D(s, t); }\n";
-  GLuint vs = compile(GL_VERTEX_SHADER, kVertex), fs = compile(GL_FRAGMENT_SHADER, kFragment);
-  if (!vs || !fs) return false;
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glBindAttribLocation(program_, 0, "p");
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint linked = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-  if (!linked) return false;
+  program_ = engine::linkProgram(kVertex, kFragment, {"p"});
+  if (!program_) return false;
   const GLfloat corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
   glGenBuffers(1, &quad_);
   glBindBuffer(GL_ARRAY_BUFFER, quad_);
