@@ -260,10 +260,17 @@ class GlesGpuBackend final : public GpuBackend {
     return image;
   }
 
-  void finish() override { glFinish(); }
+  void finish() override {
+    glFinish();
+    quadsUnsubmitted_ = 0;
+  }
 
  private:
   static constexpr size_t kIndexedQuads = 16384;  // 16-bit indices
+  // Game scenes draw a few hundred quads at most and never reach this, so a
+  // tiling mobile GPU, for which a flush mid-frame costs a reload of its
+  // tiles, is never asked for one; a frame of many thousand sprites is.
+  static constexpr int kQuadsPerSubmission = 4096;
 
   void check(const char* where) const {
     if (!fatalChecks_) return;
@@ -334,8 +341,21 @@ class GlesGpuBackend final : public GpuBackend {
       glBlendFunc(blend.src, blend.dst);
       blend_ = blend;
     }
-    glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT,
-                   reinterpret_cast<void*>(first * 6 * sizeof(uint16_t)));
+    // A big frame goes to the GPU in pieces: a software rasterizer (or a
+    // desktop GPU) starts on the first piece while later ones are still being
+    // set up, where one submission at the end would leave it idle until then.
+    while (count > 0) {
+      int piece = std::min(count, kQuadsPerSubmission - quadsUnsubmitted_);
+      glDrawElements(GL_TRIANGLES, piece * 6, GL_UNSIGNED_SHORT,
+                     reinterpret_cast<void*>(first * 6 * sizeof(uint16_t)));
+      first += static_cast<size_t>(piece);
+      count -= piece;
+      quadsUnsubmitted_ += piece;
+      if (quadsUnsubmitted_ == kQuadsPerSubmission) {
+        glFlush();
+        quadsUnsubmitted_ = 0;
+      }
+    }
     check("draw");
   }
 
@@ -353,6 +373,7 @@ class GlesGpuBackend final : public GpuBackend {
   BlendFunc blend_{0, 0};
   Viewport view_;
   bool fatalChecks_ = false;
+  int quadsUnsubmitted_ = 0;  // drawn since the last flush
 };
 
 }  // namespace

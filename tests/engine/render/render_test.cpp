@@ -1,5 +1,6 @@
 // Real pixels on an off-screen GL ES context: canvas stamps with the three
-// blend functions, batching of draw calls, and saving a canvas as PNG.
+// blend functions, batching of draw calls, frames of tens of thousands of
+// quads, and saving a canvas as PNG.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -128,4 +129,36 @@ TEST_F(CanvasPixels, SameTextureAndBlendShareOneDrawCall) {
   EXPECT_EQ(gl.director->renderer().stats().quads, 13);
   Image window = gl.director->readWindow();
   EXPECT_NEAR(pixel(window, 10, 10)[0], 200, 2) << "the window shows the sprites";
+}
+
+// More quads than one submission or one 16-bit index window holds: every
+// quad lands once, where it belongs, in its own colour.
+TEST_F(CanvasPixels, TensOfThousandsOfQuadsAllLandInTheirPlaces) {
+  const int w = 256, h = 160;
+  gl.director->textures().fromImage("dot.png", solid(1, 1, 255, 255, 255, 255));
+  RenderTexture* big = RenderTexture::create(w, h);
+  big->retain();
+  auto colour = [](int i) {
+    return Color3B{static_cast<uint8_t>(i % 251), static_cast<uint8_t>(i / 251), static_cast<uint8_t>(i % 7 * 36)};
+  };
+  Node* dots = Node::create();
+  for (int i = 0; i < w * h; ++i) {
+    Sprite* s = Sprite::create("dot.png");
+    s->setAnchor({0, 0});
+    s->setPosition(static_cast<float>(i % w), static_cast<float>(i / w));
+    s->setColor(colour(i));
+    dots->addChild(s);
+  }
+  big->beginWithClear({0, 0, 0, 0});
+  big->drawNode(dots);
+  big->end();
+  Image img = big->readPixels();
+  big->release();
+  int wrong = 0;
+  for (int i = 0; i < w * h; ++i) {
+    const uint8_t* p = pixel(img, i % w, i / w);
+    Color3B c = colour(i);
+    if (p[0] != c.r || p[1] != c.g || p[2] != c.b || p[3] != 255) ++wrong;
+  }
+  EXPECT_EQ(wrong, 0) << "of " << w * h << " quads";
 }
