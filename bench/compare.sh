@@ -5,6 +5,8 @@
 # full-screen blended quad, the fill peer) at 768x1024 and 1080x1920. One round
 # runs every configuration once, back to back; each figure is the median of
 # the rounds. CPU is all threads of the process, per frame.
+# With the browser build present, the bunnymark and the play-through run in
+# Chromium too, beside the native figures.
 # usage: bench/compare.sh [rounds] [build dir]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -118,3 +120,18 @@ for shape in ("768x1024", "1080x1920"):
         dc = med(pick("scene", shape, name, col=5))
         print(f"| {name} | {ms:.2f} | {ms/fill:.2f} | {cpu:.2f} | {dc:.0f} |")
 PY
+
+# The browser build beside the native one (when it is built): the bunnymark
+# and the scripted play-through's frame times in Chromium.
+if [ -f build-web/bench/bunnymark.js ] && [ -f build-web/site/game.js ] && command -v node >/dev/null &&
+   [ -d tests/web/node_modules ]; then
+  echo
+  echo "In Chromium (SwiftShader) beside native, $rounds rounds:"
+  echo
+  node tests/web/bunnymark.mjs "$rounds" 120 2>/dev/null
+  echo
+  echo "play-through, $(node tests/web/frame_times.mjs "$rounds" 2>/dev/null | grep '^median')"
+else
+  echo
+  echo "(no browser figures: build the browser version with ./run.sh --web --build-only)"
+fi
