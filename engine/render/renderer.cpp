@@ -67,6 +67,22 @@ bool trim(Vertex (&q)[4], float u0, float u1, float v0, float v1) {
 
 }  // namespace
 
+// A quad wholly beyond the target's edges, or beyond the clip in force by
+// more than the pixel that rounding the scissor's edges may add, covers no
+// pixel. (A strip's items scrolled away and tools parked off the screen.)
+bool Renderer::outsideDrawableArea(const Vertex (&q)[4]) const {
+  float x0 = q[0].x, x1 = q[0].x, y0 = q[0].y, y1 = q[0].y;
+  for (const Vertex& v : q) x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+  const Viewport& view = targetStack_.empty() ? windowView_ : targetStack_.back().view;
+  if (view.width > 0 && view.height > 0 && (x1 <= 0 || y1 <= 0 || x0 >= view.width || y0 >= view.height)) return true;
+  const ClipEntry* clip = currentClip();
+  if (!clip) return false;
+  float mx = view.pixelWidth > 0 ? view.width / view.pixelWidth : 1.0f;
+  float my = view.pixelHeight > 0 ? view.height / view.pixelHeight : 1.0f;
+  const Rect& r = clip->rect;
+  return x1 <= r.minX() - mx || x0 >= r.maxX() + mx || y1 <= r.minY() - my || y0 >= r.maxY() + my;
+}
+
 void Renderer::addQuad(const Texture* texture, BlendFunc blend, const Vertex (&corners)[4]) {
   if (!texture) return;
   Vertex quad[4] = {corners[0], corners[1], corners[2], corners[3]};
@@ -82,6 +98,7 @@ void Renderer::addQuad(const Texture* texture, BlendFunc blend, const Vertex (&c
         (cover.x0 > 0 || cover.y0 > 0 || cover.x1 < texture->width() || cover.y1 < texture->height())) {
       if (!trim(quad, cover.x0 / tw, cover.x1 / tw, cover.y0 / th, cover.y1 / th)) return;
     }
+    if (outsideDrawableArea(quad)) return;
     if (blend == blend::kPremultiplied && cover.opaque && quad[0].a == 255 && sameColour(quad)) blend = blend::kOpaque;
     tinted = !(sameColour(quad) && quad[0].r == 255 && quad[0].g == 255 && quad[0].b == 255 && quad[0].a == 255);
   }

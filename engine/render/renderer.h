@@ -2,9 +2,10 @@
 // a node appends quads to the current command, and a new draw command starts
 // only when the texture, the blend function, the target or the clip changes.
 // On the way in, quads lose what cannot show: wholly transparent pictures are
-// skipped, quads shrink to the visible part of their picture, opaque pictures
-// are drawn without blending, and texels drawn one to one on whole pixels are
-// sampled nearest. Each of these leaves the pixels as they were.
+// skipped, quads shrink to the visible part of their picture, quads beyond the
+// target's edges or the clip are left out, opaque pictures are drawn without
+// blending, and texels drawn one to one on whole pixels are sampled nearest.
+// Each of these leaves the pixels as they were.
 // Target switches (off-screen canvases), clip changes, clears and custom steps
 // (saving a canvas) are queued in order with the draws. `flush()` executes the
 // queue: the director flushes once per frame, and code that must see the
@@ -94,6 +95,7 @@ class Renderer {
   };
   // The clip in force on the current target, if any.
   const ClipEntry* currentClip() const;
+  bool outsideDrawableArea(const Vertex (&quad)[4]) const;
   // Queues the scissor state that the current target needs now.
   void queueClipState();
 

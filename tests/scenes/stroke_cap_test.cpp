@@ -99,7 +99,8 @@ TEST(StrokeStamps, AHugeMoveWithAToolInTheHandDrawsAtMostTheCapAndReturns) {
       {"sponge, a million pixels away", &spaSponge, {1e6f, 1e6f}, true},
       {"sponge, near the largest float", &spaSponge, {3e38f, 3e38f}, true},
       {"sponge, at infinity", &spaSponge, {300, -kInf}, false},
-      {"lipstick, a million pixels away", &makeUpLipstick, {1e6f, -1e6f}, true},
+      // Spread 690 points apart, none of the stamps reaches the lips' canvas.
+      {"lipstick, a million pixels away", &makeUpLipstick, {1e6f, -1e6f}, false},
       {"lipstick, near the largest float", &makeUpLipstick, {-3e38f, 3e38f}, false},
   };
   for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 // What the renderer does on the way in with each quad (skipping, trimming,
-// drawing opaque pictures unblended, nearest sampling, the plain shader),
+// leaving out what lies beyond the edges, drawing opaque pictures unblended,
+// nearest sampling, the plain shader),
 // the atlas pages small pictures share, and the cache dropping a gone scene's
 // pictures. The pixels these shortcuts give are compared in render_pixels_test.
 #include <gtest/gtest.h>
@@ -160,6 +161,45 @@ TEST_F(Recording, EachQuadGetsTheCheapestDrawThatKeepsItsPixels) {
     EXPECT_EQ(d[0].mode.tinted, c.tinted);
     EXPECT_FLOAT_EQ(minX(d[0]), c.left);
     EXPECT_FLOAT_EQ(maxX(d[0]), c.right);
+  }
+}
+
+// Quads that cannot cover a pixel are left out: wholly beyond the window's
+// edges, or beyond the clip by more than the pixel its rounding may add.
+TEST(Culling, QuadsBeyondTheWindowOrTheClipAreLeftOut) {
+  struct Case {
+    const char* name;
+    bool clipped;  // inside the clip (20, 20, 40, 40)
+    float x0, y0, x1, y1;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"inside", false, 10, 10, 20, 20, true},
+      {"over the left edge", false, -5, 10, 1, 20, true},
+      {"ending on the left edge", false, -5, 10, 0, 20, false},
+      {"beyond the right edge", false, 100, 10, 110, 20, false},
+      {"beyond the top", false, 10, 100, 20, 120, false},
+      {"reaching in at the top", false, 10, 99.9f, 20, 120, true},
+      {"below the bottom", false, 10, -30, 20, -0.5f, false},
+      {"inside the clip", true, 30, 30, 35, 35, true},
+      {"within the clip's rounding", true, 10, 30, 19.6f, 35, true},
+      {"beyond the clip's left", true, 10, 30, 19.4f, 35, false},
+      {"beyond the clip's right", true, 40.6f, 30, 50, 35, false},
+      {"beyond the clip's top, on the screen", true, 30, 61, 35, 70, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Drawn> drawn;
+    Renderer r(std::make_unique<DrawRecorder>(drawn));
+    r.setWindowViewport({100, 100, 200, 200});  // half a point a pixel
+    Texture t(&r.gpu(), 4, 4, nullptr, "t");
+    if (c.clipped) r.pushClip({20, 20, 20, 20});
+    Vertex q[4] = {{c.x0, c.y0, 0, 0, 255, 255, 255, 255}, {c.x1, c.y0, 1, 0, 255, 255, 255, 255},
+                   {c.x0, c.y1, 0, 1, 255, 255, 255, 255}, {c.x1, c.y1, 1, 1, 255, 255, 255, 255}};
+    r.addQuad(&t, blend::kPremultiplied, q);
+    if (c.clipped) r.popClip();
+    r.flush();
+    EXPECT_EQ(drawn.size(), c.drawn ? 1u : 0u);
   }
 }
 

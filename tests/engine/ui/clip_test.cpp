@@ -43,8 +43,10 @@ class RecordingGpu final : public GpuBackend {
   std::vector<std::string>& log_;
 };
 
+// A quad over every clip of the test and the whole canvas.
 void quad(Renderer& r, const Texture& t) {
-  Vertex v[4] = {};
+  Vertex v[4] = {{0, 0, 0, 0, 255, 255, 255, 255}, {200, 0, 1, 0, 255, 255, 255, 255},
+                 {0, 200, 0, 1, 255, 255, 255, 255}, {200, 200, 1, 1, 255, 255, 255, 255}};
   r.addQuad(&t, blend::kPremultiplied, v);
 }
 
