@@ -13,6 +13,7 @@
 #include "engine/render/texture.h"
 #include "engine/scene/layer.h"
 #include "tests/engine/particles/particle_test_support.h"
+#include "tests/support/draw_recorder.h"
 #include "tests/support/engine_fixture.h"
 
 using namespace engine;
@@ -163,29 +164,9 @@ TEST(ParticleNode, AFinishedBurstLeavesItsParentOnlyWithAutoRemove) {
   }
 }
 
-namespace {
-class VertexRecorder final : public GpuBackend {
- public:
-  explicit VertexRecorder(std::vector<Vertex>& out) : out_(out) {}
-  TextureHandle createTexture(int, int, const uint8_t*) override { return ++next_; }
-  void destroyTexture(TextureHandle) override {}
-  TargetHandle createTarget(TextureHandle, int, int) override { return ++next_; }
-  void destroyTarget(TargetHandle) override {}
-  void bindTarget(TargetHandle, const Viewport&) override {}
-  void clear(Color4F) override {}
-  void drawQuads(const Vertex* v, int n, TextureHandle, BlendFunc) override { out_.assign(v, v + 4 * n); }
-  void setScissor(bool, const Rect&) override {}
-  Image readPixels(int, int, int, int) override { return {}; }
-
- private:
-  std::vector<Vertex>& out_;
-  uint32_t next_ = 0;
-};
-}  // namespace
-
 TEST(ParticleNode, AParticleIsATurnedSquareWithPremultipliedColour) {
-  std::vector<Vertex> drawn;
-  Director director(std::make_unique<VertexRecorder>(drawn), nullptr);
+  std::vector<testing_support::Drawn> draws;
+  Director director(std::make_unique<testing_support::DrawRecorder>(draws), nullptr);
   director.setView(768, 1024, "test");
   director.setDesignResolution({768, 1024});
   Scene* scene = Scene::create();
@@ -197,6 +178,8 @@ TEST(ParticleNode, AParticleIsATurnedSquareWithPremultipliedColour) {
   scene->addChild(one);
   director.runWithScene(scene);
   director.frame(1 / 60.0f);
+  ASSERT_EQ(draws.size(), 1u);
+  const std::vector<Vertex>& drawn = draws[0].vertices;
   ASSERT_EQ(drawn.size(), 4u);
   // Bottom-left corner turned a quarter clockwise lands at the top left.
   EXPECT_NEAR(drawn[0].x, 95, 1e-3);

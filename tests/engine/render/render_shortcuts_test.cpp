@@ -17,39 +17,14 @@
 #include "engine/scene/layer.h"
 #include "engine/scene/render_texture.h"
 #include "engine/scene/sprite.h"
+#include "tests/support/draw_recorder.h"
 
 using namespace engine;
 
 namespace {
 
-struct Drawn {
-  TextureHandle texture;
-  BlendFunc blend;
-  DrawMode mode;
-  std::vector<Vertex> vertices;
-};
-
-// Keeps every draw of the renderer's queue with its vertices.
-class DrawRecorder final : public GpuBackend {
- public:
-  explicit DrawRecorder(std::vector<Drawn>& out) : out_(out) {}
-  TextureHandle createTexture(int, int, const uint8_t*) override { return ++next_; }
-  void destroyTexture(TextureHandle) override {}
-  TargetHandle createTarget(TextureHandle, int, int) override { return ++next_; }
-  void destroyTarget(TargetHandle) override {}
-  void bindTarget(TargetHandle, const Viewport&) override {}
-  void clear(Color4F) override {}
-  void drawQuads(const Vertex*, int, TextureHandle, BlendFunc) override {}
-  void drawUploaded(size_t first, int count, TextureHandle t, BlendFunc b, DrawMode m) override {
-    out_.push_back({t, b, m, std::vector<Vertex>(uploaded_ + first * 4, uploaded_ + (first + count) * 4)});
-  }
-  void setScissor(bool, const Rect&) override {}
-  Image readPixels(int, int, int, int) override { return {}; }
-
- private:
-  std::vector<Drawn>& out_;
-  uint32_t next_ = 0;
-};
+using testing_support::DrawRecorder;
+using testing_support::Drawn;
 
 // A w x h picture, transparent outside the texels [x0, x1) x [y0, y1) (rows
 // top first), which hold `alpha`.
