@@ -67,20 +67,27 @@ bool trim(Vertex (&q)[4], float u0, float u1, float v0, float v1) {
 
 }  // namespace
 
+Renderer::Box Renderer::boxAround(const Vertex (&q)[4]) {
+  Box b{q[0].x, q[0].y, q[0].x, q[0].y};
+  for (const Vertex& v : q) b.x0 = std::min(b.x0, v.x), b.x1 = std::max(b.x1, v.x), b.y0 = std::min(b.y0, v.y), b.y1 = std::max(b.y1, v.y);
+  return b;
+}
+
+const Viewport& Renderer::currentView() const { return targetStack_.empty() ? windowView_ : targetStack_.back().view; }
+
 // A quad wholly beyond the target's edges, or beyond the clip in force by
 // more than the pixel that rounding the scissor's edges may add, covers no
 // pixel. (A strip's items scrolled away and tools parked off the screen.)
-bool Renderer::outsideDrawableArea(const Vertex (&q)[4]) const {
-  float x0 = q[0].x, x1 = q[0].x, y0 = q[0].y, y1 = q[0].y;
-  for (const Vertex& v : q) x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
-  const Viewport& view = targetStack_.empty() ? windowView_ : targetStack_.back().view;
-  if (view.width > 0 && view.height > 0 && (x1 <= 0 || y1 <= 0 || x0 >= view.width || y0 >= view.height)) return true;
+bool Renderer::outsideDrawableArea(const Box& b) const {
+  const Viewport& view = currentView();
+  if (view.width > 0 && view.height > 0 && (b.x1 <= 0 || b.y1 <= 0 || b.x0 >= view.width || b.y0 >= view.height))
+    return true;
   const ClipEntry* clip = currentClip();
   if (!clip) return false;
   float mx = view.pixelWidth > 0 ? view.width / view.pixelWidth : 1.0f;
   float my = view.pixelHeight > 0 ? view.height / view.pixelHeight : 1.0f;
   const Rect& r = clip->rect;
-  return x1 <= r.minX() - mx || x0 >= r.maxX() + mx || y1 <= r.minY() - my || y0 >= r.maxY() + my;
+  return b.x1 <= r.minX() - mx || b.x0 >= r.maxX() + mx || b.y1 <= r.minY() - my || b.y0 >= r.maxY() + my;
 }
 
 void Renderer::addQuad(const Texture* texture, BlendFunc blend, const Vertex (&corners)[4]) {
@@ -98,10 +105,11 @@ void Renderer::addQuad(const Texture* texture, BlendFunc blend, const Vertex (&c
         (cover.x0 > 0 || cover.y0 > 0 || cover.x1 < texture->width() || cover.y1 < texture->height())) {
       if (!trim(quad, cover.x0 / tw, cover.x1 / tw, cover.y0 / th, cover.y1 / th)) return;
     }
-    if (outsideDrawableArea(quad)) return;
     if (blend == blend::kPremultiplied && cover.opaque && quad[0].a == 255 && sameColour(quad)) blend = blend::kOpaque;
     tinted = !(sameColour(quad) && quad[0].r == 255 && quad[0].g == 255 && quad[0].b == 255 && quad[0].a == 255);
   }
+  const Box box = boxAround(quad);
+  if (shortcuts_ && outsideDrawableArea(box)) return;
   if (texture->inAtlas()) {
     Rect r = texture->pageRect();
     for (Vertex& v : quad) {
@@ -109,7 +117,7 @@ void Renderer::addQuad(const Texture* texture, BlendFunc blend, const Vertex (&c
       v.v = r.origin.y + v.v * r.size.height;
     }
   }
-  const Viewport& view = targetStack_.empty() ? windowView_ : targetStack_.back().view;
+  const Viewport& view = currentView();
   if (shortcuts_ && straight && texelExact(quad, view, texture->pageWidth(), texture->pageHeight()))
     sampling = Sampling::Nearest;
   TextureHandle handle = texture->handle();
@@ -134,10 +142,7 @@ void Renderer::addQuad(const Texture* texture, BlendFunc blend, const Vertex (&c
   commands_.back().quadCount++;
   if (!targetStack_.empty()) {
     TargetEntry& t = targetStack_.back();
-    float x0 = quad[0].x, x1 = quad[0].x, y0 = quad[0].y, y1 = quad[0].y;
-    for (const Vertex& v : quad) {
-      x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
-    }
+    float x0 = box.x0, x1 = box.x1, y0 = box.y0, y1 = box.y1;
     if (t.drewAny) {
       x0 = std::min(x0, t.drawn.minX()), x1 = std::max(x1, t.drawn.maxX());
       y0 = std::min(y0, t.drawn.minY()), y1 = std::max(y1, t.drawn.maxY());

@@ -95,7 +95,12 @@ class Renderer {
   };
   // The clip in force on the current target, if any.
   const ClipEntry* currentClip() const;
-  bool outsideDrawableArea(const Vertex (&quad)[4]) const;
+  struct Box {
+    float x0, y0, x1, y1;
+  };
+  static Box boxAround(const Vertex (&quad)[4]);
+  const Viewport& currentView() const;  // of the target being recorded for
+  bool outsideDrawableArea(const Box& quadBox) const;
   // Queues the scissor state that the current target needs now.
   void queueClipState();
 

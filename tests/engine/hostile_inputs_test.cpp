@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "engine/core/file_system.h"
-#include "engine/core/log.h"
 #include "engine/particles/particle_config.h"
 #include "engine/particles/particle_node.h"
 #include "engine/render/image.h"
@@ -28,25 +27,14 @@
 #include "engine/storage/key_value_store.h"
 #include "tests/engine/particles/particle_test_support.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace particles_test;
 
-struct AllLines {
-  AllLines() {
-    engine::setLogToStderr(false);
-    engine::setLogObserver([this](const std::string& tag, const std::string& text) {
-      lines.push_back("[" + tag + "] " + text);
-    });
-  }
-  ~AllLines() {
-    engine::setLogObserver({});
-    engine::setLogToStderr(true);
-  }
-  std::vector<std::string> lines;
-};
+using AllLines = testing_support::LogCapture;  // every tag
 
 struct Scratch {
   fs::path dir;

@@ -6,13 +6,13 @@
 //   SALON_SITE=build-web/site SALON_RUNNER=build/salon node --test tests/web/
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn, execFileSync } from 'node:child_process';
+import { spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { createInterface } from 'node:readline';
-import { chromium } from 'playwright-core';
+import { launchChromium } from './chromium.mjs';
 import { serve } from './serve.mjs';
 import { readScript, dragPath } from './script.mjs';
 
@@ -22,24 +22,13 @@ const site = process.env.SALON_SITE || join(root, 'build-web', 'site');
 const runnerPath = process.env.SALON_RUNNER || join(root, 'build', 'salon');
 const FRAME = [768, 1024];
 
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-    try { return execFileSync('which', [name]).toString().trim(); } catch { /* next */ }
-  }
-  throw new Error('no chromium on PATH (set CHROMIUM)');
-}
 
 let server, browser, base;
 before(async () => {
   server = await serve(site);
   base = `http://127.0.0.1:${server.address().port}/`;
-  browser = await chromium.launch({
-    executablePath: findChromium(),
-    args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--ignore-gpu-blocklist',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
-      '--disable-quic', '--autoplay-policy=no-user-gesture-required'],
-  });
+  browser = await launchChromium(['--ignore-gpu-blocklist', '--disable-component-update', '--disable-sync',
+    '--no-first-run', '--disable-quic', '--autoplay-policy=no-user-gesture-required']);
 });
 after(async () => {
   await browser?.close();

@@ -8,7 +8,7 @@
 import { execFileSync } from 'node:child_process';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
+import { launchChromium } from './chromium.mjs';
 import { serve } from './serve.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -19,8 +19,7 @@ const counts = [10000, 50000];
 const medianOf = (line) => Number(/median_ms=([0-9.]+)/.exec(line)?.[1]);
 
 const server = await serve(join(root, 'build-web', 'bench'));
-const browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--disable-background-networking'] });
+const browser = await launchChromium();
 
 async function inBrowser(n) {
   const page = await browser.newPage({ viewport: { width: 800, height: 1060 } });

@@ -11,7 +11,7 @@ import { tmpdir } from 'node:os';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { createInterface } from 'node:readline';
-import { chromium } from 'playwright-core';
+import { launchChromium } from './chromium.mjs';
 import { serve } from './serve.mjs';
 import { readScript, dragPath } from './script.mjs';
 
@@ -42,8 +42,7 @@ async function play(send, now) {
 }
 
 const server = await serve(join(root, 'build-web', 'site'));
-const browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--disable-background-networking'] });
+const browser = await launchChromium();
 const web = [], native = [];
 for (let r = 0; r < rounds; ++r) {
   const page = await browser.newPage({ viewport: { width: 384, height: 512 } });

@@ -8,28 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/log.h"
+#include "tests/support/log_capture.h"
 
 namespace particles_test {
 
-// Collects the lines logged with the "particles" tag while alive, and keeps
-// standard error quiet so expected failures do not clutter the test output.
-class ParticleLog {
- public:
-  ParticleLog() {
-    engine::setLogToStderr(false);
-    engine::setLogObserver([this](const std::string& tag, const std::string& text) {
-      if (tag == "particles") lines.push_back(text);
-    });
-  }
-  ~ParticleLog() {
-    engine::setLogObserver({});
-    engine::setLogToStderr(true);
-  }
-  ParticleLog(const ParticleLog&) = delete;
-  ParticleLog& operator=(const ParticleLog&) = delete;
-
-  std::vector<std::string> lines;
+// The lines logged with the "particles" tag.
+struct ParticleLog : testing_support::LogCapture {
+  ParticleLog() : LogCapture("particles") {}
 };
 
 // <plist><dict>body</dict></plist> with the usual header an editor writes.

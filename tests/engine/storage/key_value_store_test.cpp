@@ -14,26 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/log.h"
+#include "tests/support/log_capture.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
 
-class LogCapture {
- public:
-  LogCapture() {
-    setLogToStderr(false);
-    setLogObserver([this](const std::string& tag, const std::string& text) {
-      if (tag == "storage") lines.push_back(text);
-    });
-  }
-  ~LogCapture() {
-    setLogObserver({});
-    setLogToStderr(true);
-  }
-  std::vector<std::string> lines;
+struct LogCapture : testing_support::LogCapture {
+  LogCapture() : testing_support::LogCapture("storage") {}
 };
 
 std::string readText(const fs::path& path) {

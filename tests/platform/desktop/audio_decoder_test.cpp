@@ -9,31 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/log.h"
+#include "tests/platform/desktop/audio_fixtures.h"
+#include "tests/support/log_capture.h"
 
 namespace platform {
 namespace {
 
-const std::string kFixtures = std::string(SALON_SOURCE_DIR) + "/tests/fixtures/audio/";
+using audio_test::kFixtures;
 
-// Collects log lines of one tag while alive, keeping standard error quiet.
-class LogCapture {
- public:
-  explicit LogCapture(std::string tag) : tag_(std::move(tag)) {
-    engine::setLogToStderr(false);
-    engine::setLogObserver([this](const std::string& tag, const std::string& text) {
-      if (tag == tag_) lines.push_back(text);
-    });
-  }
-  ~LogCapture() {
-    engine::setLogObserver({});
-    engine::setLogToStderr(true);
-  }
-  std::vector<std::string> lines;
-
- private:
-  std::string tag_;
-};
+using testing_support::LogCapture;
 
 double rms(const std::vector<float>& samples, std::size_t channel) {
   double sum = 0;
@@ -92,10 +76,7 @@ TEST(AudioDecoder, BadFilesGiveNothingAndOneLogLine) {
   std::filesystem::create_directories(dir);
   // A faststart M4A cut in half: its index promises more than the data holds.
   {
-    std::ifstream in(kFixtures + "tone_660_mono_22050.m4a", std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
-    std::ofstream(dir / "cut.m4a", std::ios::binary)
-        .write(bytes.data(), static_cast<long>(bytes.size() / 2));
+    audio_test::writeCutTrack(dir / "cut.m4a");
     std::ofstream(dir / "empty.mp3", std::ios::binary);
   }
   const std::string cases[] = {

@@ -13,13 +13,14 @@
 #include <vector>
 
 #include "engine/core/file_system.h"
-#include "engine/core/log.h"
+#include "tests/platform/desktop/audio_fixtures.h"
+#include "tests/support/log_capture.h"
 
 namespace platform {
 namespace {
 
 // Sounds are asset names, found under the fixtures' folder.
-const std::string kFixtures = std::string(SALON_SOURCE_DIR) + "/tests/fixtures/audio/";
+using audio_test::kFixtures;
 const std::string kWav = "tone_330_mono_8000.wav";   // 0.25 s
 const std::string kMp3 = "tone_440_mono_22050.mp3";  // 0.5 s
 
@@ -29,19 +30,8 @@ struct FixtureAssets {
   std::string old;
 };
 
-class LogCapture {
- public:
-  LogCapture() {
-    engine::setLogToStderr(false);
-    engine::setLogObserver([this](const std::string& tag, const std::string& text) {
-      if (tag == "audio") lines.push_back(text);
-    });
-  }
-  ~LogCapture() {
-    engine::setLogObserver({});
-    engine::setLogToStderr(true);
-  }
-  std::vector<std::string> lines;
+struct LogCapture : testing_support::LogCapture {
+  LogCapture() : testing_support::LogCapture("audio") {}
 };
 
 // Sets an environment variable for the scope of a test.
@@ -210,12 +200,7 @@ TEST(MusicFeed, ABrokenTrackLogsOnceAndPlaysSilence) {
   const auto dir = std::filesystem::temp_directory_path() / "salon_music_feed_test";
   std::filesystem::create_directories(dir);
   // The fixture M4A cut in half: it opens, then runs out midway.
-  {
-    std::ifstream in(kFixtures + "tone_660_mono_22050.m4a", std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
-    std::ofstream(dir / "cut.m4a", std::ios::binary)
-        .write(bytes.data(), static_cast<long>(bytes.size() / 2));
-  }
+  audio_test::writeCutTrack(dir / "cut.m4a");
   std::filesystem::copy_file(kFixtures + "garbage.mp3", dir / "garbage.mp3");
   const std::string old = engine::files().assetRoot();
   engine::files().setAssetRoot(dir.string() + "/");
