@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
@@ -146,23 +147,26 @@ std::optional<std::vector<unsigned char>> FileSystem::readFile(const std::string
     return std::nullopt;
   };
   if (static_cast<unsigned long long>(st.st_size) > maxBytes) return tooLarge();
-  std::vector<unsigned char> data;
-  data.reserve(static_cast<size_t>(st.st_size));
-  unsigned char buffer[65536];
+  // Read straight into place. The size on disk may change while we read; the
+  // count read is what counts, and a file that grew gets more room.
+  std::vector<unsigned char> data(static_cast<size_t>(st.st_size) + 1);
+  const size_t room = maxBytes == SIZE_MAX ? maxBytes : maxBytes + 1;  // one past the limit shows a grown file
+  size_t used = 0;
   bool failed = false;
   for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (used == data.size()) data.resize(std::min(room, data.size() * 2));
+    const ssize_t n = ::read(fd, data.data() + used, data.size() - used);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       failed = n < 0;
       break;
     }
-    // The size on disk may change while we read; the count read is what counts.
-    if (data.size() + static_cast<size_t>(n) > maxBytes) return tooLarge();
-    data.insert(data.end(), buffer, buffer + n);
+    used += static_cast<size_t>(n);
+    if (used > maxBytes) return tooLarge();
   }
   ::close(fd);
   if (failed) return std::nullopt;
+  data.resize(used);
   return data;
 }
 

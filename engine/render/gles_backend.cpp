@@ -95,8 +95,8 @@ class GlesGpuBackend final : public GpuBackend {
     glGenBuffers(1, &vertexBuffer_);
     glGenBuffers(1, &immediateBuffer_);
     glGenBuffers(1, &indexBuffer_);
-    std::vector<uint16_t> indices(kIndexedQuads * 6);
-    for (size_t q = 0; q < kIndexedQuads; ++q) {
+    std::vector<uint16_t> indices(kMaxQuadsPerDraw * 6);
+    for (size_t q = 0; q < kMaxQuadsPerDraw; ++q) {
       uint16_t base = static_cast<uint16_t>(q * 4);
       uint16_t* i = &indices[q * 6];
       i[0] = base; i[1] = base + 1; i[2] = base + 2;
@@ -239,7 +239,7 @@ class GlesGpuBackend final : public GpuBackend {
     // The attributes point at a window of the buffer that 16-bit indices can
     // address; they move only when a draw falls outside it.
     if (attributesFor_ != vertexBuffer_ || firstQuad < windowStart_ ||
-        firstQuad + static_cast<size_t>(quadCount) > windowStart_ + kIndexedQuads) {
+        firstQuad + static_cast<size_t>(quadCount) > windowStart_ + kMaxQuadsPerDraw) {
       glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
       pointAttributesAt(firstQuad);
       attributesFor_ = vertexBuffer_;
@@ -266,7 +266,6 @@ class GlesGpuBackend final : public GpuBackend {
   }
 
  private:
-  static constexpr size_t kIndexedQuads = 16384;  // 16-bit indices
   // Game scenes draw a few hundred quads at most and never reach this, so a
   // tiling mobile GPU, for which a flush mid-frame costs a reload of its
   // tiles, is never asked for one; a frame of many thousand sprites is.

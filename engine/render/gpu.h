@@ -2,6 +2,7 @@
 // real; the null backend only counts, so most tests need no GL context.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -10,12 +11,16 @@
 
 namespace engine {
 
-// Blend factors are GL enum values (0 zero, 1 one, 770 source alpha, 771 one
-// minus source alpha, 772 destination alpha, 773 one minus destination alpha).
+// Blend factors are GL enum values (0 zero, 1 one, 769 one minus source
+// colour, 770 source alpha, 771 one minus source alpha, 772 destination alpha,
+// 773 one minus destination alpha).
 struct BlendFunc {
   uint32_t src = 1, dst = 771;
   constexpr bool operator==(const BlendFunc& o) const { return src == o.src && dst == o.dst; }
   constexpr bool operator!=(const BlendFunc& o) const { return !(*this == o); }
+  // A source of zero (a wholly transparent texel) leaves the target as it
+  // was: the destination factor is then one.
+  constexpr bool zeroSourceKeepsTarget() const { return dst == 1 || dst == 769 || dst == 771; }
 };
 namespace blend {
 constexpr BlendFunc kPremultiplied{1, 771};
@@ -41,6 +46,9 @@ struct Vertex {
   float x, y, u, v;
   uint8_t r, g, b, a;  // premultiplied by the node's opacity
 };
+
+// 16-bit indices address at most this many quads in one draw.
+constexpr size_t kMaxQuadsPerDraw = 16384;
 
 using TextureHandle = uint32_t;
 using TargetHandle = uint32_t;  // 0 is the window

@@ -7,10 +7,6 @@
 #include "engine/render/texture.h"
 
 namespace engine {
-namespace {
-// 16-bit indices address at most this many quads in one draw.
-constexpr size_t kMaxQuadsPerDraw = 16384;
-}  // namespace
 
 Renderer::Renderer(std::unique_ptr<GpuBackend> gpu) : gpu_(std::move(gpu)) {}
 Renderer::~Renderer() = default;
@@ -98,15 +94,18 @@ void Renderer::addQuad(const Texture* texture, BlendFunc blend, const Vertex (&c
   bool tinted = true;
   if (shortcuts_) {
     const Coverage& cover = texture->coverage();
-    // Nothing of a wholly transparent picture changes a pixel, whatever the blend.
-    if (cover.empty) return;
+    const bool uniform = sameColour(quad);
+    // Where transparent texels change nothing, a wholly transparent picture
+    // is skipped and a quad shrinks to the visible texels.
+    const bool zeroKeepsTarget = blend.zeroSourceKeepsTarget();
+    if (cover.empty && zeroKeepsTarget) return;
     float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
-    if (straight && sameColour(quad) &&
+    if (straight && uniform && zeroKeepsTarget &&
         (cover.x0 > 0 || cover.y0 > 0 || cover.x1 < texture->width() || cover.y1 < texture->height())) {
       if (!trim(quad, cover.x0 / tw, cover.x1 / tw, cover.y0 / th, cover.y1 / th)) return;
     }
-    if (blend == blend::kPremultiplied && cover.opaque && quad[0].a == 255 && sameColour(quad)) blend = blend::kOpaque;
-    tinted = !(sameColour(quad) && quad[0].r == 255 && quad[0].g == 255 && quad[0].b == 255 && quad[0].a == 255);
+    if (blend == blend::kPremultiplied && cover.opaque && quad[0].a == 255 && uniform) blend = blend::kOpaque;
+    tinted = !(uniform && quad[0].r == 255 && quad[0].g == 255 && quad[0].b == 255 && quad[0].a == 255);
   }
   const Box box = boxAround(quad);
   if (shortcuts_ && outsideDrawableArea(box)) return;

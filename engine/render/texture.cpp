@@ -140,11 +140,10 @@ std::shared_ptr<Texture> TextureCache::load(const std::string& name) {
 }
 
 std::shared_ptr<Texture> TextureCache::fromImage(const std::string& key, Image image, bool atlas) {
-  Image copy = image;
+  image.premultiply();  // once: upload leaves premultiplied pixels as they are
+  kept_[key] = image;
   auto texture = upload(key, std::move(image), atlas);
   cache_[key] = {texture, false};
-  copy.premultiply();
-  kept_[key] = std::move(copy);
   return texture;
 }
 

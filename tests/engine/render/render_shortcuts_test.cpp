@@ -109,6 +109,11 @@ TEST_F(Recording, EachQuadGetsTheCheapestDrawThatKeepsItsPixels) {
        1, blend::kErase, Sampling::Nearest, false, 100, 108},
       {"empty picture", "empty.png", 100, 1, 255, white, blend::kMask, true,
        0, {}, {}, {}, 0, 0},
+      // A blend that writes where the source is zero: nothing may be left out.
+      {"empty picture replacing the target", "empty.png", 100, 1, 255, white, blend::kOpaque, true,
+       1, blend::kOpaque, Sampling::Nearest, false, 100, 108},
+      {"framed picture replacing the target", "framed.png", 100, 1, 255, white, blend::kOpaque, true,
+       1, blend::kOpaque, Sampling::Nearest, false, 100, 116},
       {"shortcuts off: framed", "framed.png", 100, 1, 255, white, blend::kPremultiplied, false,
        1, blend::kPremultiplied, Sampling::Linear, true, 100, 116},
       {"shortcuts off: opaque", "opaque.png", 100, 1, 255, white, blend::kPremultiplied, false,
