@@ -91,9 +91,36 @@ JsonWriter& JsonWriter::raw(std::string_view json) {
   return *this;
 }
 
+namespace {
+// The length of the valid UTF-8 sequence at `i`, or 0. Overlong forms,
+// surrogates and code points past U+10FFFF are not UTF-8.
+size_t utf8SequenceAt(std::string_view text, size_t i) {
+  auto c = static_cast<unsigned char>(text[i]);
+  size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+  if (length == 0 || i + length > text.size()) return 0;
+  for (size_t k = 1; k < length; ++k)
+    if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2) return 0;
+  if (length == 1) return 1;
+  unsigned cp = c & (0x7F >> length);
+  for (size_t k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+  static constexpr unsigned kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+  return cp >= kMin[length] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF) ? length : 0;
+}
+}  // namespace
+
+// Whatever the bytes, the result is valid UTF-8: a byte that starts no valid
+// sequence becomes '?'.
 std::string JsonWriter::escape(std::string_view text) {
   std::string out = "\"";
-  for (unsigned char c : text) {
+  for (size_t i = 0; i < text.size();) {
+    const size_t length = utf8SequenceAt(text, i);
+    if (length != 1) {
+      if (length == 0) out += '?';
+      else out.append(text.substr(i, length));
+      i += length ? length : 1;
+      continue;
+    }
+    const auto c = static_cast<unsigned char>(text[i++]);
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;

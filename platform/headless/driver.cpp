@@ -31,41 +31,22 @@ std::string number(double v) {
 }
 }  // namespace
 
-std::string validUtf8(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  size_t i = 0;
-  while (i < text.size()) {
-    auto c = static_cast<unsigned char>(text[i]);
-    size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-    bool valid = length > 0 && i + length <= text.size();
-    for (size_t k = 1; valid && k < length; ++k) valid = (static_cast<unsigned char>(text[i + k]) >> 6) == 0x2;
-    if (valid && length > 1) {
-      // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8.
-      unsigned cp = c & (0x7F >> length);
-      for (size_t k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-      static constexpr unsigned kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-      valid = cp >= kMin[length] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
-    }
-    if (valid) {
-      out.append(text.substr(i, length));
-      i += length;
-    } else {
-      out += '?';
-      ++i;
-    }
-  }
-  return out;
-}
-
 Driver::Driver(engine::Director& director, RecordingHost* host, StateWriter gameState)
     : director_(director), host_(host), gameState_(std::move(gameState)) {
   engine::setLogObserver([this](const std::string& tag, const std::string& text) {
     JsonWriter w;
-    w.beginObject().field("type", "log").field("tag", validUtf8(tag)).field("text", validUtf8(text)).endObject();
-    events_.push_back(w.str());
+    w.beginObject().field("type", "log").field("tag", tag).field("text", text).endObject();
+    record(w.str());
   });
-  engine::setEventObserver([this](const std::string& json) { events_.push_back(validUtf8(json)); });
+  engine::setEventObserver([this](const std::string& json) { record(json); });
+}
+
+void Driver::record(std::string event) {
+  events_.push_back(std::move(event));
+  if (events_.size() > kKeptEvents) {
+    events_.pop_front();
+    ++droppedEvents_;
+  }
 }
 
 Driver::~Driver() {
@@ -86,7 +67,7 @@ int Driver::run(std::istream& in, std::ostream& out) {
 
 std::string Driver::error(const std::string& message) const {
   JsonWriter w;
-  w.beginObject().field("ok", false).field("error", validUtf8(message)).endObject();
+  w.beginObject().field("ok", false).field("error", message).endObject();
   return w.str();
 }
 
@@ -138,11 +119,11 @@ std::string Driver::execute(const std::string& raw) {
   while (i < line.size()) {
     size_t start = i;
     while (i < line.size() && !blank(line[i])) ++i;
-    std::string word = validUtf8(line.substr(start, i - start));
+    std::string word(line.substr(start, i - start));
     skipBlanks();
     if (command.empty()) {
       command = word;
-      args.rest = validUtf8(line.substr(i));
+      args.rest = std::string(line.substr(i));
     } else {
       args.words.push_back(word);
     }
@@ -275,8 +256,11 @@ std::string Driver::events(const Args&) {
   JsonWriter w;
   w.beginObject().field("ok", true).key("events").beginArray();
   for (const std::string& e : events_) w.raw(e);
-  w.endArray().endObject();
+  w.endArray();
+  if (droppedEvents_ > 0) w.field("dropped", static_cast<unsigned>(droppedEvents_));
+  w.endObject();
   events_.clear();
+  droppedEvents_ = 0;
   return w.str();
 }
 

@@ -3,6 +3,7 @@
 // stable for outside tools.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -74,14 +75,16 @@ class Driver {
   RecordingHost* host_;
   StateWriter gameState_;
   std::function<void()> stepper_;
-  std::vector<std::string> events_;
+  // What happened since the last `events`, the newest kKeptEvents of it: a
+  // session that never asks (a browser player, a runner without a script)
+  // keeps a bounded list; `events` reports how many older ones were dropped.
+  static constexpr size_t kKeptEvents = 10000;
+  void record(std::string event);
+  std::deque<std::string> events_;
+  size_t droppedEvents_ = 0;
   std::string command_;  // the command being executed
   double clock_ = 0;
   bool quit_ = false;
 };
-
-// `text` with every byte that is not part of valid UTF-8 replaced by '?', so
-// answers stay valid JSON text whatever came in.
-std::string validUtf8(std::string_view text);
 
 }  // namespace platform
