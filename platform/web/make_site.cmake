@@ -4,11 +4,14 @@
 foreach(f ${FILES})
   configure_file(${SRC}/${f} ${SITE}/${f} COPYONLY)
 endforeach()
-file(SHA256 ${SITE}/game.wasm wasm_hash)
-file(SHA256 ${SITE}/game.data data_hash)
-file(SHA256 ${SITE}/game.js js_hash)
-string(SUBSTRING "${wasm_hash}${data_hash}${js_hash}" 0 64 stamp)
-string(SHA256 stamp "${stamp}")
+# Every file the worker keeps counts: a change to the assets or the page
+# alone must reach returning players too.
+set(hashes "")
+foreach(f game.wasm game.data game.js ${FILES})
+  file(SHA256 ${SITE}/${f} h)
+  string(APPEND hashes "${h}")
+endforeach()
+string(SHA256 stamp "${hashes}")
 string(SUBSTRING ${stamp} 0 12 stamp)
 file(WRITE ${SITE}/cache_list.js
   "// Written by the build: what the service worker keeps for offline play.\n"

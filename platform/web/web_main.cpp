@@ -136,6 +136,8 @@ int main() {
   game->context = emscripten_webgl_create_context("#canvas", &attrs);
   if (game->context <= 0) {
     engine::logLine("platform", "this browser gives no WebGL context");
+    delete game;  // the page's calls find no game rather than half of one
+    game = nullptr;
     return 1;
   }
   emscripten_webgl_make_context_current(game->context);

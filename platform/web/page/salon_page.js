@@ -71,7 +71,7 @@
   function overlayOpen() { return document.querySelector('.overlay.open'); }
   function back() {
     const open = overlayOpen();
-    if (open) { open.dispatchEvent(new Event('dismiss')); return; }
+    if (open) { if (open.salonDismiss) open.salonDismiss(); return; }
     if (started) Module._salon_back();
   }
   window.addEventListener('keyup', (e) => {
@@ -96,11 +96,7 @@
   function showOverlay(id, onDismiss) {
     const el = $(id);
     el.classList.add('open');
-    el.ondismiss = null;
-    el.addEventListener('dismiss', function handler() {
-      el.removeEventListener('dismiss', handler);
-      onDismiss();
-    });
+    el.salonDismiss = onDismiss;  // one at a time: the latest opening's
   }
   function hide(id) { $(id).classList.remove('open'); }
 
@@ -217,8 +213,12 @@
         s.loopStart = from;
         s.loopEnd = to;
         s.connect(gains.music);
-        s.start(0, from);
+        // Back from a pause the track goes on where it stopped.
+        const span = to - from;
+        const at = music.loop && span > 0 ? music.offset % span : Math.min(music.offset, buffer.duration - from);
+        s.start(0, from + at);
         music.source = s;
+        music.started = ctx.currentTime - at;
       });
     }
     function stopSource(s) { try { s.stop(); } catch (e) { /* never started */ } s.disconnect(); }
@@ -249,14 +249,18 @@
       },
       playMusic(name, loop) {
         if (music && music.source) stopSource(music.source);
-        music = { name, loop, source: null };
+        music = { name, loop, source: null, started: 0, offset: 0 };
         musicPaused = false;
         startMusic();
       },
       stopMusic() { if (music && music.source) stopSource(music.source); music = null; },
       pauseMusic(paused) {
         musicPaused = paused;
-        if (paused && music && music.source) { stopSource(music.source); music.source = null; }
+        if (paused && music && music.source) {
+          music.offset = ctx.currentTime - music.started;
+          stopSource(music.source);
+          music.source = null;
+        }
         if (!paused) startMusic();
       },
       playEffect(id, name, loop, pitch, pan, gain) {
