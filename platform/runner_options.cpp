@@ -66,7 +66,9 @@ bool parseFrame(std::string_view text, int& width, int& height) {
 
 }  // namespace
 
-bool parseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
+// Fills `o` from the arguments; false (with a line on standard error) when
+// an option is unknown or its value is not acceptable.
+static bool parseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
   if (o.data.empty()) o.data = engine::FileSystem::defaultWritableDir();
   if (o.assets.empty()) o.assets = SALON_DEFAULT_ASSETS;
   for (int i = 1; i < argc; ++i) {

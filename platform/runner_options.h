@@ -24,10 +24,6 @@ struct RunnerOptions {
 
 extern const char kRunnerUsage[];
 
-// Fills `o` from the arguments; false (with a line on standard error) when
-// an option is unknown or its value is not acceptable.
-bool parseRunnerOptions(int argc, char** argv, RunnerOptions& o);
-
 // Parses the arguments and serves --help: returns the exit status when the
 // runner stops here (2 for a bad option, 0 after the help), else nothing.
 std::optional<int> readRunnerOptions(int argc, char** argv, RunnerOptions& o);

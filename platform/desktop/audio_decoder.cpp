@@ -218,11 +218,10 @@ std::unique_ptr<AudioStreamDecoder> AudioStreamDecoder::open(const std::string& 
     d->statedSeconds = static_cast<double>(d->format->duration) / AV_TIME_BASE;
   }
   d->trimTo = paddingCut(*d, *stream);
-  return std::unique_ptr<AudioStreamDecoder>(new AudioStreamDecoder(std::move(d), path));
+  return std::unique_ptr<AudioStreamDecoder>(new AudioStreamDecoder(std::move(d)));
 }
 
-AudioStreamDecoder::AudioStreamDecoder(std::unique_ptr<Decode> d, std::string path)
-    : d_(std::move(d)), path_(std::move(path)) {}
+AudioStreamDecoder::AudioStreamDecoder(std::unique_ptr<Decode> d) : d_(std::move(d)) {}
 
 AudioStreamDecoder::~AudioStreamDecoder() = default;
 

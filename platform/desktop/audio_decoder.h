@@ -48,13 +48,12 @@ class AudioStreamDecoder {
   std::size_t peakBufferBytes() const { return peakBytes_; }
 
  private:
-  explicit AudioStreamDecoder(std::unique_ptr<Decode> d, std::string path);
+  explicit AudioStreamDecoder(std::unique_ptr<Decode> d);
   bool decodeMore();  // false at the end of the file or on an error
   std::size_t emittable() const;
   bool fail(const char* why, const std::string& detail = {});
 
   std::unique_ptr<Decode> d_;
-  std::string path_;
   std::string error_;
   bool ended_ = false;
   std::size_t peakBytes_ = 0;

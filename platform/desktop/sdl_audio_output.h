@@ -113,8 +113,6 @@ class SdlAudioOutput final : public engine::AudioOutput {
   std::size_t cachedEffects() const { return cache_.size(); }
   std::size_t cachedEffectBytes() const { return cacheBytes_; }
   const engine::Mixer& mixer() const { return mixer_; }
-  // The playing track's feed; null when no music plays.
-  const MusicFeed* musicFeed() const { return music_.get(); }
 
  private:
   using CacheEntry = std::pair<std::string, std::shared_ptr<const engine::PcmBuffer>>;

@@ -60,8 +60,6 @@ std::unique_ptr<SdlWindow> SdlWindow::create(int width, int height, const char* 
   std::unique_ptr<SdlWindow> result(new SdlWindow());
   result->window_ = window;
   result->context_ = context;
-  result->frameWidth_ = width;
-  result->frameHeight_ = height;
   if (scale < 1.0f) {
     if (result->makeScaledTarget(width, height)) {
       result->scale_ = scale;

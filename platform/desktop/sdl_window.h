@@ -37,7 +37,6 @@ class SdlWindow {
   // One frame of 1/60 s with the window's input, shown on screen.
   void stepFixed(engine::Director& director);
   // Window pixels per frame pixel: 1, or less when the frame did not fit.
-  float scale() const { return scale_; }
 
  private:
   SdlWindow() = default;
@@ -52,7 +51,6 @@ class SdlWindow {
   int freezeAfter_ = -1;
   std::function<void()> betweenFrames_;
   float scale_ = 1;
-  int frameWidth_ = 0, frameHeight_ = 0;
   // The off-screen frame when scaled: framebuffer, its texture, the program
   // and vertex buffer that draw it onto the window.
   unsigned framebuffer_ = 0, texture_ = 0, program_ = 0, quad_ = 0;
