@@ -11,6 +11,7 @@
 
 #include "app/game_app.h"
 #include "app/game_state.h"
+#include "app/navigation.h"
 #include "bench/frame_timer.h"
 #include "engine/core/file_system.h"
 #include "engine/core/ref_counted.h"
@@ -18,10 +19,6 @@
 #include "engine/scene/layer.h"
 #include "engine/scene/sprite.h"
 #include "platform/headless/egl_context.h"
-#include "scenes/dressup/dress_up.h"
-#include "scenes/makeup/make_up.h"
-#include "scenes/menus/level_screen.h"
-#include "scenes/menus/main_screen.h"
 #include "scenes/spa/spa.h"
 
 using namespace engine;
@@ -30,7 +27,7 @@ namespace {
 
 struct SceneCase {
   const char* name;
-  Scene* (*make)();
+  Destination to;
 };
 
 // Resident and peak resident memory of the process, in MB.
@@ -82,13 +79,13 @@ int main(int argc, char** argv) {
       director.renderer().gpu().finish();
     };
     const SceneCase cases[] = {
-        {"main", &MainScreen::createScene}, {"selection", &LevelScreen::createScene}, {"spa", &Spa::createScene},
-        {"makeup", &makeUp::createScene},   {"dressup", &DressUP::createScene},
+        {"main", Destination::Title},   {"selection", Destination::Selection}, {"spa", Destination::Spa},
+        {"makeup", Destination::MakeUp}, {"dressup", Destination::DressUp},
     };
     int laps = std::getenv("SCENE_LAPS") ? std::atoi(std::getenv("SCENE_LAPS")) : 1;
     for (int lap = 0; lap < laps; ++lap)
     for (const SceneCase& c : cases) {
-      director.replaceScene(c.make());
+      director.replaceScene(buildScene(c.to));
       director.applyPendingScene();
       // Past the entry animations.
       for (int i = 0; i < 120; ++i) frame();
@@ -97,7 +94,7 @@ int main(int argc, char** argv) {
     }
 
     // The sponge over the cheeks, 30 points a frame, as a fast finger.
-    director.replaceScene(Spa::createScene());
+    director.replaceScene(buildScene(Destination::Spa));
     director.applyPendingScene();
     for (int i = 0; i < 120; ++i) frame();
     Spa* spa = static_cast<Spa*>(director.runningScene()->children().front());
@@ -115,7 +112,7 @@ int main(int argc, char** argv) {
       frame();
     });
     report("spa-sponge-drag", w, h, t, director.renderer().stats(), director.textures().size());
-    if (spa->activeTool != 1) std::fprintf(stderr, "scene_frames: the sponge was not picked up\n");
+    if (spa->activeTool != Spa::kSponge) std::fprintf(stderr, "scene_frames: the sponge was not picked up\n");
     director.touchUp(0, toFrame(x, 454));
   }
   services().releasePool.drain();

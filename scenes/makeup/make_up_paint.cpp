@@ -53,13 +53,13 @@ struct Releaser {
   void operator()(RefCounted* object) const { object->release(); }
 };
 
-// A short-lived eraser stamp, never added to the scene: drawn once, then released.
-void drawStamp(RenderTexture* canvas, Vec2 at, BlendFunc eraser) {
+// A short-lived eraser stamp, never added to the scene: it serves every dab
+// of one move (the renderer copies its quad as it is drawn), then goes.
+std::unique_ptr<Sprite, Releaser> eraserStamp(BlendFunc eraser) {
   std::unique_ptr<Sprite, Releaser> stamp(new (std::nothrow) Sprite());
-  if (!stamp || !stamp->init("Brush_100.png")) return;
-  stamp->setPosition(at);
+  if (!stamp || !stamp->init("Brush_100.png")) return nullptr;
   stamp->setBlendFunc(eraser);
-  canvas->drawNode(stamp.get());
+  return stamp;
 }
 
 void pulseToFit(Sprite* icon, float SX, float SY) {
@@ -120,14 +120,18 @@ void makeUp::paintStroke(Touch& touch) {
   Sprite* tool = this->*row->held;
 
   // One stamp per unit from the current point towards the previous one.
+  std::unique_ptr<Sprite, Releaser> stamp;
+  if (!row->stampIsBrushTip) stamp = eraserStamp(brushTip->blendFunc());
   canvas->begin();
   forEachStrokeStamp(a, b, StrokeEnd::Excluded, [&](Vec2 p) {
     brushTip->setPosition(p + row->stampOffset);
     if (!stampReachesCanvas(brushTip->position(), canvas->contentSize())) return;
-    if (row->stampIsBrushTip)
+    if (row->stampIsBrushTip) {
       canvas->drawNode(brushTip);
-    else
-      drawStamp(canvas, brushTip->position(), brushTip->blendFunc());
+    } else if (stamp) {
+      stamp->setPosition(brushTip->position());
+      canvas->drawNode(stamp.get());
+    }
   });
   canvas->end();
   if (!row->stampIsBrushTip) director->flush();

@@ -2,6 +2,7 @@
 #include <array>
 #include <optional>
 
+#include "app/build_table.h"
 #include "app/fit_scale.h"
 #include "engine/actions/action.h"
 #include "engine/audio/audio_engine.h"
@@ -33,11 +34,6 @@ constexpr Vec2 kSteamerParked{419873, 185};
 constexpr float kSliceDropY = 215, kSliceBackY = 200;
 constexpr float kSlice1X = 251, kSlice2X = 351, kSliceXOffset = -90;
 
-template <auto M>
-Node* nodeOf(Spa& spa) {
-  return spa.*M;
-}
-
 // A picture moved out of sight on release, at a point multiplied by (fx, fy) or not.
 struct Parking {
   Node* (*node)(Spa&) = nullptr;
@@ -49,7 +45,7 @@ enum class RestScale { Kept, Fit09, One };
 
 // What releasing each tool puts back: the panel picture (or thumbnail) gets
 // its z-order, picture, rest position (times fx, fy, plus a shift) and scale;
-// the hand-held pictures are parked, shown or hidden.
+// the hand-held pictures are parked or hidden.
 struct ReleaseRow {
   int tool;
   Sprite* Spa::*panel;
@@ -58,7 +54,7 @@ struct ReleaseRow {
   std::optional<Vec2> restAt;
   float restShiftX;
   RestScale restScale;
-  Sprite* Spa::*shown;
+  bool showsPanel;  // the panel picture comes back into sight
   Node* (*hidden)(Spa&);
   std::array<Parking, 3> parked;
   bool clearsProgress;            // cover-spot marks and strokeCount
@@ -68,28 +64,28 @@ struct ReleaseRow {
 };
 
 const ReleaseRow kReleases[] = {
-    {Spa::kSponge, &Spa::sponge, 11, nullptr, kSpongeRest, 0, RestScale::Fit09, nullptr, nullptr, {},
+    {Spa::kSponge, &Spa::sponge, 11, nullptr, kSpongeRest, 0, RestScale::Fit09, false, nullptr, {},
      true, &Spa::soapFoam, true, false},
-    {Spa::kShowerHead, &Spa::showerHead, 10, "shower1_mask.png", kShowerRest, 0, RestScale::Kept, nullptr, nullptr,
-     {Parking{nodeOf<&Spa::showerSpray>, kSprayParked, false}}, false, nullptr, true, false},
-    {Spa::kTowel, &Spa::towel, 10, "spa_towel_panel.png", kTowelRest, 0, RestScale::Kept, nullptr, nullptr, {},
+    {Spa::kShowerHead, &Spa::showerHead, 10, "shower1_mask.png", kShowerRest, 0, RestScale::Kept, false, nullptr,
+     {Parking{on<&Spa::showerSpray>, kSprayParked, false}}, false, nullptr, true, false},
+    {Spa::kTowel, &Spa::towel, 10, "spa_towel_panel.png", kTowelRest, 0, RestScale::Kept, false, nullptr, {},
      true, nullptr, true, false},
-    {Spa::kBrush2, &Spa::brush2, 10, nullptr, kBrushRest, 0, RestScale::Kept, nullptr, nullptr, {},
+    {Spa::kBrush2, &Spa::brush2, 10, nullptr, kBrushRest, 0, RestScale::Kept, false, nullptr, {},
      true, &Spa::faceMask1, true, false},
-    {Spa::kBrush1, &Spa::brush1, 10, nullptr, kBrushRest, 0, RestScale::Kept, nullptr, nullptr, {},
+    {Spa::kBrush1, &Spa::brush1, 10, nullptr, kBrushRest, 0, RestScale::Kept, false, nullptr, {},
      true, &Spa::faceMask2, true, false},
-    {Spa::kTweezers, &Spa::tweezersThumb, 10, nullptr, std::nullopt, 0, RestScale::Kept, &Spa::tweezersThumb,
-     nodeOf<&Spa::tweezers>, {}, false, nullptr, true, false},
-    {Spa::kPimpleTool, &Spa::pimpleToolThumb, 10, nullptr, std::nullopt, 0, RestScale::One, &Spa::pimpleToolThumb,
-     nullptr, {Parking{nodeOf<&Spa::pimpleTool>, kPimpleToolParked, true}}, false, nullptr, true, false},
+    {Spa::kTweezers, &Spa::tweezersThumb, 10, nullptr, std::nullopt, 0, RestScale::Kept, true,
+     on<&Spa::tweezers>, {}, false, nullptr, true, false},
+    {Spa::kPimpleTool, &Spa::pimpleToolThumb, 10, nullptr, std::nullopt, 0, RestScale::One, true,
+     nullptr, {Parking{on<&Spa::pimpleTool>, kPimpleToolParked, true}}, false, nullptr, true, false},
     {Spa::kSlice1, &Spa::cucumber1, 10, "spa_panel_cuke.png", Vec2{kSlice1X, kSliceDropY}, kSliceXOffset,
-     RestScale::Kept, nullptr, nullptr, {}, false, nullptr, false, true},
+     RestScale::Kept, false, nullptr, {}, false, nullptr, false, true},
     {Spa::kSlice2, &Spa::cucumber2, 10, "spa_panel_cuke.png", Vec2{kSlice2X, kSliceDropY}, kSliceXOffset,
-     RestScale::Kept, nullptr, nullptr, {}, false, nullptr, false, true},
-    {Spa::kSteamer, &Spa::steamerThumb, 10, nullptr, std::nullopt, 0, RestScale::Kept, &Spa::steamerThumb,
-     nodeOf<&Spa::steam>,
-     {Parking{nodeOf<&Spa::steam>, kSteamParked, false}, Parking{nodeOf<&Spa::brushTip>, kSteamParked, false},
-      Parking{nodeOf<&Spa::steamer>, kSteamerParked, true}},
+     RestScale::Kept, false, nullptr, {}, false, nullptr, false, true},
+    {Spa::kSteamer, &Spa::steamerThumb, 10, nullptr, std::nullopt, 0, RestScale::Kept, true,
+     on<&Spa::steam>,
+     {Parking{on<&Spa::steam>, kSteamParked, false}, Parking{on<&Spa::brushTip>, kSteamParked, false},
+      Parking{on<&Spa::steamer>, kSteamerParked, true}},
      false, nullptr, false, false},
 };
 
@@ -240,7 +236,7 @@ void Spa::releaseTool() {
   if (row->preparedMark && this->*row->preparedMark) (this->*row->preparedMark)->setTag(0);
   for (const Parking& p : row->parked)
     if (p.node && p.node(*this)) p.node(*this)->setPosition(p.fit ? Vec2{p.at.x * fx, p.at.y * fy} : p.at);
-  if (row->shown && this->*row->shown) (this->*row->shown)->setVisible(true);
+  if (row->showsPanel && this->*row->panel) (this->*row->panel)->setVisible(true);
   if (row->hidden && row->hidden(*this)) row->hidden(*this)->setVisible(false);
   if (panel) {
     panel->setZ(row->z);
