@@ -11,6 +11,7 @@ salon_ensure_packages
 jobs=$(nproc)
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
+scripts/check_format.sh  # seconds; a formatting slip fails before the builds
 
 # ctest with its output kept, failing when any test did not run.
 run_ctest() {
@@ -28,7 +29,6 @@ run_ctest build
 if [ -x build/bench/salon_bench ]; then
   build/bench/salon_bench --benchmark_min_time=0.01 >/dev/null
 fi
-scripts/check_format.sh
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSALON_SANITIZE=ON -DSALON_BENCH=OFF >/dev/null
 cmake --build build-asan -j"$jobs"

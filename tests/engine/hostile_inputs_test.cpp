@@ -27,6 +27,7 @@
 #include "engine/storage/key_value_store.h"
 #include "tests/engine/particles/particle_test_support.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/pictures.h"
 #include "tests/support/log_capture.h"
 
 namespace {
@@ -168,13 +169,6 @@ TEST(HostileInputs, PicturesUpToTheCapStillLoad) {
 
 namespace {
 
-engine::Image solidPicture(int w, int h, uint8_t value) {
-  engine::Image image;
-  image.width = w;
-  image.height = h;
-  image.pixels.assign(static_cast<size_t>(w) * h * 4, value);
-  return image;
-}
 
 }  // namespace
 
@@ -184,7 +178,7 @@ TEST(HostileInputs, APictureSaveCutShortKeepsThePreviousPicture) {
   Scratch scratch;
   const std::string path = (scratch.dir / "Image_Save.png").string();
   AllLines log;
-  ASSERT_TRUE(engine::writePng(solidPicture(8, 8, 200), path));
+  ASSERT_TRUE(engine::writePng(testing_support::solid(8, 8, 200, 200, 200, 200), path));
   const std::optional<std::vector<unsigned char>> before = engine::FileSystem::readFile(path);
   ASSERT_TRUE(before);
 
@@ -195,7 +189,7 @@ TEST(HostileInputs, APictureSaveCutShortKeepsThePreviousPicture) {
     const rlimit limit{static_cast<rlim_t>(before->size() + 64), static_cast<rlim_t>(before->size() + 64)};
     ::setrlimit(RLIMIT_FSIZE, &limit);
     // Noise does not compress: far bigger than the limit.
-    engine::Image noise = solidPicture(256, 256, 0);
+    engine::Image noise = testing_support::solid(256, 256, 0, 0, 0, 0);
     uint32_t x = 12345;
     for (uint8_t& p : noise.pixels) p = static_cast<uint8_t>((x = x * 1103515245u + 12345u) >> 24);
     ::_exit(engine::writePng(noise, path) ? 1 : 0);

@@ -12,7 +12,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "monkey"))
-from salon_driver import Runner, reports_in  # noqa: E402
+from salon_driver import ASAN_DEFAULT, Runner, reports_in  # noqa: E402
 
 
 def peak_rss_mb(pid):
@@ -29,7 +29,7 @@ def main():
     growth = float(sys.argv[3]) if len(sys.argv) > 3 else 64
     # The sanitizer's quarantine of freed blocks would otherwise count as
     # growth until it fills (256 MB by default).
-    os.environ["ASAN_OPTIONS"] = os.environ.get("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=1") + \
+    os.environ["ASAN_OPTIONS"] = os.environ.get("ASAN_OPTIONS", ASAN_DEFAULT) + \
         ":quarantine_size_mb=16"
     runner = Runner(runner_path, timeout=600)
     failures = []

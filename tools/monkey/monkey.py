@@ -25,6 +25,7 @@ import hashlib
 import json
 import math
 import random
+import re
 import signal
 import sys
 import time
@@ -251,18 +252,25 @@ def tail(text, lines=40):
 
 
 def replay(args):
-    """Feeds the sessions of a transcript back to fresh runners; fails as the monkey does."""
-    sessions = [[]]
+    """Feeds the sessions of a transcript back to fresh runners, each with the
+    seed and frame it was recorded with; fails as the monkey does."""
+    seed, frame = args.seed, args.frame
+    sessions = []
     for line in open(args.replay):
         line = line.rstrip("\n")
-        if line.startswith("# session"):
-            if sessions[-1]:
+        header = re.match(r"# monkey seed (-?\d+), frame (\S+)$", line)
+        if header:
+            seed, frame = int(header.group(1)), header.group(2)
+        elif line.startswith("# session"):
+            sessions.append([])
+        elif line and not line.startswith("#"):
+            if not sessions:
                 sessions.append([])
-        elif line:
             sessions[-1].append(line)
     failures = 0
-    for commands in sessions:
-        runner = Runner(args.runner, args.frame, args.assets, seed=args.seed, timeout=args.timeout,
+    # The monkey's session N runs with its seed plus N.
+    for number, commands in enumerate(sessions, start=1):
+        runner = Runner(args.runner, frame, args.assets, seed=seed + number, timeout=args.timeout,
                         gl_threads=args.gl_threads)
         try:
             for c in commands:

@@ -15,17 +15,13 @@
 #include "tests/engine/particles/particle_test_support.h"
 #include "tests/support/draw_recorder.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/pictures.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
 
-Image solid(int w, int h) {
-  Image img{w, h, false, {}};
-  img.pixels.assign(static_cast<size_t>(w) * h * 4, 255);
-  return img;
-}
 
 // An endless effect whose particles stand still where they are born.
 ParticleConfig standing(int count, float lifespan = 100, float duration = -1) {
@@ -93,13 +89,13 @@ std::string key(const std::string& k, const std::string& type, const std::string
 TEST(ParticleNode, LoadsItsDefinitionAndTextureByNameOrEmbedded) {
   Stage s;
   AssetRoot assets;
-  s.engine.director.textures().fromImage("dot.png", solid(8, 8));
+  s.engine.director.textures().fromImage("dot.png", testing_support::solid(8, 8, 255, 255, 255));
   assets.write("dots.plist", key("maxParticles", "integer", "20") + key("blendFuncSource", "integer", "770") +
                                  key("blendFuncDestination", "integer", "771") +
                                  key("sourcePositionx", "real", "30") + key("sourcePositiony", "real", "40") +
                                  key("textureFileName", "string", "dot.png"));
   fs::path png = assets.root / "tiny.png";
-  ASSERT_TRUE(writePng(solid(3, 2), png.string()));
+  ASSERT_TRUE(writePng(testing_support::solid(3, 2, 255, 255, 255), png.string()));
   auto bytes = FileSystem::readFile(png.string());
   ASSERT_TRUE(bytes);
   assets.write("glow.plist", key("maxParticles", "integer", "5") + key("blendFuncSource", "integer", "770") +
@@ -138,7 +134,7 @@ TEST(ParticleNode, AMissingFileGivesAnEmptyNodeThatDrawsNothing) {
 
 TEST(ParticleNode, AWholeEffectIsOneDrawCall) {
   Stage s;
-  auto texture = s.engine.director.textures().fromImage("dot.png", solid(8, 8));
+  auto texture = s.engine.director.textures().fromImage("dot.png", testing_support::solid(8, 8, 255, 255, 255));
   ParticleSystemNode* effect = makeNode<ParticleSystemNode>(standing(40), texture);
   s.layer->addChild(effect);
   s.frames(0.1f);
@@ -173,7 +169,7 @@ TEST(ParticleNode, AParticleIsATurnedSquareWithPremultipliedColour) {
   ParticleConfig c = standing(1);
   c.startColor = c.finishColor = {1, 0.5f, 0, 0.5f};
   c.rotationStart = c.rotationEnd = 90;
-  ParticleSystemNode* one = makeNode<ParticleSystemNode>(c, director.textures().fromImage("dot.png", solid(8, 8)));
+  ParticleSystemNode* one = makeNode<ParticleSystemNode>(c, director.textures().fromImage("dot.png", testing_support::solid(8, 8, 255, 255, 255)));
   one->setPosition(100, 200);
   scene->addChild(one);
   director.runWithScene(scene);

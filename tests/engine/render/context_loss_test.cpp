@@ -10,17 +10,14 @@
 #include "engine/scene/render_texture.h"
 #include "engine/scene/sprite.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/pictures.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
 
-Image solid(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
-  Image img{w, h, false, {}};
-  for (int i = 0; i < w * h; ++i) img.pixels.insert(img.pixels.end(), {r, g, b, 255});
-  return img;
-}
+using testing_support::solid;
 
 // What losing the context does to the objects the engine made on it.
 void destroyEveryGlObject() {

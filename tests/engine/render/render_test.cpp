@@ -12,16 +12,13 @@
 #include "engine/scene/layer.h"
 #include "engine/scene/sprite.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/pictures.h"
 
 using namespace engine;
 
 namespace {
 
-Image solid(int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
-  Image img{w, h, false, {}};
-  for (int i = 0; i < w * h; ++i) img.pixels.insert(img.pixels.end(), {r, g, b, a});
-  return img;
-}
+using testing_support::solid;
 
 Sprite* at(const char* picture, float x, float y, BlendFunc blend = blend::kPremultiplied) {
   Sprite* s = Sprite::create(picture);

@@ -10,14 +10,11 @@
 #include "engine/input/event_dispatcher.h"
 #include "engine/scene/layer.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/pictures.h"
 
 namespace ui_test {
 
-inline engine::Image solid(int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
-  engine::Image img{w, h, false, {}};
-  for (int i = 0; i < w * h; ++i) img.pixels.insert(img.pixels.end(), {r, g, b, a});
-  return img;
-}
+using testing_support::solid;
 
 struct Stage {
   testing_support::NullEngine engine;
