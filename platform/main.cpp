@@ -12,26 +12,23 @@
 #include <iostream>
 #include <string>
 
-#include "app/game_session.h"
-#include "app/state_report.h"
-#include "engine/scene/director.h"
-#include "platform/headless/driver.h"
 #include "platform/headless/egl_context.h"
-#include "platform/headless/recording_host.h"
-#include "platform/runner_options.h"
+#include "platform/shared/runner_options.h"
+#include "platform/shared/running_game.h"
 
 namespace {
 
 int runHeadless(const platform::RunnerOptions& o) {
-  GameApp app;  // asked for the pixel format before the surface exists
-  auto context = platform::EglContext::create(o.width, o.height, app.surfaceAttributes());
-  if (!context) return 1;
-  engine::Director director(engine::makeGlesGpuBackend(), nullptr);
-  platform::RecordingHost hostBridge;
-  // The driver listens before the game starts, so what the launch logs
-  // (a damaged store, a missing picture) reaches `events`.
-  platform::Driver driver(director, &hostBridge, describeSharedGameState);
-  GameSession game(app, director, o.width, o.height, hostBridge);
+  platform::GameParts parts;
+  parts.width = o.width;
+  parts.height = o.height;
+  parts.driver = true;
+  parts.makeSurface = [](const engine::SurfaceAttributes& format, int& width, int& height) {
+    return std::unique_ptr<platform::Surface>(platform::EglContext::create(width, height, format));
+  };
+  std::unique_ptr<platform::RunningGame> game = platform::RunningGame::assemble(std::move(parts));
+  if (!game) return 1;
+  platform::Driver& driver = *game->driver();
   if (o.driver) return driver.run(std::cin, std::cout);
   long frames = std::lround(o.seconds * 60);
   for (long i = 0; i < frames; ++i) driver.step();

@@ -89,31 +89,18 @@ Mixer::Voice Mixer::makeVoice(unsigned id, std::shared_ptr<const PcmBuffer> pcm,
   return v;
 }
 
-void Mixer::playMusic(std::shared_ptr<const PcmBuffer> pcm, bool loop) {
-  Voice next = makeVoice(0, std::move(pcm), loop, 1, 0, 1);
-  {
-    std::lock_guard lock(mutex_);
-    takeRetiredLocked();
-    std::swap(music_, next);
-    musicPaused_ = false;
-  }
-  releaseRetired();
-}  // the old track (now in `next`) is freed here, outside the lock
-
 void Mixer::playMusicStream(std::shared_ptr<PcmStream> stream) {
-  Voice next;
-  next.stream = std::move(stream);
   {
     std::lock_guard lock(mutex_);
     takeRetiredLocked();
-    std::swap(music_, next);
+    std::swap(music_, stream);
     musicPaused_ = false;
   }
   releaseRetired();
-}
+}  // the old track (now in `stream`) is let go of here, outside the lock
 
 void Mixer::stopMusic() {
-  Voice old;
+  std::shared_ptr<PcmStream> old;
   {
     std::lock_guard lock(mutex_);
     takeRetiredLocked();
@@ -210,7 +197,7 @@ std::size_t Mixer::effectCount() const {
 
 bool Mixer::hasMusic() const {
   std::lock_guard lock(mutex_);
-  return music_.pcm != nullptr || music_.stream != nullptr;
+  return music_ != nullptr;
 }
 
 bool Mixer::render(Voice& v, float volume, float* out, std::size_t frames) {
@@ -260,18 +247,11 @@ void Mixer::mix(float* out, std::size_t frames) {
       if (retired_.size() < retired_.capacity()) retired_.push_back(std::move(pcm));
       pcm.reset();
     };
-    if (music_.pcm && !musicPaused_ && !render(music_, musicVolume_, out, frames)) {
-      retire(std::move(music_.pcm));
-      music_ = Voice{};
-    }
-    if (music_.stream && !musicPaused_) {
+    if (music_ && !musicPaused_) {
       // A short read is the decoder falling behind: silence, not an end.
       bool ended = false;
-      music_.stream->readAdd(out, frames, musicVolume_, musicVolume_, ended);
-      if (ended && !retiredStream_) {
-        retiredStream_ = std::move(music_.stream);
-        music_ = Voice{};
-      }
+      music_->readAdd(out, frames, musicVolume_, musicVolume_, ended);
+      if (ended && !retiredStream_) retiredStream_ = std::move(music_);
     }
     std::size_t kept = 0;
     for (std::size_t i = 0; i < effects_.size(); ++i) {

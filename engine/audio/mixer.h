@@ -1,4 +1,4 @@
-// A small software mixer of decoded sounds: one music voice and up to
+// A small software mixer of decoded sounds: one music stream and up to
 // kMaxEffects effect voices, summed into interleaved float stereo at
 // kMixSampleRate with a soft limiter on the result.
 //
@@ -73,9 +73,8 @@ class Mixer {
   Mixer(const Mixer&) = delete;
   Mixer& operator=(const Mixer&) = delete;
 
-  // Music: one track; playing another replaces it, unpaused.
-  void playMusic(std::shared_ptr<const PcmBuffer> pcm, bool loop);
-  // Music fed by a decoder thread; it loops by feeding the start again.
+  // Music: one track, fed by a decoder thread, which loops it by feeding the
+  // start again; playing another replaces it, unpaused.
   void playMusicStream(std::shared_ptr<PcmStream> stream);
   void stopMusic();
   void pauseMusic();
@@ -107,7 +106,6 @@ class Mixer {
   struct Voice {
     unsigned id = 0;
     std::shared_ptr<const PcmBuffer> pcm;
-    std::shared_ptr<PcmStream> stream;  // music only, in place of pcm
     double position = 0;  // in source frames; fractional when pitched
     double step = 1;
     float left = 1, right = 1;  // pan law times gain
@@ -125,7 +123,7 @@ class Mixer {
 
   const PanLaw panLaw_;
   mutable std::mutex mutex_;
-  Voice music_;  // no music when both pcm and stream are null
+  std::shared_ptr<PcmStream> music_;  // null: no music
   bool musicPaused_ = false;
   float musicVolume_ = 1;
   float effectsVolume_ = 1;

@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <string_view>
 
@@ -198,12 +197,6 @@ std::optional<std::string> FileSystem::writablePath(const std::string& name) con
     return std::nullopt;
   }
   return writable_ + "/" + name;
-}
-
-std::string FileSystem::defaultWritableDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/beauty-salon";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/beauty-salon";
-  return "./salon-data";
 }
 
 }  // namespace engine

@@ -39,7 +39,8 @@ class FileSystem {
   // Whole file contents; nothing when missing or unreadable.
   std::optional<std::vector<unsigned char>> readAsset(const std::string& name) const;
 
-  // Writable directory; created when set. Ends without a slash.
+  // Writable directory, chosen by the platform; created when set. Ends
+  // without a slash.
   void setWritableDir(const std::string& dir);
   const std::string& writableDir() const { return writable_; }
   // writableDir()/name for a safe bare name, or nothing (logged) when refused.
@@ -64,8 +65,6 @@ class FileSystem {
   // file or the new one, never a mix. Nothing on success; otherwise which
   // step failed, with errno set (the temporary file is removed).
   static const char* replaceFile(const std::string& path, std::string_view data);
-  // The user's data directory for this game ($XDG_DATA_HOME or ~/.local/share).
-  static std::string defaultWritableDir();
 
  private:
   std::string root_;

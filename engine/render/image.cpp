@@ -1,7 +1,5 @@
 #include "engine/render/image.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -10,6 +8,7 @@
 
 #include "engine/core/file_system.h"
 #include "engine/core/log.h"
+#include "engine/render/png_codec.h"
 
 namespace engine {
 namespace {
@@ -57,63 +56,44 @@ void Image::flipRows() {
 }
 
 std::optional<Image> decodePng(const uint8_t* data, size_t size, const std::string& source) {
-  png_image png;
-  std::memset(&png, 0, sizeof png);
-  png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&png, data, size)) {
-    logLine("render", "cannot decode picture \"%s\": %s", source.c_str(), png.message);
-    return std::nullopt;
-  }
-  png.format = PNG_FORMAT_RGBA;
-  const auto limit = static_cast<png_uint_32>(maxPictureSide());
-  if (png.width == 0 || png.height == 0 || png.width > limit || png.height > limit) {
+  const auto limit = static_cast<uint32_t>(maxPictureSide());
+  PngDecoding png = pngCodec().decode(data, size, limit);
+  if (png.result == PngDecoding::Result::kTooLarge) {
     logLine("render", "picture \"%s\" is %ux%u, more than %u on a side; refused", source.c_str(), png.width,
             png.height, limit);
-    png_image_free(&png);
+    return std::nullopt;
+  }
+  if (png.result != PngDecoding::Result::kDecoded) {
+    logLine("render", "cannot decode picture \"%s\": %s", source.c_str(), png.error.c_str());
     return std::nullopt;
   }
   Image image;
   image.width = static_cast<int>(png.width);
   image.height = static_cast<int>(png.height);
-  image.pixels.resize(PNG_IMAGE_SIZE(png));
-  if (!png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr)) {
-    logLine("render", "cannot decode picture \"%s\": %s", source.c_str(), png.message);
-    png_image_free(&png);
-    return std::nullopt;
-  }
+  image.pixels = std::move(png.pixels);
   return image;
 }
 
 bool writePng(const Image& source, const std::string& path, bool keepAlpha) {
   Image image = source;
   image.unpremultiply();
-  png_image png;
-  std::memset(&png, 0, sizeof png);
-  png.version = PNG_IMAGE_VERSION;
-  png.width = static_cast<png_uint_32>(image.width);
-  png.height = static_cast<png_uint_32>(image.height);
-  png.format = PNG_FORMAT_RGBA;
   std::vector<uint8_t> rgb;
-  const void* buffer = image.pixels.data();
+  const uint8_t* pixels = image.pixels.data();
   if (!keepAlpha) {
-    png.format = PNG_FORMAT_RGB;
     rgb.reserve(image.pixels.size() / 4 * 3);
     for (size_t i = 0; i + 3 < image.pixels.size(); i += 4) rgb.insert(rgb.end(), &image.pixels[i], &image.pixels[i + 3]);
-    buffer = rgb.data();
+    pixels = rgb.data();
   }
   // Encoded in memory first, then put in place atomically: a crash or a full
   // disk never leaves a half-written picture under the name.
-  png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&png, nullptr, &size, 0, buffer, 0, nullptr)) {
-    logLine("render", "cannot write picture \"%s\": %s", path.c_str(), png.message);
+  std::string error;
+  std::optional<std::vector<char>> encoded =
+      pngCodec().encode(pixels, image.width, image.height, keepAlpha ? 4 : 3, error);
+  if (!encoded) {
+    logLine("render", "cannot write picture \"%s\": %s", path.c_str(), error.c_str());
     return false;
   }
-  std::vector<char> encoded(size);
-  if (!png_image_write_to_memory(&png, encoded.data(), &size, 0, buffer, 0, nullptr)) {
-    logLine("render", "cannot write picture \"%s\": %s", path.c_str(), png.message);
-    return false;
-  }
-  if (const char* failed = FileSystem::replaceFile(path, std::string_view(encoded.data(), size))) {
+  if (const char* failed = FileSystem::replaceFile(path, std::string_view(encoded->data(), encoded->size()))) {
     logLine("render", "cannot write picture \"%s\": %s: %s", path.c_str(), failed, std::strerror(errno));
     return false;
   }

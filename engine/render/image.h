@@ -1,4 +1,5 @@
-// Decoded RGBA8 pictures and PNG reading and writing (libpng).
+// Decoded RGBA8 pictures and PNG reading and writing (through the platform's
+// codec: engine/render/png_codec.h).
 // Rows are stored top row first, four bytes a pixel.
 #pragma once
 

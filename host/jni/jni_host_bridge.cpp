@@ -8,8 +8,6 @@
 namespace host {
 namespace {
 
-constexpr jint kJniVersion = JNI_VERSION_1_6;
-
 // Android's jni.h takes JNIEnv** where the desktop one takes void**; this
 // converts to whichever the header asks for.
 struct EnvOut {
@@ -44,8 +42,6 @@ bool clearException(JNIEnv* env) {
   env->ExceptionClear();
   return true;
 }
-
-JavaVM* g_loadedVm = nullptr;
 
 }  // namespace
 
@@ -129,18 +125,7 @@ std::optional<bool> JniHostBridge::callStaticBoolean(const char* className, cons
   return result;
 }
 
-JavaVM* loadedJavaVM() { return g_loadedVm; }
-
 }  // namespace host
-
-extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
-  host::g_loadedVm = vm;
-  // Made here, where the loader of the class that loaded us is in effect, so
-  // it finds the host classes; lives as long as the process, like the VM.
-  static auto* bridge = new host::JniHostBridge(vm, host::kHostPackage);
-  host::setHostBridge(bridge);
-  return host::kJniVersion;
-}
 
 extern "C" JNIEXPORT void JNICALL Java_com_salonstudio_beauty_HostActivity_BannerAdLoaded(JNIEnv* env, jclass,
                                                                                           jstring text) {

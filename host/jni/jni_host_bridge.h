@@ -5,7 +5,8 @@
 // it could not find them by name. Methods are looked up by name and
 // signature at each call, so a host build that lacks a class or a method
 // simply never sees the request. Also the native side of the one call the
-// host makes into the game, and the library's load hook.
+// host makes into the game. The library's load hook, which installs the
+// bridge, is Android's entry point: platform/android/.
 //
 // Requests may come from any thread: a thread the VM does not know yet is
 // attached for its lifetime and detached when it ends. No pending Java
@@ -24,6 +25,8 @@ namespace host {
 
 // The Java package of HostActivity and Connectivity.
 inline constexpr const char* kHostPackage = "com/salonstudio/beauty";
+// The JNI version the bridge asks of the VM.
+inline constexpr jint kJniVersion = JNI_VERSION_1_6;
 // The host classes the game calls, by their short names.
 inline constexpr const char* kHostClasses[] = {"HostActivity", "Connectivity"};
 
@@ -61,16 +64,9 @@ class JniHostBridge final : public HostBridge {
   std::vector<HostClass> classes_;  // the host classes that were found
 };
 
-// The VM the library was loaded into, or null when JNI_OnLoad has not run.
-JavaVM* loadedJavaVM();
-
 }  // namespace host
 
 extern "C" {
-// Called by the VM when System.loadLibrary loads the game: remembers the VM
-// and installs a bridge to our package for the rest of the process.
-JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* reserved);
-
 // HostActivity.BannerAdLoaded(String): the ad provider has a banner ready.
 // The game only notes it in the debug log. Any thread.
 JNIEXPORT void JNICALL Java_com_salonstudio_beauty_HostActivity_BannerAdLoaded(JNIEnv* env, jclass cls,

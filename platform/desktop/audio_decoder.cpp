@@ -326,4 +326,21 @@ std::optional<engine::PcmBuffer> decodeAudioFile(const std::string& path) {
   return pcm;
 }
 
+namespace {
+class FfmpegDecoder final : public engine::SoundDecoder {
+ public:
+  std::optional<engine::PcmBuffer> decodeWhole(const std::string& path) const override {
+    return decodeAudioFile(path);
+  }
+  std::unique_ptr<engine::SoundStream> openStream(const std::string& path, std::string* error) const override {
+    return AudioStreamDecoder::open(path, error);
+  }
+};
+}  // namespace
+
+const engine::SoundDecoder& ffmpegDecoder() {
+  static const FfmpegDecoder decoder;
+  return decoder;
+}
+
 }  // namespace platform

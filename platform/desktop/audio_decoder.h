@@ -1,4 +1,4 @@
-// Sound decoding with FFmpeg (MP3, M4A/AAC, WAV, Ogg ... whatever libavformat
+// The desktop's sound decoder (engine/audio/sound_decoder.h): FFmpeg (MP3, M4A/AAC, WAV, Ogg ... whatever libavformat
 // knows) into the mixer's format: interleaved float stereo at 44100 Hz. Mono
 // sources are copied to both channels at full level. FFmpeg's own console
 // messages are silenced.
@@ -16,6 +16,7 @@
 #include <string>
 
 #include "engine/audio/mixer.h"
+#include "engine/audio/sound_decoder.h"
 
 namespace platform {
 
@@ -28,24 +29,24 @@ std::optional<engine::PcmBuffer> decodeAudioFile(const std::string& path);
 struct Decode;
 
 // One pass through a file. Used by one thread at a time.
-class AudioStreamDecoder {
+class AudioStreamDecoder final : public engine::SoundStream {
  public:
   // Null when the file cannot be played, with the reason in *error (nothing
   // is logged, so any thread may open).
   static std::unique_ptr<AudioStreamDecoder> open(const std::string& path, std::string* error);
-  ~AudioStreamDecoder();
+  ~AudioStreamDecoder() override;
   AudioStreamDecoder(const AudioStreamDecoder&) = delete;
   AudioStreamDecoder& operator=(const AudioStreamDecoder&) = delete;
 
   // Decodes the next frames into out (2 * frames floats); fewer only at the
   // end of the file or on an error, after which error() says why.
-  std::size_t read(float* out, std::size_t frames);
-  const std::string& error() const { return error_; }
+  std::size_t read(float* out, std::size_t frames) override;
+  const std::string& error() const override { return error_; }
   // The container's own length in seconds; 0 when unknown or a guess.
   double statedSeconds() const;
   // The most bytes its own sample buffers held at once (FFmpeg's internal
   // state not counted: that does not grow with the file's length).
-  std::size_t peakBufferBytes() const { return peakBytes_; }
+  std::size_t peakBufferBytes() const override { return peakBytes_; }
 
  private:
   explicit AudioStreamDecoder(std::unique_ptr<Decode> d);
@@ -58,5 +59,8 @@ class AudioStreamDecoder {
   bool ended_ = false;
   std::size_t peakBytes_ = 0;
 };
+
+// decodeAudioFile and AudioStreamDecoder behind the engine's seam.
+const engine::SoundDecoder& ffmpegDecoder();
 
 }  // namespace platform

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "host/desktop_requests.h"
 #include "host/host_bridge.h"
+#include "platform/shared/host_requests.h"
 
 namespace platform {
 
@@ -44,11 +44,6 @@ class DesktopHost final : public host::HostBridge {
   Confirm gate_;
   bool passesGate(const char* method);
 };
-
-using host::copyToPictures;
-using host::reportHostRequest;
-using host::sharedPicturePath;
-using host::userPicturesDir;
 
 // The Yes/No box over the game's window; true when the player chose yes.
 bool askToQuitWithMessageBox();

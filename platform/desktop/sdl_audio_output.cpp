@@ -24,10 +24,12 @@ std::size_t bytesOf(const engine::PcmBuffer& pcm) { return pcm.samples.size() * 
 
 }  // namespace
 
-MusicFeed::MusicFeed(std::unique_ptr<AudioStreamDecoder> decoder, std::string path, bool loop)
+MusicFeed::MusicFeed(std::unique_ptr<engine::SoundStream> stream, std::string path, bool loop,
+                     const engine::SoundDecoder& decoder)
     : path_(std::move(path)),
       loop_(loop),
-      decoder_(std::move(decoder)),
+      opener_(decoder),
+      decoder_(std::move(stream)),
       stream_(std::make_shared<engine::PcmStream>(kRingFrames)),
       chunk_(2 * kChunkFrames) {
   bool more = true;
@@ -81,7 +83,7 @@ bool MusicFeed::feedChunk() {
   // exactly as on the first pass (codec priming and edit list included), so
   // the seam is as seamless as the file.
   std::string error;
-  decoder_ = AudioStreamDecoder::open(path_, &error);
+  decoder_ = opener_.openStream(path_, &error);
   if (!decoder_) {
     setError(error);
     return false;
@@ -105,7 +107,7 @@ std::size_t MusicFeed::peakBufferBytes() const {
 }
 
 SdlAudioOutput::SdlAudioOutput(const SdlAudioOptions& options)
-    : mixer_(options.panLaw), cacheLimit_(options.effectCacheBytes) {
+    : mixer_(options.panLaw), decoder_(*options.decoder), cacheLimit_(options.effectCacheBytes) {
   if (options.openDevice) openDevice();
 }
 
@@ -177,22 +179,15 @@ void SdlAudioOutput::render(float* out, std::size_t frames) {
   mixer_.mix(out, frames);
 }
 
-namespace {
-// FFmpeg opens files: the asset's path on this platform.
-std::optional<engine::PcmBuffer> decodeAsset(const std::string& name) {
-  auto path = engine::files().resolve(name);  // logs a missing name
-  if (!path) return std::nullopt;
-  return decodeAudioFile(*path);
-}
-}  // namespace
-
 std::shared_ptr<const engine::PcmBuffer> SdlAudioOutput::effect(const std::string& name) {
   if (auto hit = cache_.find(name); hit != cache_.end()) {
     lru_.splice(lru_.begin(), lru_, hit->second);
     return hit->second->second;
   }
   if (failed_.count(name) != 0) return nullptr;
-  auto decoded = decodeAsset(name);  // logs its own failure
+  // The decoder opens files: the asset's path on this platform.
+  std::optional<std::string> path = engine::files().resolve(name);  // logs a missing name
+  std::optional<engine::PcmBuffer> decoded = path ? decoder_.decodeWhole(*path) : std::nullopt;  // logs its failure
   if (!decoded) {
     failed_.insert(name);
     return nullptr;
@@ -215,8 +210,8 @@ void SdlAudioOutput::playMusic(const std::string& name, bool loop) {
   std::unique_ptr<MusicFeed> next;
   if (auto path = engine::files().resolve(name)) {  // logs a missing name
     std::string error;
-    if (auto decoder = AudioStreamDecoder::open(*path, &error)) {
-      next = std::make_unique<MusicFeed>(std::move(decoder), *path, loop);
+    if (auto stream = decoder_.openStream(*path, &error)) {
+      next = std::make_unique<MusicFeed>(std::move(stream), *path, loop, decoder_);
     } else {
       engine::logLine("audio", "cannot decode %s: %s", path->c_str(), error.c_str());
     }

@@ -2,7 +2,8 @@
 // pulling from our Mixer, with effects decoded once and kept in a
 // least-recently-used cache by asset name, and music decoded as it plays by
 // a thread of its own (MusicFeed) within a small, fixed memory.
-// Names become file paths through engine::files() for FFmpeg.
+// Names become file paths through engine::files() for the decoder (FFmpeg
+// unless the options name another).
 //
 // Without a usable device (a headless machine) it falls back to SDL's dummy
 // driver when no driver was asked for, else to no device at all; either way
@@ -44,7 +45,9 @@ class MusicFeed {
   // Every sample buffer of a track together stays below this, whatever its length.
   static constexpr std::size_t kBudgetBytes = std::size_t{1} << 20;
 
-  MusicFeed(std::unique_ptr<AudioStreamDecoder> decoder, std::string path, bool loop);
+  // `decoder` opens the file again at its end when it loops.
+  MusicFeed(std::unique_ptr<engine::SoundStream> stream, std::string path, bool loop,
+            const engine::SoundDecoder& decoder = ffmpegDecoder());
   ~MusicFeed();
   MusicFeed(const MusicFeed&) = delete;
   MusicFeed& operator=(const MusicFeed&) = delete;
@@ -62,7 +65,8 @@ class MusicFeed {
 
   const std::string path_;
   const bool loop_;
-  std::unique_ptr<AudioStreamDecoder> decoder_;  // feeding thread only, after start
+  const engine::SoundDecoder& opener_;
+  std::unique_ptr<engine::SoundStream> decoder_;  // feeding thread only, after start
   std::shared_ptr<engine::PcmStream> stream_;
   std::vector<float> chunk_;
   std::size_t passFrames_ = 0;  // frames fed since the file last started
@@ -80,6 +84,8 @@ struct SdlAudioOptions {
   // minutes of effects; playing voices keep their own reference).
   std::size_t effectCacheBytes = std::size_t{32} << 20;
   engine::PanLaw panLaw = engine::PanLaw::kEqualPower;
+  // Decodes effects and music; a platform without FFmpeg brings its own.
+  const engine::SoundDecoder* decoder = &ffmpegDecoder();
 };
 
 class SdlAudioOutput final : public engine::AudioOutput {
@@ -125,6 +131,7 @@ class SdlAudioOutput final : public engine::AudioOutput {
   void logMusicError();
 
   engine::Mixer mixer_;  // outlives the device, which is closed first
+  const engine::SoundDecoder& decoder_;
   const std::size_t cacheLimit_;
   std::list<CacheEntry> lru_;  // most recently used first
   std::unordered_map<std::string, std::list<CacheEntry>::iterator> cache_;

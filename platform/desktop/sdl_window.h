@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "engine/core/application.h"
+#include "platform/shared/surface.h"
 
 namespace engine {
 class Director;
@@ -19,12 +20,12 @@ class Director;
 
 namespace platform {
 
-class SdlWindow {
+class SdlWindow final : public Surface {
  public:
   // Null (with a log line) when no window or context of that pixel format can be made.
   static std::unique_ptr<SdlWindow> create(int width, int height, const char* title,
                                            const engine::SurfaceAttributes& format = {});
-  ~SdlWindow();
+  ~SdlWindow() override;
   // Runs frames until the window is closed or `quit()` is called.
   void run(engine::Director& director);
   void quit() { running_ = false; }

@@ -9,14 +9,11 @@
 #include <iostream>
 #include <string>
 
-#include "app/game_session.h"
-#include "app/state_report.h"
-#include "engine/scene/director.h"
 #include "platform/desktop/desktop_host.h"
 #include "platform/desktop/sdl_audio_output.h"
 #include "platform/desktop/sdl_window.h"
-#include "platform/headless/driver.h"
-#include "platform/runner_options.h"
+#include "platform/shared/runner_options.h"
+#include "platform/shared/running_game.h"
 
 namespace {
 
@@ -68,28 +65,31 @@ int main(int argc, char** argv) {
     return 1;
   }
   platform::applyRunnerOptions(o);
-  GameApp app;  // asked for the pixel format before the surface exists
-  auto window = platform::SdlWindow::create(o.width, o.height, "Beauty Salon", app.surfaceAttributes());
-  if (!window) {
-    std::fprintf(stderr, "salon: no window could be opened; run without a window with --headless\n");
-    return 1;
-  }
-  engine::Director director(engine::makeGlesGpuBackend(), std::make_unique<platform::SdlAudioOutput>());
+  platform::SdlWindow* window = nullptr;
+  platform::GameParts parts;
+  parts.width = o.width;
+  parts.height = o.height;
+  parts.driver = o.driver;
+  parts.makeSurface = [&window](const engine::SurfaceAttributes& format, int& width, int& height) {
+    std::unique_ptr<platform::SdlWindow> made = platform::SdlWindow::create(width, height, "Beauty Salon", format);
+    if (!made) std::fprintf(stderr, "salon: no window could be opened; run without a window with --headless\n");
+    window = made.get();
+    return std::unique_ptr<platform::Surface>(std::move(made));
+  };
+  parts.makeAudio = [] { return std::make_unique<platform::SdlAudioOutput>(); };
   // Yes in the exit dialog ends the loop; the runner then returns 0.
-  platform::DesktopHost hostBridge([&window] { window->quit(); });
-  hostBridge.setParentalGate(platform::askGrownUpWithMessageBox);
-  std::unique_ptr<platform::Driver> driver;
-  if (o.driver) {
-    driver = std::make_unique<platform::Driver>(director, nullptr, describeSharedGameState);
-    driver->setStepper([&] { window->stepFixed(director); });
-  }
-  GameSession game(app, director, o.width, o.height, hostBridge);
+  auto desktopHost = std::make_unique<platform::DesktopHost>([&window] { window->quit(); });
+  desktopHost->setParentalGate(platform::askGrownUpWithMessageBox);
+  parts.host = std::move(desktopHost);
+  std::unique_ptr<platform::RunningGame> game = platform::RunningGame::assemble(std::move(parts));
+  if (!game) return 1;
   std::unique_ptr<InputLines> input;
-  if (driver) {
+  if (platform::Driver* driver = game->driver()) {
+    driver->setStepper([&] { window->stepFixed(game->director()); });
     input = std::make_unique<InputLines>(*driver, *window);
     window->setBetweenFrames([&input] { input->poll(); });
   }
   if (o.freezeAfter >= 0) window->freezeAfter(o.freezeAfter);
-  window->run(director);
+  window->run(game->director());
   return 0;
 }

@@ -5,15 +5,16 @@
 #include <memory>
 
 #include "engine/core/application.h"
+#include "platform/shared/surface.h"
 
 namespace platform {
 
-class EglContext {
+class EglContext final : public Surface {
  public:
   // Null (with a log line) when no ES 2.0 context of at least that pixel
   // format can be made.
   static std::unique_ptr<EglContext> create(int width, int height, const engine::SurfaceAttributes& format = {});
-  ~EglContext();
+  ~EglContext() override;
   void makeCurrent();
   void swap();
 

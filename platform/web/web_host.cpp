@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "host/desktop_requests.h"
+#include "platform/shared/host_requests.h"
 #include "platform/web/web_page.h"
 
 namespace platform {
@@ -15,24 +15,24 @@ bool is(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 bool WebHost::callStaticVoid(const char* className, const char* method, const char*) {
   if (!is(className, "HostActivity")) return false;
   if (is(method, "showExitDialog")) {
-    host::reportHostRequest(method);
+    reportHostRequest(method);
     // The page answers later through salon_exit_answer: the game goes on meanwhile.
     web::askToQuit();
     return true;
   }
   if (is(method, "ShowShareDailog") || is(method, "SaveImageToAlbum")) {
-    std::string file = host::sharedPicturePath();
-    host::reportHostRequest(method, file);
+    std::string file = sharedPicturePath();
+    reportHostRequest(method, file);
     web::offerPicture(file, is(method, "ShowShareDailog"));
     return true;
   }
   if (is(method, "moreApps")) {
-    host::reportHostRequest(method);
+    reportHostRequest(method);
     web::openMoreApps();
     return true;
   }
   if (is(method, "showBanner") || is(method, "hideBanner")) {
-    host::reportHostRequest(method);
+    reportHostRequest(method);
     engine::logLine("host", "%s (no banners in the browser)", method);
     return true;
   }
@@ -41,7 +41,7 @@ bool WebHost::callStaticVoid(const char* className, const char* method, const ch
 
 std::optional<bool> WebHost::callStaticBoolean(const char* className, const char* method, const char*) {
   if (!is(className, "Connectivity") || !is(method, "isConnectedToInternet")) return std::nullopt;
-  host::reportHostRequest(method);
+  reportHostRequest(method);
   return web::isOnline();
 }
 

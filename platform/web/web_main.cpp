@@ -9,14 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "app/game_session.h"
-#include "app/state_report.h"
 #include "engine/core/file_system.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/scene/director.h"
-#include "platform/headless/driver.h"
-#include "platform/headless/recording_host.h"
+#include "platform/shared/running_game.h"
 #include "platform/web/web_audio_output.h"
 #include "platform/web/web_host.h"
 #include "platform/web/web_page.h"
@@ -25,14 +21,16 @@ namespace {
 
 constexpr int kTouchId = 0;
 
-struct WebGame {
-  GameApp app;  // asked for the pixel format before the context exists
+// The canvas's WebGL context as the runner's surface.
+struct WebGlSurface final : platform::Surface {
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
-  std::unique_ptr<engine::Director> director;
-  platform::RecordingHost recordingHost;  // the driver's host, as in the headless runner
-  platform::WebHost webHost;
-  std::unique_ptr<platform::Driver> driver;
-  std::unique_ptr<GameSession> session;
+};
+
+struct WebGame {
+  std::unique_ptr<platform::RunningGame> running;
+  engine::Director* director = nullptr;
+  platform::Driver* driver = nullptr;
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
   bool driverClock = false;
   bool hidden = false;
   bool contextLost = false;
@@ -123,43 +121,47 @@ int main() {
   game = new WebGame();
   game->driverClock = platform::web::driverMode();
 
-  const engine::SurfaceAttributes format = game->app.surfaceAttributes();
-  EmscriptenWebGLContextAttributes attrs;
-  emscripten_webgl_init_context_attributes(&attrs);
-  attrs.alpha = EM_FALSE;  // an opaque canvas whatever the alpha bits: the page must not show through
-  attrs.depth = format.depthBits > 0 ? EM_TRUE : EM_FALSE;
-  attrs.stencil = format.stencilBits > 0 ? EM_TRUE : EM_FALSE;
-  attrs.antialias = EM_FALSE;
-  attrs.premultipliedAlpha = EM_TRUE;
-  attrs.majorVersion = 1;
-  attrs.minorVersion = 0;
-  game->context = emscripten_webgl_create_context("#canvas", &attrs);
-  if (game->context <= 0) {
-    engine::logLine("platform", "this browser gives no WebGL context");
+  // The driver listens before the game starts, as in the headless runner. On
+  // the driver's clock it answers `dialog` through the recording host; in real
+  // time the page's own dialog does.
+  platform::GameParts parts;
+  parts.driver = true;
+  parts.makeSurface = [](const engine::SurfaceAttributes& format, int& width, int& height) {
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    attrs.alpha = EM_FALSE;  // an opaque canvas whatever the alpha bits: the page must not show through
+    attrs.depth = format.depthBits > 0 ? EM_TRUE : EM_FALSE;
+    attrs.stencil = format.stencilBits > 0 ? EM_TRUE : EM_FALSE;
+    attrs.antialias = EM_FALSE;
+    attrs.premultipliedAlpha = EM_TRUE;
+    attrs.majorVersion = 1;
+    attrs.minorVersion = 0;
+    auto surface = std::make_unique<WebGlSurface>();
+    surface->context = emscripten_webgl_create_context("#canvas", &attrs);
+    if (surface->context <= 0) {
+      engine::logLine("platform", "this browser gives no WebGL context");
+      return std::unique_ptr<platform::Surface>();
+    }
+    game->context = surface->context;
+    emscripten_webgl_make_context_current(surface->context);
+    emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_FALSE, onContextLost);
+    emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_FALSE, onContextRestored);
+    if (!platform::web::forcedFrame(width, height)) emscripten_get_canvas_element_size("#canvas", &width, &height);
+    return std::unique_ptr<platform::Surface>(std::move(surface));
+  };
+  parts.makeAudio = []() -> std::unique_ptr<engine::AudioOutput> {
+    if (game->driverClock) return std::make_unique<engine::NullAudioOutput>();
+    return std::make_unique<platform::WebAudioOutput>();
+  };
+  if (!game->driverClock) parts.host = std::make_unique<platform::WebHost>();
+  game->running = platform::RunningGame::assemble(std::move(parts));
+  if (!game->running) {
     delete game;  // the page's calls find no game rather than half of one
     game = nullptr;
     return 1;
   }
-  emscripten_webgl_make_context_current(game->context);
-  emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_FALSE, onContextLost);
-  emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_FALSE, onContextRestored);
-
-  int width = 0, height = 0;
-  if (!platform::web::forcedFrame(width, height)) emscripten_get_canvas_element_size("#canvas", &width, &height);
-
-  std::unique_ptr<engine::AudioOutput> audio;
-  if (game->driverClock)
-    audio = std::make_unique<engine::NullAudioOutput>();
-  else
-    audio = std::make_unique<platform::WebAudioOutput>();
-  game->director = std::make_unique<engine::Director>(engine::makeGlesGpuBackend(), std::move(audio));
-  // The driver listens before the game starts, as in the headless runner. On
-  // the driver's clock it answers `dialog` through the recording host; in real
-  // time the page's own dialog does.
-  game->driver = std::make_unique<platform::Driver>(*game->director, game->driverClock ? &game->recordingHost : nullptr,
-                                                    describeSharedGameState);
-  host::HostBridge& bridge = game->driverClock ? static_cast<host::HostBridge&>(game->recordingHost) : game->webHost;
-  game->session = std::make_unique<GameSession>(game->app, *game->director, width, height, bridge);
+  game->director = &game->running->director();
+  game->driver = game->running->driver();
   EM_ASM({ Module.page.started(); });
   if (!game->driverClock) {
     game->lastMs = emscripten_get_now();

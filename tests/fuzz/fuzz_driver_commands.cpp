@@ -15,8 +15,8 @@
 #include "engine/core/ref_counted.h"
 #include "engine/scene/director.h"
 #include "host/host_bridge.h"
-#include "platform/headless/driver.h"
-#include "platform/headless/recording_host.h"
+#include "platform/shared/driver.h"
+#include "platform/shared/recording_host.h"
 #include "tests/fuzz/fuzz_target.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include "host/host_bridge.h"
 #include "host/jni/jni_host_bridge.h"
 #include "host/platform_helper.h"
+#include "platform/android/jni_entry.h"
 #include "tests/host/java_vm.h"
 
 namespace {
@@ -296,7 +297,7 @@ TEST_F(HostBridgeTest, LoadingTheLibraryInstallsABridgeToOurPackage) {
   host::setHostBridge(nullptr);
   EXPECT_EQ(dlsym(RTLD_DEFAULT, "JNI_OnLoad"), reinterpret_cast<void*>(&JNI_OnLoad));
   EXPECT_EQ(JNI_OnLoad(hosttest::vm(), nullptr), JNI_VERSION_1_6);
-  EXPECT_EQ(host::loadedJavaVM(), hosttest::vm());
+  EXPECT_EQ(platform::loadedJavaVM(), hosttest::vm());
   ASSERT_NE(host::hostBridge(), nullptr);
   ASSERT_NE(host::hostBridge(), &bridge_);
   app_->ExitPopUp();

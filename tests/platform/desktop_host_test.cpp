@@ -11,7 +11,7 @@
 
 #include "engine/core/events.h"
 #include "engine/core/file_system.h"
-#include "platform/headless/recording_host.h"
+#include "platform/shared/recording_host.h"
 #include "tests/support/json_value.h"
 
 namespace fs = std::filesystem;

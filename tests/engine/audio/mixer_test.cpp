@@ -33,6 +33,16 @@ Pcm ramp(std::size_t frames) {
   return pcm;
 }
 
+// Music as a decoder thread hands it over: the sound written `passes` times
+// into a ring (the decoder loops by feeding the start again), finished when
+// it does not loop.
+std::shared_ptr<PcmStream> music(const Pcm& pcm, bool loop, std::size_t passes = 1) {
+  auto stream = std::make_shared<PcmStream>(pcm->frames() * passes);
+  for (std::size_t p = 0; p < passes; ++p) stream->write(pcm->samples.data(), pcm->frames());
+  if (!loop) stream->finish();
+  return stream;
+}
+
 std::vector<float> render(Mixer& mixer, std::size_t frames) {
   std::vector<float> out(2 * frames, 123.0f);  // mix must overwrite, not add to, the buffer
   mixer.mix(out.data(), frames);
@@ -50,7 +60,7 @@ TEST(Mixer, VoicesSumWithTheirOwnVolumes) {
   Mixer mixer;
   mixer.playEffect(1, constant(0.1f, 0.2f, 64), true, 1, 0, 1);
   mixer.playEffect(2, constant(0.3f, -0.1f, 64), true, 1, 0, 0.5f);
-  mixer.playMusic(constant(0.2f, 0.2f, 64), true);
+  mixer.playMusicStream(music(constant(0.2f, 0.2f, 64), true));
   mixer.setMusicVolume(0.5f);
   const auto out = render(mixer, 16);
   for (std::size_t f = 0; f < 16; ++f) {
@@ -93,7 +103,7 @@ TEST(Mixer, PanLawsKeepTheCentreAtUnityAndTheirSumConstant) {
 TEST(Mixer, EffectsVolumeChangesPlayingEffectsButNotMusic) {
   Mixer mixer;
   mixer.playEffect(7, constant(0.4f, 0.4f, 32), true, 1, 0, 1);
-  mixer.playMusic(constant(0.1f, 0.1f, 32), true);
+  mixer.playMusicStream(music(constant(0.1f, 0.1f, 32), true));
   EXPECT_FLOAT_EQ(render(mixer, 4)[0], 0.5f);
   mixer.setEffectsVolume(0.5f);
   EXPECT_FLOAT_EQ(render(mixer, 4)[0], 0.3f);
@@ -112,7 +122,7 @@ TEST(Mixer, LoopsWrapWithoutAGapAcrossBlockBoundaries) {
     SCOPED_TRACE(asMusic ? "music" : "effect");
     Mixer mixer;
     if (asMusic) {
-      mixer.playMusic(sound, true);
+      mixer.playMusicStream(music(sound, true, 4));  // 400 frames for the 305 heard
     } else {
       mixer.playEffect(3, sound, true, 1, 0, 1);
     }
@@ -132,8 +142,10 @@ TEST(Mixer, OneShotVoicesEndAndFreeThemselves) {
   Mixer mixer;
   const Pcm sound = ramp(100);
   mixer.playEffect(1, sound, false, 1, 0, 1);
-  mixer.playMusic(sound, false);
-  ASSERT_EQ(sound.use_count(), 3);
+  const std::shared_ptr<PcmStream> track = music(sound, false);
+  mixer.playMusicStream(track);
+  ASSERT_EQ(sound.use_count(), 2);
+  ASSERT_EQ(track.use_count(), 2);
   auto out = render(mixer, 100);
   EXPECT_FLOAT_EQ(out[2 * 99], 2 * 0.1f);  // last frame of both, still heard
   EXPECT_EQ(mixer.effectCount(), 0u);      // freed in the block where it ended
@@ -142,12 +154,13 @@ TEST(Mixer, OneShotVoicesEndAndFreeThemselves) {
   EXPECT_EQ(soundingFrames(out), 0u);
   mixer.stopMusic();  // the main thread releases what the mixer retired
   EXPECT_EQ(sound.use_count(), 1);
+  EXPECT_EQ(track.use_count(), 1);
 }
 
 TEST(Mixer, PauseAllHoldsEffectsWhereTheyWereAndResumeContinues) {
   Mixer mixer;
   mixer.playEffect(1, ramp(100), false, 1, 0, 1);
-  mixer.playMusic(constant(0.01f, 0.01f, 10), true);
+  mixer.playMusicStream(music(constant(0.01f, 0.01f, 10), true, 10));
   render(mixer, 40);
   mixer.pauseAllEffects();
   auto out = render(mixer, 30);
@@ -247,7 +260,7 @@ TEST(Mixer, MixingOnAnotherThreadWhileVoicesChange) {
   for (unsigned i = 0; i < 3000 || blocks < 300; ++i) {
     mixer.playEffect(i % 40 + 1, ramp(50 + i % 200), i % 3 == 0, 1 + (i % 4) * 0.25f, 0, 1);
     if (i % 7 == 0) mixer.stopEffect(i % 40 + 1);
-    if (i % 100 == 0) mixer.playMusic(ramp(300), i % 200 == 0);
+    if (i % 100 == 0) mixer.playMusicStream(music(ramp(300), i % 200 == 0));
     if (i % 100 == 50) {
       // A short stream that ends, and is let go of, on the device thread.
       auto stream = std::make_shared<PcmStream>(400);

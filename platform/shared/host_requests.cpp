@@ -1,4 +1,4 @@
-#include "host/desktop_requests.h"
+#include "platform/shared/host_requests.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -12,7 +12,7 @@
 #include "engine/core/json.h"
 #include "engine/core/log.h"
 
-namespace host {
+namespace platform {
 
 namespace fs = std::filesystem;
 
@@ -62,4 +62,4 @@ void reportHostRequest(const char* method, const std::string& file) {
   engine::reportEvent(w.str());
 }
 
-}  // namespace host
+}  // namespace platform

@@ -1,4 +1,4 @@
-#include "platform/headless/driver.h"
+#include "platform/shared/driver.h"
 
 #include <GLES2/gl2.h>
 
@@ -11,8 +11,8 @@
 #include "engine/core/log.h"
 #include "engine/render/image.h"
 #include "engine/scene/layer.h"
-#include "platform/headless/recording_host.h"
-#include "platform/runner_options.h"
+#include "platform/shared/recording_host.h"
+#include "platform/shared/runner_options.h"
 
 namespace platform {
 

@@ -28,6 +28,11 @@ extern const char kRunnerUsage[];
 // runner stops here (2 for a bad option, 0 after the help), else nothing.
 std::optional<int> readRunnerOptions(int argc, char** argv, RunnerOptions& o);
 
+// The user's data directory for this game, the default of --data:
+// $XDG_DATA_HOME/beauty-salon, else ~/.local/share/beauty-salon, else
+// ./salon-data.
+std::string defaultWritableDir();
+
 // Whether a window could be shown: an X or Wayland display, or a video
 // driver chosen by hand.
 bool hasDisplay();

@@ -1,12 +1,13 @@
-// What the hosts of this machine (the window and the headless runner) share
-// when they serve the game's requests: where the shared picture is, copying
-// it into a pictures folder, and reporting each request as a "host" event.
+// What the hosts of every runner (the window, the headless runner and the
+// browser) share when they serve the game's requests: where the shared
+// picture is, copying it into a pictures folder, and reporting each request
+// as a "host" event.
 #pragma once
 
 #include <optional>
 #include <string>
 
-namespace host {
+namespace platform {
 
 // The picture the settings panel shares: writableDir()/Image_Save.png.
 std::string sharedPicturePath();
@@ -23,4 +24,4 @@ std::optional<std::string> copyToPictures(const std::string& picture, const std:
 // Reports a host request as a "host" event, with the file it concerns if any.
 void reportHostRequest(const char* method, const std::string& file = {});
 
-}  // namespace host
+}  // namespace platform

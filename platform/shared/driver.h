@@ -1,5 +1,5 @@
-// The test driver of the headless runner: one command a line in, exactly one
-// line of JSON out. The protocol is documented in the README and is kept
+// The test driver of every runner (headless, the window, the browser): one
+// command a line in, exactly one line of JSON out. The protocol is documented in the README and is kept
 // stable for outside tools.
 #pragma once
 

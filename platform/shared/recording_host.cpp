@@ -1,4 +1,4 @@
-#include "platform/headless/recording_host.h"
+#include "platform/shared/recording_host.h"
 
 #include <cstring>
 #include <optional>
@@ -6,14 +6,10 @@
 
 #include "engine/core/file_system.h"
 #include "engine/core/log.h"
-#include "host/desktop_requests.h"
+#include "platform/shared/host_requests.h"
 
 namespace platform {
 namespace {
-using host::copyToPictures;
-using host::reportHostRequest;
-using host::sharedPicturePath;
-
 const char* const kActivityMethods[] = {"showExitDialog",   "moreApps",   "ShowShareDailog",
                                         "SaveImageToAlbum", "showBanner", "hideBanner"};
 }  // namespace

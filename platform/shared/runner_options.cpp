@@ -1,4 +1,4 @@
-#include "platform/runner_options.h"
+#include "platform/shared/runner_options.h"
 
 #include <cctype>
 #include <charconv>
@@ -69,7 +69,7 @@ bool parseFrame(std::string_view text, int& width, int& height) {
 // Fills `o` from the arguments; false (with a line on standard error) when
 // an option is unknown or its value is not acceptable.
 static bool parseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
-  if (o.data.empty()) o.data = engine::FileSystem::defaultWritableDir();
+  if (o.data.empty()) o.data = defaultWritableDir();
   if (o.assets.empty()) o.assets = SALON_DEFAULT_ASSETS;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -120,6 +120,12 @@ std::optional<int> readRunnerOptions(int argc, char** argv, RunnerOptions& o) {
     return 0;
   }
   return std::nullopt;
+}
+
+std::string defaultWritableDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/beauty-salon";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/beauty-salon";
+  return "./salon-data";
 }
 
 bool hasDisplay() {

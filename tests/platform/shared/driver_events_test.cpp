@@ -7,7 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/ref_counted.h"
 #include "engine/scene/director.h"
-#include "platform/headless/driver.h"
+#include "platform/shared/driver.h"
 #include "tests/support/json_value.h"
 
 using testing_support::Json;
