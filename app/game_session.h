@@ -1,7 +1,7 @@
-// Starting and stopping the game, the same on every platform: the platform
-// makes the GameApp, asks it for the surface's pixel format, makes its GL
-// context of that format, its Director and its host bridge, then holds one
-// GameSession for as long as the game runs.
+// Starting and stopping the game, the same on every platform: the last step
+// of assembling it (platform/shared/running_game.h, after the GameApp, the
+// surface in its pixel format, the Director and the host bridge), held for
+// as long as the game runs.
 #pragma once
 
 #include "app/game_app.h"
