@@ -117,7 +117,8 @@ const SpaTool SpaBlemishes::kRows[] = {
      .rest = {.x = 516.871246f},
      .pickUp = pickUpPimpleTool,
      .move = movePimpleTool,
-     .release = {.scale = RestScale::One, .showsPanel = true,
+     .release = {.scale = RestScale::One,
+                 .showsPanel = true,
                  .parks = {Parking{.node = on<&Spa::pimpleTool>, .at = kPimpleToolParked, .fit = true}}}},
 };
 

@@ -138,11 +138,13 @@ struct SpaEyeCare {
     playSound("cucumber_eye.mp3");
   }
 
+  static const PanelRest& restOf(int id);
+
   // A slice grows back at its rest on the plate.
   static void growBack(Sprite* slice, int id) {
     if (!slice) return;
     const float fx = fitScaleX(), fy = fitScaleY();
-    const PanelRest& rest = findSpaTool(id)->rest;
+    const PanelRest& rest = restOf(id);
     slice->setTag(0);
     slice->setPosition(rest.x * fx + rest.shiftX, kSliceBackY * fy);
     slice->setPicture("spa_panel_cuke.png");
@@ -158,23 +160,23 @@ const SpaTool SpaEyeCare::kRows[] = {
      .props = {PanelProp{.member = &Spa::plate, .rest = {.x = 301, .shiftX = -90}},
                PanelProp{.member = &Spa::plateTop, .rest = {.x = 301, .shiftX = -90}}},
      .takeable = onPlateAndStill,
-     .pickUp = SpaEyeCare::pickUpSlice1,
-     .move = SpaEyeCare::moveSlice1,
+     .pickUp = pickUpSlice1,
+     .move = moveSlice1,
      .release = {.picture = "spa_panel_cuke.png", .restY = kSliceDropY, .blinks = false, .staysOnEye = true}},
     {.id = Spa::kSlice2,
      .panel = &Spa::cucumber2,
      .pages = onPages({5}),
      .rest = {.x = 351, .shiftX = -90, .y = 200},
      .takeable = onPlateAndStill,
-     .pickUp = SpaEyeCare::pickUpSlice2,
-     .move = SpaEyeCare::moveSlice2,
+     .pickUp = pickUpSlice2,
+     .move = moveSlice2,
      .release = {.picture = "spa_panel_cuke.png", .restY = kSliceDropY, .blinks = false, .staysOnEye = true}},
     {.id = Spa::kSteamer,
      .panel = &Spa::steamerThumb,
      .pages = onPages({5}),
      .rest = {.x = 440},
-     .pickUp = SpaEyeCare::pickUpSteamer,
-     .move = SpaEyeCare::moveSteamer,
+     .pickUp = pickUpSteamer,
+     .move = moveSteamer,
      .release = {.showsPanel = true,
                  .hides = on<&Spa::steam>,
                  .parks = {Parking{.node = on<&Spa::steam>, .at = kSteamParked},
@@ -184,6 +186,12 @@ const SpaTool SpaEyeCare::kRows[] = {
 };
 
 std::span<const SpaTool> eyeCareTools() { return SpaEyeCare::kRows; }
+
+const PanelRest& SpaEyeCare::restOf(int id) {
+  for (const SpaTool& row : kRows)
+    if (row.id == id) return row.rest;
+  return kRows[0].rest;  // both slices have their row above
+}
 
 void Spa::useCumcumbar() { SpaEyeCare::growBack(cucumber1, kSlice1); }
 

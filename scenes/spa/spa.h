@@ -5,9 +5,9 @@
 //
 // Each tool is one row of spa_tools.h, kept with its functions in the file of
 // its group (cleansing, masks, blemishes, eye_care); those groups see the
-// spa's insides as friends. The files call one way only:
-//   spa.cpp -> spa_pages.cpp -> spa_treatment.cpp (the face and what every tool shares)
-//   spa_touch.cpp -> the tool rows -> spa_treatment.cpp
+// spa's insides as friends. Calls between the files go one way only:
+//   spa.cpp (build) -> spa_pages.cpp -> spa_treatment.cpp (the face, what every tool shares)
+//   spa_touch.cpp -> spa_pages.cpp, spa_tools.cpp -> the group files -> spa_treatment.cpp
 #pragma once
 
 #include <functional>

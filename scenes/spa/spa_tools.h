@@ -62,16 +62,16 @@ struct ToolRelease {
   bool showsPanel = false;  // the thumbnail hidden on pick-up comes back into sight
   engine::Node* (*hides)(Spa&) = nullptr;
   std::array<Parking, 3> parks{};
-  bool clearsProgress = false;                // cover-spot marks and strokeCount
+  bool clearsProgress = false;                   // cover-spot marks and strokeCount
   engine::Sprite* Spa::*preparedMark = nullptr;  // the canvas-preparation mark cleared
   bool blinks = true;
   bool staysOnEye = false;  // slices: nothing happens once on an eye
 };
 
 struct SpaTool {
-  int id;                        // Spa::Tool, activeTool while it is held
-  engine::Sprite* Spa::*panel;   // touched to pick the tool up
-  unsigned pages;                // onPages({...})
+  int id;                       // Spa::Tool, activeTool while it is held
+  engine::Sprite* Spa::*panel;  // touched to pick the tool up
+  unsigned pages;               // onPages({...})
   PanelRest rest;
   Aside aside{};
   std::array<PanelProp, 2> props{};  // on the same pages

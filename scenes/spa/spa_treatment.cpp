@@ -62,7 +62,10 @@ void Spa::photo_init() {
     eraser.copiedUnder(characterPhoto, soapFoam);
     canvasHoldsFaceCopy = true;
   }
-  Sprite* layer = activeTool == kSponge ? soapFoam : activeTool == kBrush2 ? faceMask1 : activeTool == kBrush1 ? faceMask2 : nullptr;
+  Sprite* layer = activeTool == kSponge   ? soapFoam
+                  : activeTool == kBrush2 ? faceMask1
+                  : activeTool == kBrush1 ? faceMask2
+                                          : nullptr;
   if (layer) {
     layer->setVisible(true);
     layer->setBlendFunc(blend::kMask);
