@@ -1,6 +1,6 @@
 // The spa's build: every object of the scene in drawing order, the water
-// drops' idle animation and the tall-screen adjustments; the eye blink and
-// the face copy that the foam and mask treatments erase.
+// drops' idle animation and the tall-screen adjustments; the back key and
+// what the driver sees of the spa.
 #include "scenes/spa/spa.h"
 
 #include <type_traits>
@@ -23,9 +23,7 @@ using namespace engine;
 
 namespace {
 
-// Tool-layer rows sit on this parent; hairs 1, 2 and 6 lie over the left
-// eyebrow and are mirrored.
-constexpr auto kTools = on<&Spa::toolLayer>;
+// Hairs 1, 2 and 6 lie over the left eyebrow and are mirrored.
 constexpr unsigned kElements1And2And6 = (1u << 1) | (1u << 2) | (1u << 6);
 
 // List A: the stray eyebrow hairs; B: pimples (both times fx, fy); C: water
@@ -58,14 +56,13 @@ constexpr uint8_t kDimArrow = 150;
 // Tall screens: the layer squashed, the backdrop stretched, the tools lowered.
 constexpr Vec2 kTallToolLayerAt{0, -120};
 
-// The blink: eyes shut for 0.2 s in every 3.2 s.
-constexpr float kBlinkShut = 0.2f, kBlinkOpen = 3.0f;
-
 }  // namespace
 
 Spa::~Spa() = default;
 
 void Spa::buildObjects() {
+  // Tool-layer rows sit on this parent.
+  constexpr auto kTools = on<&Spa::toolLayer>;
   // The scene in drawing order: siblings of equal z draw in the order they are added.
   static const BuildRow<Spa> kRows[] = {
       {.name = "background", .file = "Spa_bg.png", .place = {.share = {0.5f, 0.5f}}, .keep = keep<&Spa::background>},
@@ -206,55 +203,6 @@ void Spa::onKeyReleased(KeyCode code, Event&) {
   playSound("btn_click.mp3");
   goTo(Destination::Selection);
 }
-
-void Spa::EyeBlink() {
-  GAME_LOG("Call EyeBlink");
-  if (!eyesClosed || eyesClosed->runningActionCount() > 0) return;
-  eyesClosed->runAction(repeatForever(sequence(show(), delay(kBlinkShut), hide(), delay(kBlinkOpen))));
-}
-
-void Spa::StopeEneyBlink() {
-  if (!eyesClosed) return;
-  eyesClosed->stopAllActions();
-  eyesClosed->setVisible(true);
-  GAME_LOG("Call EyeClose");
-}
-
-void Spa::photo_init() {
-  // A new drag counts from unmarked spots, even where the shower's marks stayed.
-  clearProgress();
-  if (!canvas) return;
-  canvas->setZ(1);
-  // The face copy that page 3 keeps from page 2 carries the finished mask:
-  // covering it again would wipe the mask with one short stroke, so the
-  // brush erases the old mask only where it passes.
-  if (!canvasKeptFromLastPage) {
-    canvas->begin();
-    if (characterPhoto) {
-      characterPhoto->setVisible(true);
-      canvas->drawNode(characterPhoto);
-    }
-    for (int i = 1; i <= 6; ++i) {
-      if (browHair[i] && browHair[i]->tag() != 1 && browHairPhoto[i]) {
-        browHairPhoto[i]->setVisible(true);
-        canvas->drawNode(browHairPhoto[i]);
-      }
-    }
-    canvas->end();
-    eraser.copiedUnder(characterPhoto, soapFoam);
-    canvasHoldsFaceCopy = true;
-  }
-  Sprite* layer = activeTool == kSponge ? soapFoam : activeTool == kBrush2 ? faceMask1 : activeTool == kBrush1 ? faceMask2 : nullptr;
-  if (layer) {
-    layer->setVisible(true);
-    layer->setBlendFunc(blend::kMask);
-  }
-  for (int i = 1; i <= 6; ++i)
-    if (browHairPhoto[i]) browHairPhoto[i]->setVisible(false);
-  if (characterPhoto) characterPhoto->setVisible(false);
-}
-
-void Spa::playingSound() { isEffectPlaying = 0; }
 
 void Spa::describeState(JsonWriter& out) const {
   ScreenLayer::describeState(out);

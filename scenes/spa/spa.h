@@ -2,8 +2,15 @@
 // The face is copied into an off-screen canvas that the sponge and the
 // brushes erase along the finger, so the foam or mask layer drawn into the
 // erased parts shows; the other tools move pictures and fade them by opacity.
+//
+// Each tool is one row of spa_tools.h, kept with its functions in the file of
+// its group (cleansing, masks, blemishes, eye_care); those groups see the
+// spa's insides as friends. Calls between the files go one way only:
+//   spa.cpp (build) -> spa_pages.cpp -> spa_treatment.cpp (the face, what every tool shares)
+//   spa_touch.cpp -> spa_pages.cpp, spa_tools.cpp -> the group files -> spa_treatment.cpp
 #pragma once
 
+#include <functional>
 #include <unordered_map>
 
 #include "app/screen.h"
@@ -34,12 +41,12 @@ class Spa : public ScreenLayer {
   void prev_item();
   void Reset();
   void Tap_prevLevel();
-  // Eyes and canvas (spa.cpp).
+  // Eyes and canvas (spa_treatment.cpp).
   void EyeBlink();
   void StopeEneyBlink();
   void photo_init();
   void playingSound();
-  // A slice blown off an eye grows back on the plate (spa_touch.cpp).
+  // A slice blown off an eye grows back on the plate (eye_care.cpp).
   void useCumcumbar();
   void useCumcumbar2();
 
@@ -58,12 +65,27 @@ class Spa : public ScreenLayer {
     kSteamer = 11,
   };
 
+  // What the tests and benchmarks hold the spa by: the held tool, the sponge
+  // that picks it up, the canvas with its eraser and the pictures it copies.
+  int activeTool = 0;
+  engine::Sprite* sponge = nullptr;
+  engine::Sprite* characterPhoto = nullptr;
+  engine::Sprite* soapFoam = nullptr;
+  engine::RenderTexture* canvas = nullptr;
+  // Draws the erase stamps and mask layers into `canvas` (spa_canvas.h).
+  EraseCanvas eraser;
+
+ private:
+  friend struct SpaCleansing;
+  friend struct SpaMasks;
+  friend struct SpaBlemishes;
+  friend struct SpaEyeCare;
+
   // --- numbers and flags
   engine::Vec2 strokePoint;
   engine::Vec2 lastStrokePoint;
   unsigned effectId = 0;
   int stepNo = 0;
-  int activeTool = 0;
   int strokeCount = 0;
   int isEffectPlaying = 0;
   int pimpleToolPicks = 0;
@@ -72,22 +94,38 @@ class Spa : public ScreenLayer {
   int slice1Eye = 0;
   int slice2Eye = 0;
   int activePage = 0;
+  // The canvas holds a face copy since it was last cleared; page 3 keeps
+  // page 2's, which photo_init must then not cover again.
+  bool canvasHoldsFaceCopy = false;
+  bool canvasKeptFromLastPage = false;
 
   // --- scene objects (owned by the scene graph); arrays are used from index 1
   SettingPanel* settingPanel = nullptr;
   engine::Sprite* background = nullptr;
+  engine::Sprite* nextButton = nullptr;
+  // The face and what the treatments change on it.
   engine::Sprite* character = nullptr;
-  engine::Sprite* characterPhoto = nullptr;
   engine::Sprite* eyesClosed = nullptr;
   engine::Sprite* hairTowel = nullptr;
-  engine::Sprite* toolPanel = nullptr;
   engine::Sprite* browHair[7] = {};
   engine::Sprite* browHairPhoto[7] = {};
+  engine::Sprite* dust = nullptr;
+  engine::Sprite* dust2a = nullptr;
+  engine::Sprite* dust2b = nullptr;
+  engine::Sprite* pimple[11] = {};
+  engine::Sprite* faceMask1 = nullptr;
+  engine::Sprite* faceMask2 = nullptr;
+  engine::Sprite* waterDrop[11] = {};
+  engine::Sprite* coverSpot[31] = {};
+  // Invisible sensors: where a stamp or a tool's working point is.
+  engine::Sprite* brushTip = nullptr;
+  engine::Sprite* secondBrushTip = nullptr;
+  // The tool panel: its layer and arrows, the pictures touched to pick a tool up, the props beside them.
+  engine::Sprite* toolPanel = nullptr;
   engine::Layer* toolLayer = nullptr;
   engine::Sprite* arrowNext = nullptr;
   engine::Sprite* arrowPrev = nullptr;
   engine::Sprite* bottle1 = nullptr;
-  engine::Sprite* sponge = nullptr;
   engine::Sprite* showerHead = nullptr;
   engine::Sprite* towel = nullptr;
   engine::Sprite* bottle2 = nullptr;
@@ -101,39 +139,17 @@ class Spa : public ScreenLayer {
   engine::Sprite* cucumber1 = nullptr;
   engine::Sprite* cucumber2 = nullptr;
   engine::Sprite* steamerThumb = nullptr;
+  // What a thumbnail stands for while it is held, and the sprays.
   engine::Sprite* tweezers = nullptr;
   engine::Sprite* pimpleTool = nullptr;
   engine::Sprite* steamer = nullptr;
   engine::ParticleSystemNode* steam = nullptr;
-  engine::Sprite* dust = nullptr;
-  engine::Sprite* dust2a = nullptr;
-  engine::Sprite* dust2b = nullptr;
-  engine::Sprite* pimple[11] = {};
-  engine::Sprite* soapFoam = nullptr;
-  engine::Sprite* faceMask1 = nullptr;
-  engine::Sprite* faceMask2 = nullptr;
-  engine::Sprite* waterDrop[11] = {};
-  engine::Sprite* brushTip = nullptr;
-  engine::Sprite* secondBrushTip = nullptr;
-  engine::Sprite* coverSpot[31] = {};
-  engine::RenderTexture* canvas = nullptr;
   engine::ParticleSystemNode* showerSpray = nullptr;
-  engine::Sprite* nextButton = nullptr;
 
-  // Draws the erase stamps and mask layers into `canvas` (spa_canvas.h).
-  EraseCanvas eraser;
-  // The canvas holds a face copy since it was last cleared; page 3 keeps
-  // page 2's, which photo_init must then not cover again.
-  bool canvasHoldsFaceCopy = false;
-  bool canvasKeptFromLastPage = false;
-
- private:
   // Each tool-layer picture's scale as built: a pick-up pulse ends there.
   std::unordered_map<const engine::Node*, engine::Vec2> panelScale;
 
- public:
-
- private:
+  // The build (spa.cpp).
   void buildObjects();
   void startWaterDrops();
   void adjustForTallScreen();
@@ -145,30 +161,19 @@ class Spa : public ScreenLayer {
   void slidePageOut(float toX);
   void openPage(float startX);
 
-  // Pick-up (spa_touch.cpp).
+  // Picking up and putting back (spa_touch.cpp).
   void pickUpTool(engine::Vec2 toolPoint);
+  void releaseTool();
+
+  // What every tool shares (spa_treatment.cpp).
   void pulse(engine::Node* node, float k);
   void clearCanvas();
-
-  // Moves (spa_sponge_shower_towel_brushes.cpp, spa_tweezers_pimples_cucumbers_steamer.cpp).
-  void moveSponge(engine::Vec2 toolPoint);
-  void moveShower(engine::Vec2 toolPoint);
-  void moveTowel(engine::Vec2 toolPoint);
-  void moveBrush(engine::Sprite* brush, engine::Sprite* mask, engine::Vec2 toolPoint, bool scanFirst);
-  void moveTweezers(engine::Vec2 toolPoint);
-  void movePimpleTool(engine::Vec2 toolPoint);
-  void moveSlice(int slice, engine::Vec2 toolPoint);
-  void moveSteamer(engine::Vec2 toolPoint);
-  void blowSliceOff(int slice, engine::Vec2 restPoint);
-
   enum class MaskDraw { PerDab, Once };
   void brushStroke(engine::Vec2 offset, engine::Sprite* mask, MaskDraw when, bool flush);
   // Marks the spots under brushTip; calls `onSpot` for each newly covered one.
-  template <class F>
-  void scanCoverSpots(const char* logFormat, F onSpot);
+  void scanCoverSpots(const char* logFormat, const std::function<void()>& onSpot);
   void treatmentSound(engine::Node* sensor, engine::Node* face, const char* file);
   void completionBurst(bool addNow = true);
   void clearProgress();
   void setDropOpacity(int opacity);
-  void releaseTool();
 };

@@ -7,43 +7,13 @@
 #include "app/navigation.h"
 #include "engine/actions/action.h"
 #include "engine/scene/render_texture.h"
-#include "scenes/spa/spa.h"
+#include "scenes/spa/spa_tools.h"
 
 using namespace engine;
 
 namespace {
 
-// A tool of a page and where it comes to rest: x = xFit fx + xOffset; the
-// height is kept, except for the slices which rest at 200 (unscaled).
-struct PageTool {
-  Sprite* Spa::*member;
-  float xFit;
-  float xOffset = 0;
-  bool atSliceHeight = false;
-};
-
-const std::vector<PageTool> kPages[6] = {
-    {},
-    {{&Spa::bottle1, 170}, {&Spa::sponge, 170}, {&Spa::showerHead, 410}, {&Spa::towel, 625}},
-    {{&Spa::bottle2, 170}, {&Spa::brush2, 170}, {&Spa::showerHead, 410}, {&Spa::towel, 625}},
-    {{&Spa::bottle10, 170}, {&Spa::brush1, 170}, {&Spa::showerHead, 410}, {&Spa::towel, 625}},
-    {{&Spa::tweezersThumb, 330}, {&Spa::pimpleToolThumb, 516.871246f}},
-    {{&Spa::plate, 301, -90},
-     {&Spa::plateTop, 301, -90},
-     {&Spa::cucumber1, 251, -90, true},
-     {&Spa::cucumber2, 351, -90, true},
-     {&Spa::steamerThumb, 440},
-     {&Spa::towel, 652}},
-};
-
-// Every panel tool, in the order a page opening puts them outside the screen.
-Sprite* Spa::* const kPanelTools[] = {&Spa::bottle1,  &Spa::sponge,        &Spa::showerHead,      &Spa::towel,
-                                      &Spa::bottle2,  &Spa::brush2,        &Spa::bottle10,        &Spa::brush1,
-                                      &Spa::tweezersThumb, &Spa::pimpleToolThumb, &Spa::plate, &Spa::plateTop,
-                                      &Spa::cucumber1, &Spa::cucumber2,    &Spa::steamerThumb};
-
 constexpr int kFirstPage = 1, kLastPage = 5;
-constexpr float kSliceHeight = 200;
 constexpr uint8_t kArrowLive = 255, kArrowDim = 150;
 
 // Page change timings: tools leave after 0.1 s in 0.2 s, the next page opens
@@ -64,6 +34,24 @@ ActionPtr arrowPulse() {
 }
 
 bool live(Sprite* arrow) { return arrow && arrow->opacity() == kArrowLive; }
+
+// A picture of the panel and where it comes to rest.
+struct PagePicture {
+  Sprite* Spa::*member;
+  PanelRest rest;
+};
+
+// The pictures of `page`, each tool after its props; every panel picture for page 0.
+std::vector<PagePicture> picturesOf(int page) {
+  std::vector<PagePicture> pictures;
+  for (const SpaTool* tool : spaTools()) {
+    if (page != 0 && !(tool->pages & onPages({page}))) continue;
+    for (const PanelProp& prop : tool->props)
+      if (prop.member) pictures.push_back({prop.member, prop.rest});
+    pictures.push_back({tool->panel, page != 0 && tool->aside.page == page ? PanelRest{.x = tool->aside.x} : tool->rest});
+  }
+  return pictures;
+}
 
 }  // namespace
 
@@ -109,8 +97,8 @@ bool Spa::tapArrowPrev(Vec2 toolPoint) {
 
 void Spa::slidePageOut(float toX) {
   if (stepNo < kFirstPage || stepNo > kLastPage) return;
-  for (const PageTool& t : kPages[stepNo]) {
-    Sprite* tool = this->*t.member;
+  for (const PagePicture& p : picturesOf(stepNo)) {
+    Sprite* tool = this->*p.member;
     if (!tool) continue;
     ActionPtr slide = sequence(delay(kSlideWait), moveTo(kSlideTime, {toX, tool->positionY()}));
     slide->setTag(kSlideTag);
@@ -121,21 +109,21 @@ void Spa::slidePageOut(float toX) {
 void Spa::openPage(float startX) {
   Reset();
   scheduleOnce([this] { setTouchOn(); }, kTouchBackAfter, "setTouchOn");
-  for (Sprite* Spa::*member : kPanelTools) {
-    Sprite* tool = this->*member;
+  // Every panel picture waits outside the screen; the slices at their page height.
+  for (const PagePicture& p : picturesOf(0)) {
+    Sprite* tool = this->*p.member;
     if (!tool) continue;
     // A slide-out that has not quite ended must not pull the tool back.
     tool->stopActionsByTag(kSlideTag);
-    bool slice = member == &Spa::cucumber1 || member == &Spa::cucumber2;
-    tool->setPosition(startX, slice ? kSliceHeight : tool->positionY());
+    tool->setPosition(startX, p.rest.y.value_or(tool->positionY()));
   }
   if (stepNo < kFirstPage || stepNo > kLastPage) return;
   activePage = stepNo;
   const float fx = fitScaleX();
-  for (const PageTool& t : kPages[stepNo]) {
-    Sprite* tool = this->*t.member;
+  for (const PagePicture& p : picturesOf(stepNo)) {
+    Sprite* tool = this->*p.member;
     if (!tool) continue;
-    Vec2 target{t.xFit * fx + t.xOffset, t.atSliceHeight ? kSliceHeight : tool->positionY()};
+    Vec2 target{p.rest.x * fx + p.rest.shiftX, p.rest.y.value_or(tool->positionY())};
     ActionPtr slide = sequence(delay(0), moveTo(kSlideTime, target));
     slide->setTag(kSlideTag);
     tool->runAction(std::move(slide));
@@ -175,13 +163,6 @@ void Spa::Reset() {
   if (sponge) sponge->setTag(0);
   for (int i = 1; i <= 10; ++i)
     if (waterDrop[i]) waterDrop[i]->setOpacity(0);
-}
-
-void Spa::clearCanvas() {
-  if (!canvas) return;
-  canvas->clear({0, 0, 0, 0});
-  eraser.cleared();
-  canvasHoldsFaceCopy = canvasKeptFromLastPage = false;
 }
 
 void Spa::Tap_prevLevel() { goTo(Destination::MakeUp); }

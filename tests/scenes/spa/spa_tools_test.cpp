@@ -250,6 +250,35 @@ TEST(SpaTools, SlicesLandOnFreeEyesAndTheSteamerBlowsThemOffTogetherBackToThePla
   spa.up({600, 300});
 }
 
+// Let go away from the face, a tool lies down at its rest on the panel; the
+// towel too on page 5, where it waits further right until it is first used.
+TEST(SpaTools, EveryToolLetGoAwayFromTheFaceLiesDownAtItsRest) {
+  struct Case {
+    int page;
+    const char* node;
+    Point pick, rest;
+  };
+  const Case cases[] = {
+      {1, "showerHead", {410, 150}, {410, 150}}, {1, "towel", {625, 146}, {625, 146}},
+      {2, "brush2", {170, 200}, {170, 200}},     {3, "brush1", {170, 200}, {170, 200}},
+      {5, "towel", {652, 146}, {625, 146}},
+  };
+  SpaSession spa;
+  int page = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.node) + " on page " + std::to_string(c.page));
+    for (; page < c.page; ++page) nextPage(spa);
+    spa.down(spa.tool(c.pick));
+    EXPECT_NE(spa.member("activeTool"), 0);
+    spa.move(spa.tool({700, 400}));
+    EXPECT_GT(spa.node(c.node)["x"].num(), 650) << "the drag carried it off";
+    spa.up(spa.tool({700, 400}));
+    EXPECT_EQ(spa.member("activeTool"), 0);
+    EXPECT_NEAR(spa.node(c.node)["x"].num(), c.rest.x, 1e-3);
+    EXPECT_NEAR(spa.node(c.node)["y"].num(), c.rest.y, 1e-3);
+  }
+}
+
 TEST(SpaTools, ASpongeStrokeOnATallScreenCountsTheSameSpots) {
   SpaSession spa("1080x1920");
   spa.down(spa.tool({170, 230}));

@@ -1,0 +1,167 @@
+// What every spa tool shares: the eye blink, the face copy in the canvas and
+// the stroke that erases it, the cover spots that count a treatment's
+// progress, the looping treatment sound, the reward burst and the pick-up pulse.
+#include "app/fit_scale.h"
+#include "app/stroke_stamps.h"
+#include "engine/actions/action.h"
+#include "engine/audio/audio_engine.h"
+#include "engine/core/log.h"
+#include "engine/particles/particle_node.h"
+#include "engine/scene/director.h"
+#include "engine/scene/render_texture.h"
+#include "scenes/spa/spa.h"
+
+using namespace engine;
+
+namespace {
+
+// The blink: eyes shut for 0.2 s in every 3.2 s.
+constexpr float kBlinkShut = 0.2f, kBlinkOpen = 3.0f;
+constexpr float kPulseHalf = 0.2f;
+constexpr Vec2 kBurstAt{365, 615};  // times fx, fy
+constexpr int kBurstZ = 1000;
+
+bool overlaps(const Node* a, const Node* b) { return a && b && a->boundingBox().intersects(b->boundingBox()); }
+
+}  // namespace
+
+void Spa::EyeBlink() {
+  GAME_LOG("Call EyeBlink");
+  if (!eyesClosed || eyesClosed->runningActionCount() > 0) return;
+  eyesClosed->runAction(repeatForever(sequence(show(), delay(kBlinkShut), hide(), delay(kBlinkOpen))));
+}
+
+void Spa::StopeEneyBlink() {
+  if (!eyesClosed) return;
+  eyesClosed->stopAllActions();
+  eyesClosed->setVisible(true);
+  GAME_LOG("Call EyeClose");
+}
+
+void Spa::photo_init() {
+  // A new drag counts from unmarked spots, even where the shower's marks stayed.
+  clearProgress();
+  if (!canvas) return;
+  canvas->setZ(1);
+  // The face copy that page 3 keeps from page 2 carries the finished mask:
+  // covering it again would wipe the mask with one short stroke, so the
+  // brush erases the old mask only where it passes.
+  if (!canvasKeptFromLastPage) {
+    canvas->begin();
+    if (characterPhoto) {
+      characterPhoto->setVisible(true);
+      canvas->drawNode(characterPhoto);
+    }
+    for (int i = 1; i <= 6; ++i) {
+      if (browHair[i] && browHair[i]->tag() != 1 && browHairPhoto[i]) {
+        browHairPhoto[i]->setVisible(true);
+        canvas->drawNode(browHairPhoto[i]);
+      }
+    }
+    canvas->end();
+    eraser.copiedUnder(characterPhoto, soapFoam);
+    canvasHoldsFaceCopy = true;
+  }
+  Sprite* layer = activeTool == kSponge   ? soapFoam
+                  : activeTool == kBrush2 ? faceMask1
+                  : activeTool == kBrush1 ? faceMask2
+                                          : nullptr;
+  if (layer) {
+    layer->setVisible(true);
+    layer->setBlendFunc(blend::kMask);
+  }
+  for (int i = 1; i <= 6; ++i)
+    if (browHairPhoto[i]) browHairPhoto[i]->setVisible(false);
+  if (characterPhoto) characterPhoto->setVisible(false);
+}
+
+void Spa::playingSound() { isEffectPlaying = 0; }
+
+void Spa::clearCanvas() {
+  if (!canvas) return;
+  canvas->clear({0, 0, 0, 0});
+  eraser.cleared();
+  canvasHoldsFaceCopy = canvasKeptFromLastPage = false;
+}
+
+// Squeezes a tool to k of its panel size and back to that size, so a towel
+// built at 0.8 or a shower head at 0.9 does not come back larger.
+void Spa::pulse(Node* node, float k) {
+  if (!node) return;
+  float avg = (fitScaleX() + fitScaleY()) / 2;
+  auto built = panelScale.find(node);
+  Vec2 rest = built != panelScale.end() ? built->second : Vec2{avg, avg};
+  node->runAction(sequence(scaleTo(kPulseHalf, k * rest.x, k * rest.y), scaleTo(kPulseHalf, rest.x, rest.y)));
+}
+
+void Spa::brushStroke(Vec2 offset, Sprite* mask, MaskDraw when, bool flush) {
+  if (!canvas) return;
+  canvas->begin();
+  // One dab per design unit, from the current point back towards the previous one.
+  forEachStrokeStamp(strokePoint, lastStrokePoint, StrokeEnd::Included, [&](Vec2 point) {
+    Vec2 at = point + offset;
+    if (brushTip) brushTip->setPosition(at);
+    eraser.stamp(at);
+    if (mask && when == MaskDraw::PerDab) eraser.drawMaskSettling(mask);
+  });
+  if (mask && when == MaskDraw::Once) eraser.drawMask(mask);
+  canvas->end();
+  if (flush) Director::current()->flush();
+  lastStrokePoint = strokePoint;
+}
+
+void Spa::scanCoverSpots(const char* logFormat, const std::function<void()>& onSpot) {
+  if (!brushTip) return;
+  Rect tip = brushTip->boundingBox();
+  for (int i = 1; i <= 30; ++i) {
+    Sprite* spot = coverSpot[i];
+    if (!spot || spot->tag() == 1 || !tip.intersects(spot->boundingBox())) continue;
+    spot->setTag(1);
+    ++strokeCount;
+    GAME_LOG(logFormat, strokeCount);
+    onSpot();
+  }
+}
+
+void Spa::treatmentSound(Node* sensor, Node* face, const char* file) {
+  AudioEngine& audio = Director::current()->audio();
+  if (overlaps(sensor, face)) {
+    if (isEffectPlaying == 0) {
+      effectId = audio.playEffect(file, true, 1.0f, 0.0f, 1.0f);
+      isEffectPlaying = 1;
+      // The sponge's foam shuts the eyes while it plays.
+      if (activeTool == kSponge) StopeEneyBlink();
+    }
+  } else {
+    audio.stopEffect(effectId);
+    isEffectPlaying = 0;
+  }
+}
+
+void Spa::completionBurst(bool addNow) {
+  const float fx = fitScaleX(), fy = fitScaleY();
+  ParticleSystemNode* burst = ParticleSystemNode::create("complete_star_running_particle.plist");
+  if (!burst) return;
+  burst->setName("completionBurst");
+  burst->setPosition(kBurstAt.x * fx, kBurstAt.y * fy);
+  burst->setScale((fx + fy) / 2);
+  if (addNow) {
+    addChild(burst, kBurstZ);
+    return;
+  }
+  // The pimple tool plays its sounds between placing the burst and adding it.
+  playSound("dianti2.mp3");
+  playSound("fantastic.mp3");
+  addChild(burst, kBurstZ);
+}
+
+void Spa::clearProgress() {
+  strokeCount = 0;
+  for (int i = 1; i <= 30; ++i)
+    if (coverSpot[i]) coverSpot[i]->setTag(0);
+}
+
+void Spa::setDropOpacity(int opacity) {
+  for (int i = 1; i <= 10; ++i)
+    if (waterDrop[i]) waterDrop[i]->setOpacity(static_cast<uint8_t>(opacity));
+}
