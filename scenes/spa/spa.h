@@ -46,7 +46,7 @@ class Spa : public ScreenLayer {
   void StopeEneyBlink();
   void photo_init();
   void playingSound();
-  // A slice blown off an eye grows back on the plate (eye_care.cpp).
+  // A slice blown off an eye grows back on the plate (tools/eye_care.cpp).
   void useCumcumbar();
   void useCumcumbar2();
 

@@ -85,10 +85,10 @@ struct SpaTool {
 };
 
 // The rows of each group, in the order a touch tries them.
-std::span<const SpaTool> cleansingTools();  // cleansing.cpp
-std::span<const SpaTool> maskTools();       // masks.cpp
-std::span<const SpaTool> blemishTools();    // blemishes.cpp
-std::span<const SpaTool> eyeCareTools();    // eye_care.cpp
+std::span<const SpaTool> cleansingTools();  // tools/cleansing.cpp
+std::span<const SpaTool> maskTools();       // tools/masks.cpp
+std::span<const SpaTool> blemishTools();    // tools/blemishes.cpp
+std::span<const SpaTool> eyeCareTools();    // tools/eye_care.cpp
 
 // Every tool: the groups in that order (spa_tools.cpp).
 const std::vector<const SpaTool*>& spaTools();
