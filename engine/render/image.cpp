@@ -3,7 +3,6 @@
 #include <png.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,15 +11,6 @@
 #include "engine/core/log.h"
 
 namespace engine {
-namespace {
-std::atomic<int> g_maxSide{kMaxPictureSide};
-}  // namespace
-
-int maxPictureSide() { return g_maxSide.load(); }
-
-void limitPictureSide(int side) {
-  if (side > 0) g_maxSide.store(std::min(side, kMaxPictureSide));
-}
 
 void Image::premultiply() {
   if (premultiplied) return;
@@ -56,7 +46,7 @@ void Image::flipRows() {
   }
 }
 
-std::optional<Image> decodePng(const uint8_t* data, size_t size, const std::string& source) {
+std::optional<Image> decodePng(const uint8_t* data, size_t size, const std::string& source, int maxSide) {
   png_image png;
   std::memset(&png, 0, sizeof png);
   png.version = PNG_IMAGE_VERSION;
@@ -65,7 +55,7 @@ std::optional<Image> decodePng(const uint8_t* data, size_t size, const std::stri
     return std::nullopt;
   }
   png.format = PNG_FORMAT_RGBA;
-  const auto limit = static_cast<png_uint_32>(maxPictureSide());
+  const auto limit = static_cast<png_uint_32>(maxSide);
   if (png.width == 0 || png.height == 0 || png.width > limit || png.height > limit) {
     logLine("render", "picture \"%s\" is %ux%u, more than %u on a side; refused", source.c_str(), png.width,
             png.height, limit);
