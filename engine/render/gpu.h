@@ -83,8 +83,7 @@ class GpuBackend {
     uploaded_ = vertices;
     (void)quadCount;
   }
-  virtual void drawUploaded(size_t firstQuad, int quadCount, TextureHandle texture, BlendFunc blend,
-                            DrawMode mode) = 0;
+  virtual void drawUploaded(size_t firstQuad, int quadCount, TextureHandle texture, BlendFunc blend, DrawMode mode) = 0;
   // Limits drawing and clears to `points` (in the bound target's view, origin
   // bottom left) when enabled; disabled draws everywhere again.
   virtual void setScissor(bool enabled, const Rect& points) = 0;

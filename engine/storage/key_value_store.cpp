@@ -195,7 +195,8 @@ bool KeyValueStore::open(const std::string& filePath) {
     problem = "it is larger than a store can be";
   } else if (auto bytes = FileSystem::readFile(path_, kMaxFileBytes); !bytes) {
     problem = std::string("it cannot be read (") + std::strerror(errno) + ")";
-  } else if (auto parsed = parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), problem)) {
+  } else if (auto parsed =
+                 parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), problem)) {
     values_ = std::move(*parsed);
     return true;
   }
