@@ -128,7 +128,7 @@ class Director {
   bool sceneLeft_ = false;  // a scene was replaced since the last frame ended
 };
 
-// The picture of an asset name through the current director's texture cache;
+// The picture of an asset name through the director's texture cache;
 // null for an empty name, a missing file or no director.
 std::shared_ptr<Texture> loadPicture(const std::string& name);
 
