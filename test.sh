@@ -32,22 +32,16 @@ fi
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSALON_SANITIZE=ON -DSALON_BENCH=OFF >/dev/null
 cmake --build build-asan -j"$jobs"
-# intercept_tls_get_addr=0: LeakSanitizer's scan of the dynamic TLS blocks it
-# recorded through __tls_get_addr sometimes faults at exit in processes that
-# ran Mesa's llvmpipe (seen on 2 cores: "Tracer caught signal 11" after the
-# tests passed). None of our code has dynamic TLS, so nothing of ours is
-# missed; leaks are still checked on the heap, stacks and static TLS.
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 \
-LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
-UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  run_ctest build-asan
+# The sanitizer options are compiled into every program of the build
+# (tests/sanitizer_options.cpp).
+run_ctest build-asan
 # The saved fuzz inputs once more under libFuzzer, when clang is here (both
 # builds above already replayed them as FuzzCorpus tests).
 if command -v clang++ >/dev/null; then tools/fuzz/run.sh --replay; fi
 
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSALON_SANITIZE_THREAD=ON -DSALON_BENCH=OFF >/dev/null
 cmake --build build-tsan --target salon_mixer_tests -j"$jobs"
-TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/salon_mixer_tests
+build-tsan/tests/salon_mixer_tests
 
 # The browser build in a real browser; skipped, loudly, without the toolchain.
 if salon_ensure_web_packages; then

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/render/gpu.h"
 #include "engine/scene/render_texture.h"
@@ -26,7 +27,8 @@ inline void fillQuad(const QuadRect& r, engine::Vertex* out) {
 }
 
 // Each iteration draws `count` stamps (erase blend), the i-th at `firstStamp`
-// moved right by i, each followed by the mask (mask blend) at `mask`.
+// moved right by i, each followed by the mask (mask blend) at `mask`: the
+// quads are uploaded once and drawn one by one, as the renderer does.
 inline void rawFill(benchmark::State& state, engine::Director& director, const char* stampPicture,
                     QuadRect firstStamp, const char* maskPicture, QuadRect mask, int count) {
   engine::GpuBackend& gpu = director.renderer().gpu();
@@ -34,16 +36,19 @@ inline void rawFill(benchmark::State& state, engine::Director& director, const c
   auto maskTexture = director.textures().load(maskPicture);
   engine::RenderTexture* canvas = engine::RenderTexture::create(768, 1024);
   canvas->retain();
-  engine::Vertex s[4], m[4];
-  fillQuad(mask, m);
+  std::vector<engine::Vertex> quads(static_cast<size_t>(count) * 8);
   // Bind the canvas once through the renderer, then draw directly.
   canvas->begin();
   director.flush();
   for (auto _ : state) {
     for (int i = 0; i < count; ++i) {
-      fillQuad({firstStamp.x + static_cast<float>(i), firstStamp.y, firstStamp.w, firstStamp.h}, s);
-      gpu.drawQuads(s, 1, stamp->handle(), engine::blend::kErase);
-      gpu.drawQuads(m, 1, maskTexture->handle(), engine::blend::kMask);
+      fillQuad({firstStamp.x + static_cast<float>(i), firstStamp.y, firstStamp.w, firstStamp.h}, &quads[i * 8]);
+      fillQuad(mask, &quads[i * 8 + 4]);
+    }
+    gpu.uploadVertices(quads.data(), quads.size() / 4);
+    for (int i = 0; i < count; ++i) {
+      gpu.drawUploaded(static_cast<size_t>(i) * 2, 1, stamp->handle(), engine::blend::kErase, {});
+      gpu.drawUploaded(static_cast<size_t>(i) * 2 + 1, 1, maskTexture->handle(), engine::blend::kMask, {});
     }
     gpu.finish();
   }

@@ -47,36 +47,31 @@ class MoveAction : public IntervalAction {
 
 class ScaleAction : public IntervalAction {
  public:
-  ScaleAction(float d, float sx, float sy, bool relative) : IntervalAction(d), sx_(sx), sy_(sy), relative_(relative) {}
+  ScaleAction(float d, float sx, float sy) : IntervalAction(d), toX_(sx), toY_(sy) {}
   void start(Node* target) override {
     IntervalAction::start(target);
     fromX_ = target->scaleX();
     fromY_ = target->scaleY();
-    toX_ = relative_ ? fromX_ * sx_ : sx_;
-    toY_ = relative_ ? fromY_ * sy_ : sy_;
   }
   void update(float t) override {
     target_->setScale(fromX_ + (toX_ - fromX_) * t, fromY_ + (toY_ - fromY_) * t);
   }
 
  private:
-  float sx_, sy_, fromX_ = 1, fromY_ = 1, toX_ = 1, toY_ = 1;
-  bool relative_;
+  float toX_, toY_, fromX_ = 1, fromY_ = 1;
 };
 
 class RotateAction : public IntervalAction {
  public:
-  RotateAction(float d, float degrees, bool relative) : IntervalAction(d), value_(degrees), relative_(relative) {}
+  RotateAction(float d, float degrees) : IntervalAction(d), delta_(degrees) {}
   void start(Node* target) override {
     IntervalAction::start(target);
     from_ = target->rotation();
-    delta_ = relative_ ? value_ : value_ - from_;
   }
   void update(float t) override { target_->setRotation(from_ + delta_ * t); }
 
  private:
-  float value_, from_ = 0, delta_ = 0;
-  bool relative_;
+  float delta_, from_ = 0;
 };
 
 class JumpAction : public IntervalAction {
@@ -378,15 +373,12 @@ float sineInOut(float t) { return -0.5f * (std::cos(3.14159265f * t) - 1.0f); }
 
 ActionPtr moveTo(float d, Vec2 p) { return std::make_unique<MoveAction>(d, p, false); }
 ActionPtr moveBy(float d, Vec2 p) { return std::make_unique<MoveAction>(d, p, true); }
-ActionPtr scaleTo(float d, float s) { return std::make_unique<ScaleAction>(d, s, s, false); }
-ActionPtr scaleTo(float d, float sx, float sy) { return std::make_unique<ScaleAction>(d, sx, sy, false); }
-ActionPtr scaleBy(float d, float f) { return std::make_unique<ScaleAction>(d, f, f, true); }
-ActionPtr rotateTo(float d, float deg) { return std::make_unique<RotateAction>(d, deg, false); }
-ActionPtr rotateBy(float d, float deg) { return std::make_unique<RotateAction>(d, deg, true); }
+ActionPtr scaleTo(float d, float s) { return std::make_unique<ScaleAction>(d, s, s); }
+ActionPtr scaleTo(float d, float sx, float sy) { return std::make_unique<ScaleAction>(d, sx, sy); }
+ActionPtr rotateBy(float d, float deg) { return std::make_unique<RotateAction>(d, deg); }
 ActionPtr jumpBy(float d, Vec2 delta, float h, int n) { return std::make_unique<JumpAction>(d, delta, h, n, true); }
 ActionPtr jumpTo(float d, Vec2 p, float h, int n) { return std::make_unique<JumpAction>(d, p, h, n, false); }
 ActionPtr fadeTo(float d, uint8_t o) { return std::make_unique<FadeAction>(d, o); }
-ActionPtr fadeIn(float d) { return std::make_unique<FadeAction>(d, 255); }
 ActionPtr fadeOut(float d) { return std::make_unique<FadeAction>(d, 0); }
 ActionPtr delay(float d) { return std::make_unique<DelayAction>(d); }
 ActionPtr show() {
@@ -397,9 +389,6 @@ ActionPtr hide() {
 }
 ActionPtr place(Vec2 p) {
   return std::make_unique<InstantAction>([p](Node* n) { n->setPosition(p); });
-}
-ActionPtr removeSelf() {
-  return std::make_unique<InstantAction>([](Node* n) { n->removeFromParent(); });
 }
 ActionPtr callFunc(std::function<void()> callback) {
   return std::make_unique<InstantAction>([cb = std::move(callback)](Node*) {

@@ -67,20 +67,16 @@ ActionPtr moveTo(float duration, Vec2 position);
 ActionPtr moveBy(float duration, Vec2 delta);
 ActionPtr scaleTo(float duration, float scale);
 ActionPtr scaleTo(float duration, float scaleX, float scaleY);
-ActionPtr scaleBy(float duration, float factor);
-ActionPtr rotateTo(float duration, float degrees);
 ActionPtr rotateBy(float duration, float degrees);
 // Hops `jumps` times of `height` while moving by `delta`.
 ActionPtr jumpBy(float duration, Vec2 delta, float height, int jumps);
 ActionPtr jumpTo(float duration, Vec2 position, float height, int jumps);
 ActionPtr fadeTo(float duration, uint8_t opacity);
-ActionPtr fadeIn(float duration);
 ActionPtr fadeOut(float duration);
 ActionPtr delay(float duration);
 ActionPtr show();
 ActionPtr hide();
 ActionPtr place(Vec2 position);
-ActionPtr removeSelf();
 ActionPtr callFunc(std::function<void()> callback);
 // Shows each picture in turn for `frameDuration` seconds (sprites only).
 ActionPtr animate(std::vector<std::string> pictures, float frameDuration, bool restoreOriginal = false);

@@ -16,14 +16,6 @@ void Scheduler::add(Node* node) {
   nodes_.push_back(node);
 }
 
-void Scheduler::moveTo(Scheduler& to) {
-  for (Node*& node : nodes_) {
-    if (node) to.add(node);
-    node = nullptr;  // compacted after the current pass
-  }
-  if (!updating_) nodes_.clear();
-}
-
 void Scheduler::remove(Node* node) {
   auto it = std::find(nodes_.begin(), nodes_.end(), node);
   if (it == nodes_.end()) return;

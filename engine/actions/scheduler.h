@@ -1,7 +1,7 @@
 // Steps the actions and one-shot timers of every busy node once per frame.
 // Nodes register themselves when they get work and unregister when
-// destroyed; nodes outside the running scene are skipped. Each director owns
-// one (see engine/scene/services.h).
+// destroyed; nodes outside the running scene are skipped. The game's one lives
+// in engine/scene/services.h.
 #pragma once
 
 #include <cstddef>
@@ -25,8 +25,6 @@ class Scheduler {
   // True while update() runs: work started now waits for the next frame.
   bool updating() const { return updating_ > 0; }
   std::size_t size() const { return nodes_.size(); }
-  // Hands every registered node to `to`, after the nodes it has.
-  void moveTo(Scheduler& to);
 
  private:
   std::vector<Node*> nodes_;

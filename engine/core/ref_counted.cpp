@@ -18,11 +18,6 @@ RefCounted* RefCounted::autorelease() {
   return this;
 }
 
-void ReleasePool::moveTo(ReleasePool& to) {
-  to.objects_.insert(to.objects_.end(), objects_.begin(), objects_.end());
-  objects_.clear();
-}
-
 void ReleasePool::drain() {
   while (!objects_.empty()) {
     std::vector<RefCounted*> batch;

@@ -4,7 +4,7 @@
 // the release pool, which drops it when the frame ends (`ReleasePool::drain`),
 // so a freshly made object lives until then unless something retains it: a
 // parent node, the director's running scene, a running action's target.
-// Each director owns a pool (see engine/scene/services.h). Main thread only.
+// The game's pool lives in engine/scene/services.h. Main thread only.
 #pragma once
 
 #include <cstddef>
@@ -42,8 +42,6 @@ class ReleasePool {
   // example children of a node being destroyed) are handled in the same call.
   void drain();
   std::size_t size() const { return objects_.size(); }
-  // Hands every pooled reference to `to`.
-  void moveTo(ReleasePool& to);
 
  private:
   std::vector<RefCounted*> objects_;

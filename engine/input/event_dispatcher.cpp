@@ -3,19 +3,9 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "engine/scene/director.h"
 #include "engine/scene/node.h"
 
 namespace engine {
-
-Vec2 Touch::location() const {
-  Director* d = Director::current();
-  return d ? d->convertToGL(view_) : view_;
-}
-Vec2 Touch::previousLocation() const {
-  Director* d = Director::current();
-  return d ? d->convertToGL(previous_) : previous_;
-}
 
 EventDispatcher::~EventDispatcher() {
   for (Node* node : nodes_) node->dispatcher_ = nullptr;
@@ -45,23 +35,6 @@ KeyListener* EventDispatcher::addKeyListener(std::unique_ptr<KeyListener> listen
   if (node && node->dispatcher_ && node->dispatcher_ != this)
     return node->dispatcher_->addKeyListener(std::move(listener), node);
   return add(keys_, std::move(listener), node);
-}
-
-void EventDispatcher::moveTo(EventDispatcher& to) {
-  // Removed listeners stay until collected: a delivery in progress may still look at them.
-  auto handOver = [&to](auto& from, auto& into) {
-    for (auto& l : from) {
-      if (l->removed_) continue;
-      Node* node = l->node_;
-      to.add(into, std::move(l), node);
-    }
-    from.erase(std::remove(from.begin(), from.end(), nullptr), from.end());
-  };
-  for (Node* node : nodes_) node->dispatcher_ = nullptr;
-  nodes_.clear();
-  handOver(touch_, to.touch_);
-  handOver(keys_, to.keys_);
-  active_.clear();
 }
 
 void EventDispatcher::removeListener(TouchListener* listener) {
@@ -139,7 +112,7 @@ void EventDispatcher::touchBegan(int id, Vec2 view) {
   std::vector<TouchListener*> candidates = inDrawingOrder(touch_);
   for (TouchListener* l : candidates) {
     if (!live(l) || !l->onBegan) continue;
-    Touch touch(id, view, view, view);
+    Touch touch(id, view, view, view, viewHeight_);
     Event event;
     bool claimed = l->onBegan(touch, event);
     auto it = active_.find(id);
@@ -163,7 +136,7 @@ void EventDispatcher::touchMoved(int id, Vec2 view) {
   std::vector<TouchListener*> claimed = it->second.claimed;
   for (TouchListener* l : claimed) {
     if (!live(l) || !l->onMoved) continue;
-    Touch touch(id, view, previous, start);
+    Touch touch(id, view, previous, start, viewHeight_);
     Event event;
     l->onMoved(touch, event);
     if (event.stopped) break;
@@ -181,7 +154,7 @@ void EventDispatcher::finish(int id, Vec2 view, bool cancelled) {
   for (TouchListener* l : done.claimed) {
     auto& handler = cancelled ? l->onCancelled : l->onEnded;
     if (!live(l) || !handler) continue;
-    Touch touch(id, view, done.last, done.start);
+    Touch touch(id, view, done.last, done.start, viewHeight_);
     Event event;
     handler(touch, event);
     if (event.stopped) break;

@@ -1,8 +1,8 @@
 // Delivers touches and keys to the listeners of the running scene.
 // Listeners are owned here and removed with their node. Handlers may add or
 // remove listeners, destroy nodes or replace the scene: delivery works on a
-// snapshot and skips what was removed meanwhile. Each director owns one (see
-// engine/scene/services.h).
+// snapshot and skips what was removed meanwhile. The game's one lives in
+// engine/scene/services.h.
 #pragma once
 
 #include <map>
@@ -38,11 +38,12 @@ class EventDispatcher {
 
   // The scene whose nodes may receive events.
   void setRoot(Node* root) { root_ = root; }
+  // The window's height in design points, which turns the touches' view
+  // coordinates into GL ones; none while no window is known.
+  void setViewHeight(std::optional<float> height) { viewHeight_ = height; }
   size_t listenerCount() const { return touch_.size() + keys_.size(); }
   // Forgets every touch in progress (used when the scene is replaced).
   void cancelAllTouches();
-  // Hands every listener to `to`, after the ones it has, in registration order.
-  void moveTo(EventDispatcher& to);
 
  private:
   struct ActiveTouch {
@@ -58,6 +59,7 @@ class EventDispatcher {
   bool live(const TouchListener* l) const;
 
   Node* root_ = nullptr;
+  std::optional<float> viewHeight_;
   std::vector<std::unique_ptr<TouchListener>> touch_;
   std::vector<std::unique_ptr<KeyListener>> keys_;
   std::map<int, ActiveTouch> active_;

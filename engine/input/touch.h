@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "engine/core/geometry.h"
 
@@ -17,20 +18,25 @@ class Node;
 
 class Touch {
  public:
-  Touch(int id, Vec2 viewLocation, Vec2 previousView, Vec2 startView)
-      : id_(id), view_(viewLocation), previous_(previousView), start_(startView) {}
+  // `viewHeight` is the window's height in design points, when a window is known.
+  Touch(int id, Vec2 viewLocation, Vec2 previousView, Vec2 startView, std::optional<float> viewHeight = {})
+      : id_(id), view_(viewLocation), previous_(previousView), start_(startView), viewHeight_(viewHeight) {}
   int id() const { return id_; }
   // In view coordinates: design points, origin at the top left.
   Vec2 locationInView() const { return view_; }
   Vec2 previousLocationInView() const { return previous_; }
   Vec2 startLocationInView() const { return start_; }
-  // In GL coordinates: design points, origin at the bottom left.
-  Vec2 location() const;
-  Vec2 previousLocation() const;
+  // In GL coordinates: design points, origin at the bottom left (as in view
+  // when no window is known).
+  Vec2 location() const { return toGL(view_); }
+  Vec2 previousLocation() const { return toGL(previous_); }
 
  private:
+  Vec2 toGL(Vec2 view) const { return viewHeight_ ? Vec2{view.x, *viewHeight_ - view.y} : view; }
+
   int id_;
   Vec2 view_, previous_, start_;
+  std::optional<float> viewHeight_;
 };
 
 // Passed along with a touch or key; a handler may stop it reaching others.
@@ -67,7 +73,6 @@ enum class KeyCode { Unknown = 0, Back = 6, Escape = Back, Menu = 15, Other = 10
 
 class KeyListener {
  public:
-  std::function<void(KeyCode, Event&)> onKeyPressed;
   std::function<void(KeyCode, Event&)> onKeyReleased;
   void setEnabled(bool e) { enabled_ = e; }
   bool enabled() const { return enabled_; }

@@ -305,23 +305,20 @@ ParticleConfig loadParticleConfig(std::span<const unsigned char> bytes, std::str
 }
 
 ParticleConfig loadParticleConfigFile(const std::string& assetName) {
-  // Effects are made again and again (every burst of stars); a file is read
-  // and parsed once, keyed by where it was found, and logged once.
-  struct Cached {
-    std::filesystem::file_time_type written;
-    std::uintmax_t size;
-    ParticleConfig config;
-  };
-  static std::map<std::string, Cached> cache;
-  constexpr size_t kMaxCached = 64;
+  std::optional<std::string> path = files().resolve(assetName);
+  std::optional<std::vector<unsigned char>> bytes = path ? FileSystem::readFile(*path) : std::nullopt;
+  if (!bytes) return refused(assetName, "the file is missing or unreadable");
+  return loadParticleConfig(std::span<const unsigned char>(*bytes), assetName);
+}
 
+ParticleConfig ParticleConfigCache::load(const std::string& assetName) {
   std::optional<std::string> path = files().resolve(assetName);
   if (!path) return refused(assetName, "the file is missing or unreadable");
   std::error_code ec;
   const auto written = std::filesystem::last_write_time(*path, ec);
   const std::uintmax_t size = ec ? 0 : std::filesystem::file_size(*path, ec);
-  auto it = cache.find(*path);
-  if (!ec && it != cache.end() && it->second.written == written && it->second.size == size) {
+  auto it = cache_.find(*path);
+  if (!ec && it != cache_.end() && it->second.written == written && it->second.size == size) {
     ParticleConfig copy = it->second.config;
     copy.sourceName = assetName;
     return copy;
@@ -330,8 +327,8 @@ ParticleConfig loadParticleConfigFile(const std::string& assetName) {
   if (!bytes) return refused(assetName, "the file is missing or unreadable");
   ParticleConfig config = loadParticleConfig(std::span<const unsigned char>(*bytes), assetName);
   if (!ec) {
-    if (cache.size() >= kMaxCached) cache.clear();
-    cache[*path] = Cached{written, size, config};
+    if (cache_.size() >= kMaxCached) cache_.clear();
+    cache_[*path] = Cached{written, size, config};
   }
   return config;
 }

@@ -16,6 +16,8 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -82,9 +84,24 @@ struct ParticleConfig {
 // Parses a definition held in memory; sourceName is used in the log line.
 ParticleConfig loadParticleConfig(std::span<const unsigned char> bytes, std::string_view sourceName);
 ParticleConfig loadParticleConfig(std::string_view text, std::string_view sourceName);
-// Reads and parses an asset by bare name (see FileSystem::resolve), once:
-// while the file is unchanged on disk, later calls return the parsed
-// definition without reading, parsing or logging again.
+// Reads and parses an asset by bare name (see FileSystem::resolve).
 ParticleConfig loadParticleConfigFile(const std::string& assetName);
+
+// Effects are made again and again (every burst of stars), so the director
+// keeps what each file gave: while a file is unchanged on disk, later loads
+// return its definition without reading, parsing or logging again.
+class ParticleConfigCache {
+ public:
+  ParticleConfig load(const std::string& assetName);
+
+ private:
+  struct Cached {
+    std::filesystem::file_time_type written;
+    std::uintmax_t size;
+    ParticleConfig config;
+  };
+  static constexpr size_t kMaxCached = 64;
+  std::map<std::string, Cached> cache_;  // keyed by where the file was found
+};
 
 }  // namespace engine

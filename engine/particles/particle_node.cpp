@@ -20,17 +20,17 @@ uint32_t g_nextSeed = 1;
 
 uint8_t channel(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
-std::shared_ptr<Texture> textureOf(const ParticleConfig& config, const std::string& plistName) {
-  Director* director = Director::current();
-  if (!director || !config.valid) return nullptr;
+std::shared_ptr<Texture> textureOf(const ParticleConfig& config, const std::string& plistName, TextureCache& textures) {
+  if (!config.valid) return nullptr;
   if (!config.embeddedPng.empty()) {
     // Bursts are made often: decode an embedded picture once per effect file.
-    if (auto cached = director->textures().find(plistName + "#texture")) return cached;
-    std::optional<Image> image = decodePng(config.embeddedPng.data(), config.embeddedPng.size(), plistName);
-    if (image) return director->textures().fromImage(plistName + "#texture", std::move(*image));
+    if (auto cached = textures.find(plistName + "#texture")) return cached;
+    std::optional<Image> image =
+        decodePng(config.embeddedPng.data(), config.embeddedPng.size(), plistName, textures.maxPictureSide());
+    if (image) return textures.fromImage(plistName + "#texture", std::move(*image));
   }
   if (config.textureFileName.empty()) return nullptr;
-  return director->textures().load(config.textureFileName);
+  return textures.load(config.textureFileName);
 }
 
 }  // namespace
@@ -42,8 +42,11 @@ ParticleSystemNode* ParticleSystemNode::create(const std::string& plistName) {
 bool ParticleSystemNode::init() { return init(ParticleConfig{}, nullptr); }
 
 bool ParticleSystemNode::init(const std::string& plistName) {
-  ParticleConfig config = loadParticleConfigFile(plistName);
-  std::shared_ptr<Texture> texture = textureOf(config, plistName);
+  // Effects are made by scene code with no director at hand: the one alive
+  // keeps the files read so far and the pictures.
+  Director* director = Director::current();
+  ParticleConfig config = director ? director->particleConfigs().load(plistName) : loadParticleConfigFile(plistName);
+  std::shared_ptr<Texture> texture = director ? textureOf(config, plistName, director->textures()) : nullptr;
   init(std::move(config), std::move(texture));
   plistName_ = plistName;
   return true;

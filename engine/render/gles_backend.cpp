@@ -93,7 +93,6 @@ class GlesGpuBackend final : public GpuBackend {
     plain_ = Program(kPlainVertexShader, kPlainFragmentShader);
     use(tinted_);
     glGenBuffers(1, &vertexBuffer_);
-    glGenBuffers(1, &immediateBuffer_);
     glGenBuffers(1, &indexBuffer_);
     std::vector<uint16_t> indices(kMaxQuadsPerDraw * 6);
     for (size_t q = 0; q < kMaxQuadsPerDraw; ++q) {
@@ -112,15 +111,12 @@ class GlesGpuBackend final : public GpuBackend {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &windowFramebuffer_);
-    GLint maxTexture = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
-    limitPictureSide(maxTexture);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture_);
     check("setup");
   }
 
   ~GlesGpuBackend() override {
     glDeleteBuffers(1, &vertexBuffer_);
-    glDeleteBuffers(1, &immediateBuffer_);
     glDeleteBuffers(1, &indexBuffer_);
     glDeleteProgram(tinted_.name);
     glDeleteProgram(plain_.name);
@@ -214,17 +210,6 @@ class GlesGpuBackend final : public GpuBackend {
     check("clear");
   }
 
-  // A draw outside the renderer's queue (benchmarks); it has its own buffer so
-  // the queue's uploaded vertices stay intact.
-  void drawQuads(const Vertex* vertices, int quadCount, TextureHandle texture, BlendFunc blend) override {
-    if (quadCount <= 0) return;
-    glBindBuffer(GL_ARRAY_BUFFER, immediateBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadCount) * 4 * sizeof(Vertex), vertices, GL_STREAM_DRAW);
-    pointAttributesAt(0);
-    drawIndexed(0, quadCount, texture, blend, {});
-    attributesFor_ = 0;  // the queue's buffer must be pointed at again
-  }
-
   void uploadVertices(const Vertex* vertices, size_t quadCount) override {
     if (quadCount == 0) return;
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
@@ -259,6 +244,8 @@ class GlesGpuBackend final : public GpuBackend {
     image.flipRows();  // GL reads bottom row first
     return image;
   }
+
+  int maxTextureSide() const override { return maxTexture_; }
 
   void finish() override {
     glFinish();
@@ -362,8 +349,9 @@ class GlesGpuBackend final : public GpuBackend {
   Program* current_ = nullptr;
   float viewScale_[4] = {0, 0, -1, -1};
   unsigned viewVersion_ = 1;
-  GLuint vertexBuffer_ = 0, immediateBuffer_ = 0, indexBuffer_ = 0;
+  GLuint vertexBuffer_ = 0, indexBuffer_ = 0;
   GLuint attributesFor_ = 0;  // the buffer the attribute pointers were set for
+  GLint maxTexture_ = 0;      // GL_MAX_TEXTURE_SIZE of the context
   size_t windowStart_ = 0;
   GLint windowFramebuffer_ = 0, currentFramebuffer_ = 0;
   GLuint boundTexture_ = 0;

@@ -1,7 +1,9 @@
 // The renderer's seam to the graphics API. The OpenGL ES 2.0 backend draws for
-// real; the null backend only counts, so most tests need no GL context.
+// real; the null backend hands out handles, draws nothing and reads back
+// transparent pixels, so most tests need no GL context.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -74,17 +76,14 @@ class GpuBackend {
 
   virtual void bindTarget(TargetHandle target, const Viewport& view) = 0;
   virtual void clear(Color4F color) = 0;
-  // Draws `quadCount` quads (4 vertices each, corners bl, br, tl, tr).
-  virtual void drawQuads(const Vertex* vertices, int quadCount, TextureHandle texture, BlendFunc blend) = 0;
-  // The renderer hands over all the vertices of a flush once, then draws
-  // ranges of them; the vertices stay valid until the next upload.
+  // The one way to draw: the vertices of a flush are handed over once, then
+  // ranges of them are drawn, `quadCount` quads from `firstQuad` (4 vertices
+  // each, corners bl, br, tl, tr). The vertices stay valid until the next upload.
   virtual void uploadVertices(const Vertex* vertices, size_t quadCount) {
     uploaded_ = vertices;
     (void)quadCount;
   }
-  virtual void drawUploaded(size_t firstQuad, int quadCount, TextureHandle texture, BlendFunc blend, DrawMode) {
-    drawQuads(uploaded_ + firstQuad * 4, quadCount, texture, blend);
-  }
+  virtual void drawUploaded(size_t firstQuad, int quadCount, TextureHandle texture, BlendFunc blend, DrawMode mode) = 0;
   // Limits drawing and clears to `points` (in the bound target's view, origin
   // bottom left) when enabled; disabled draws everywhere again.
   virtual void setScissor(bool enabled, const Rect& points) = 0;
@@ -94,6 +93,14 @@ class GpuBackend {
   // The context was lost and a new one is current: every handle is gone;
   // the backend makes its own objects again (textures are the owners' task).
   virtual void contextRestored() {}
+  // The largest texture side the device takes; 0 when it sets none.
+  virtual int maxTextureSide() const { return 0; }
+  // The one limit on the side of a picture or a canvas: kMaxPictureSide,
+  // lowered to what the device takes. Decoders are given it.
+  int maxPictureSide() const {
+    const int device = maxTextureSide();
+    return device > 0 ? std::min(device, kMaxPictureSide) : kMaxPictureSide;
+  }
 
  protected:
   const Vertex* uploaded_ = nullptr;

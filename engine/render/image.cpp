@@ -1,7 +1,6 @@
 #include "engine/render/image.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,15 +10,6 @@
 #include "engine/render/png_codec.h"
 
 namespace engine {
-namespace {
-std::atomic<int> g_maxSide{kMaxPictureSide};
-}  // namespace
-
-int maxPictureSide() { return g_maxSide.load(); }
-
-void limitPictureSide(int side) {
-  if (side > 0) g_maxSide.store(std::min(side, kMaxPictureSide));
-}
 
 void Image::premultiply() {
   if (premultiplied) return;
@@ -55,8 +45,8 @@ void Image::flipRows() {
   }
 }
 
-std::optional<Image> decodePng(const uint8_t* data, size_t size, const std::string& source) {
-  const auto limit = static_cast<uint32_t>(maxPictureSide());
+std::optional<Image> decodePng(const uint8_t* data, size_t size, const std::string& source, int maxSide) {
+  const auto limit = static_cast<uint32_t>(maxSide);
   PngDecoding png = pngCodec().decode(data, size, limit);
   if (png.result == PngDecoding::Result::kTooLarge) {
     logLine("render", "picture \"%s\" is %ux%u, more than %u on a side; refused", source.c_str(), png.width,

@@ -23,18 +23,17 @@ struct Image {
   void flipRows();
 };
 
-// The largest side a picture may have. 4096 is plenty for this game; a GL
-// backend lowers it to GL_MAX_TEXTURE_SIZE when its device takes less.
+// The largest side a picture may have. 4096 is plenty for this game; a
+// device that takes less lowers it (GpuBackend::maxPictureSide, the limit
+// pictures and canvases are held to).
 inline constexpr int kMaxPictureSide = 4096;
-int maxPictureSide();
-// Lowers the limit to `side` (never raises it above kMaxPictureSide).
-void limitPictureSide(int side);
 
 // Decodes any PNG (palette, grey, 16-bit, interlaced) to straight RGBA8.
 // Nothing, with a log line naming `source`, when the data is not a valid PNG
-// or its header gives a side beyond maxPictureSide(): the size is checked
-// before any pixel memory is taken, so a small file cannot cost gigabytes.
-std::optional<Image> decodePng(const uint8_t* data, size_t size, const std::string& source);
+// or its header gives a side beyond `maxSide`: the size is checked before
+// any pixel memory is taken, so a small file cannot cost gigabytes.
+std::optional<Image> decodePng(const uint8_t* data, size_t size, const std::string& source,
+                               int maxSide = kMaxPictureSide);
 // Writes straight-alpha RGBA8 (or RGB8 when keepAlpha is false), atomically
 // (see FileSystem::replaceFile). Returns false, with a log line, on failure.
 bool writePng(const Image& image, const std::string& path, bool keepAlpha = true);

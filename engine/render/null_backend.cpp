@@ -11,7 +11,7 @@ class NullGpuBackend final : public GpuBackend {
   void destroyTarget(TargetHandle) override {}
   void bindTarget(TargetHandle, const Viewport&) override {}
   void clear(Color4F) override {}
-  void drawQuads(const Vertex*, int, TextureHandle, BlendFunc) override {}
+  void drawUploaded(size_t, int, TextureHandle, BlendFunc, DrawMode) override {}
   void setScissor(bool, const Rect&) override {}
   Image readPixels(int, int, int width, int height) override {
     Image image;

@@ -9,7 +9,19 @@
 namespace engine {
 
 Renderer::Renderer(std::unique_ptr<GpuBackend> gpu) : gpu_(std::move(gpu)) {}
-Renderer::~Renderer() = default;
+
+Renderer::~Renderer() {
+  for (GpuResource* resource : std::vector<GpuResource*>(resources_)) resource->rendererGone();
+}
+
+void Renderer::removeResource(GpuResource* resource) {
+  resources_.erase(std::remove(resources_.begin(), resources_.end(), resource), resources_.end());
+}
+
+void Renderer::contextRestored() {
+  gpu_->contextRestored();
+  for (GpuResource* resource : resources_) resource->remakeAfterContextLoss(*gpu_);
+}
 
 namespace {
 

@@ -22,6 +22,20 @@ namespace engine {
 
 class Texture;
 
+// Something holding GPU objects that a lost context takes with it: the
+// texture cache, each canvas. It registers with the renderer, which remakes
+// it after a loss, and tells it when the renderer goes first.
+class GpuResource {
+ public:
+  // A new context is current and the backend has made its own objects again.
+  virtual void remakeAfterContextLoss(GpuBackend& gpu) = 0;
+  // The renderer is going: its backend must not be used any more.
+  virtual void rendererGone() {}
+
+ protected:
+  ~GpuResource() = default;
+};
+
 struct RenderStats {
   int drawCalls = 0;
   int quads = 0;
@@ -31,9 +45,20 @@ struct RenderStats {
 class Renderer {
  public:
   explicit Renderer(std::unique_ptr<GpuBackend> gpu);
+  // Resources still registered are told the renderer is gone.
   ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
 
   GpuBackend& gpu() { return *gpu_; }
+
+  // The one list of what is made again after a lost context, in the order
+  // registered; a resource leaves it when it goes.
+  void addResource(GpuResource* resource) { resources_.push_back(resource); }
+  void removeResource(GpuResource* resource);
+  // The GL context was lost and a new one is current: the backend makes its
+  // own objects again, then every registered resource does.
+  void contextRestored();
 
   // The window's view; targets pushed later are drawn with their own view.
   void setWindowViewport(const Viewport& view) { windowView_ = view; }
@@ -105,6 +130,7 @@ class Renderer {
   void queueClipState();
 
   std::unique_ptr<GpuBackend> gpu_;
+  std::vector<GpuResource*> resources_;
   Viewport windowView_;
   std::vector<Command> commands_, running_;
   std::vector<Vertex> vertices_, runningVertices_;

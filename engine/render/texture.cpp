@@ -54,7 +54,7 @@ Texture::Texture(GpuBackend* gpu, int width, int height, const uint8_t* pixels, 
 
 Texture::Texture(std::shared_ptr<AtlasPage> page, int x, int y, int width, int height, std::string name)
     : gpu_(page->gpu), page_(std::move(page)), width_(width), height_(height), pageWidth_(page_->width),
-      pageHeight_(page_->height), handle_(page_->handle), name_(std::move(name)) {
+      pageHeight_(page_->height), name_(std::move(name)) {
   pageRect_ = Rect(static_cast<float>(x) / pageWidth_, static_cast<float>(y) / pageHeight_,
                    static_cast<float>(width) / pageWidth_, static_cast<float>(height) / pageHeight_);
   coverage_.x1 = width;
@@ -85,17 +85,17 @@ void Texture::restore(const Image& premultiplied) {
     handle_ = gpu_->createTexture(width_, height_, premultiplied.pixels.data());
     return;
   }
-  handle_ = page_->handle;  // the page itself was made again first
+  // The page itself was made again first.
   int x = static_cast<int>(std::lround(pageRect_.origin.x * pageWidth_)) - 1;
   int y = static_cast<int>(std::lround(pageRect_.origin.y * pageHeight_)) - 1;
-  gpu_->updateTexture(handle_, x, y, width_ + 2, height_ + 2, framedPixels(premultiplied).data());
+  gpu_->updateTexture(page_->handle, x, y, width_ + 2, height_ + 2, framedPixels(premultiplied).data());
 }
 
-void TextureCache::reloadAfterContextLoss() {
+void TextureCache::remakeAfterContextLoss(GpuBackend& gpu) {
   // Pages first, each once: their pictures are then put back in place.
   std::set<AtlasPage*> pages;
   auto remake = [&](AtlasPage* page) {
-    if (page && pages.insert(page).second) page->handle = gpu_->createTexture(page->width, page->height, nullptr);
+    if (page && pages.insert(page).second) page->handle = gpu.createTexture(page->width, page->height, nullptr);
   };
   for (auto& [key, entry] : cache_) remake(entry.texture->atlasPage());
   remake(page_.get());
@@ -106,7 +106,7 @@ void TextureCache::reloadAfterContextLoss() {
     if (auto kept = kept_.find(key); kept != kept_.end()) {
       image = kept->second;
     } else if (auto bytes = files().readAsset(key)) {
-      image = decodePng(bytes->data(), bytes->size(), key);
+      image = decodePng(bytes->data(), bytes->size(), key, maxPictureSide());
       if (image) image->premultiply();
     }
     // The same size keeps every sprite's frame valid; a picture that changed
@@ -128,7 +128,7 @@ std::shared_ptr<Texture> TextureCache::load(const std::string& name) {
   if (failed_.count(name)) return nullptr;
   auto bytes = files().readAsset(name);
   std::optional<Image> image;
-  if (bytes) image = decodePng(bytes->data(), bytes->size(), name);
+  if (bytes) image = decodePng(bytes->data(), bytes->size(), name, maxPictureSide());
   if (!image) {
     failed_[name] = true;
     logLine("render", "picture \"%s\" unavailable; drawing nothing in its place", name.c_str());

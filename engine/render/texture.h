@@ -13,6 +13,7 @@
 
 #include "engine/core/geometry.h"
 #include "engine/render/gpu.h"
+#include "engine/render/renderer.h"
 
 namespace engine {
 
@@ -52,7 +53,8 @@ class Texture {
   int width() const { return width_; }
   int height() const { return height_; }
   Size size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
-  TextureHandle handle() const { return handle_; }
+  // A picture in an atlas draws from its page's texture, whatever that is now.
+  TextureHandle handle() const { return page_ ? page_->handle : handle_; }
   const std::string& name() const { return name_; }
   // A canvas texture holds its bottom row first (GL order), loaded pictures their top row.
   bool bottomRowFirst() const { return bottomRowFirst_; }
@@ -65,8 +67,7 @@ class Texture {
   bool inAtlas() const { return page_ != nullptr; }
   AtlasPage* atlasPage() const { return page_.get(); }
   // After a lost GL context: the picture's texels again, in a texture of its
-  // own or in its page (made again by the cache first); the old handle died
-  // with the context.
+  // own or in its page (made again by the cache first).
   void restore(const Image& premultiplied);
 
   // Known for loaded pictures; a canvas (whose pixels change) covers everything.
@@ -79,13 +80,13 @@ class Texture {
   int width_, height_;
   int pageWidth_, pageHeight_;
   Rect pageRect_{0, 0, 1, 1};
-  TextureHandle handle_;
+  TextureHandle handle_ = 0;  // of a texture of its own; a picture in an atlas has none
   std::string name_;
   bool bottomRowFirst_ = false;
   Coverage coverage_;
 };
 
-class TextureCache {
+class TextureCache final : public GpuResource {
  public:
   // Pictures up to this size in both directions go into atlas pages.
   static constexpr int kAtlasPictureLimit = 256;
@@ -118,7 +119,9 @@ class TextureCache {
   }
   // After a lost GL context: pages are made again, pictures loaded again by
   // name, and textures made from pixels get their kept copy back.
-  void reloadAfterContextLoss();
+  void remakeAfterContextLoss(GpuBackend& gpu) override;
+  // The largest side a picture it loads may have.
+  int maxPictureSide() const { return gpu_->maxPictureSide(); }
   size_t size() const { return cache_.size(); }
 
  private:

@@ -1,55 +1,27 @@
 #include "engine/scene/director.h"
 
-#include <algorithm>
-#include <vector>
+#include <cstdlib>
 
 #include "engine/core/events.h"
 #include "engine/core/json.h"
 #include "engine/core/log.h"
 #include "engine/core/ref_counted.h"
 #include "engine/input/event_dispatcher.h"
-#include "engine/scene/render_texture.h"
 #include "engine/scene/layer.h"
 
 namespace engine {
 namespace {
+Director* g_director = nullptr;
+}  // namespace
 
-// The directors alive, oldest first; the newest is the current one. Directors
-// may go in any order.
-std::vector<Director*>& liveDirectors() {
-  static std::vector<Director*> directors;
-  return directors;
-}
+Director* Director::current() { return g_director; }
 
-// Serves while no director is alive (see services.h).
-Services& standby() {
+Services& services() {
   static Services set;
   return set;
 }
 
-}  // namespace
-
-Director* Director::current() {
-  const std::vector<Director*>& live = liveDirectors();
-  return live.empty() ? nullptr : live.back();
-}
-
-Services& services() {
-  Director* d = Director::current();
-  return d ? d->services() : standby();
-}
-
 FileSystem& files() { return services().files; }
-
-void Services::moveTo(Services& to) {
-  releasePool.moveTo(to.releasePool);
-  scheduler.moveTo(to.scheduler);
-  events.moveTo(to.events);
-  if (files.configured()) {
-    to.files = std::move(files);
-    files = FileSystem();
-  }
-}
 
 std::shared_ptr<Texture> loadPicture(const std::string& name) {
   Director* d = Director::current();
@@ -60,9 +32,12 @@ Director::Director(std::unique_ptr<GpuBackend> gpu, std::unique_ptr<AudioOutput>
     : renderer_(std::make_unique<Renderer>(std::move(gpu))),
       textures_(std::make_unique<TextureCache>(&renderer_->gpu())),
       audio_(std::make_unique<AudioEngine>(audio ? std::move(audio) : std::make_unique<NullAudioOutput>())) {
-  // Takes over what was made before any director existed.
-  standby().moveTo(services_);
-  liveDirectors().push_back(this);
+  if (g_director) {
+    logLine("director", "a second director was made while one is alive");
+    std::abort();
+  }
+  g_director = this;
+  renderer_->addResource(textures_.get());
   updateViewport();
 }
 
@@ -75,16 +50,15 @@ Director::~Director() {
     running_->onExit();
     Scene* old = running_;
     running_ = nullptr;
-    services_.events.setRoot(nullptr);
+    services().events.setRoot(nullptr);
     old->release();
   }
-  services_.releasePool.drain();
-  services_.events.cancelAllTouches();
+  services().releasePool.drain();
+  services().events.cancelAllTouches();
+  services().events.setViewHeight(std::nullopt);
   textures_->clear();
-  // Whatever of this game is still alive (kept by its owners) falls back to the standby set.
-  services_.moveTo(standby());
-  std::vector<Director*>& live = liveDirectors();
-  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+  renderer_->removeResource(textures_.get());
+  g_director = nullptr;
 }
 
 void Director::createView(const std::string& title) {
@@ -106,6 +80,7 @@ void Director::setDesignResolution(Size design) {
 void Director::updateViewport() {
   Size win = winSize();
   renderer_->setWindowViewport({win.width, win.height, static_cast<int>(frame_.width), static_cast<int>(frame_.height)});
+  services().events.setViewHeight(win.height);  // touches flip at the window's height, as convertToGL does
 }
 
 Vec2 Director::frameToView(Vec2 px) const {
@@ -146,9 +121,9 @@ void Director::applyPendingScene() {
   Scene* old = running_;
   running_ = next_;
   next_ = nullptr;
-  services_.events.cancelAllTouches();
+  services().events.cancelAllTouches();
   if (old) old->onExit();
-  services_.events.setRoot(running_);
+  services().events.setRoot(running_);
   running_->onEnter();
   if (hasEventObserver()) {
     JsonWriter w;
@@ -164,11 +139,11 @@ void Director::applyPendingScene() {
 void Director::frame(float dt) {
   applyPendingScene();
   if (animating_) {
-    services_.scheduler.update(dt);
+    services().scheduler.update(dt);
     applyPendingScene();
     drawScene();
   }
-  services_.releasePool.drain();
+  services().releasePool.drain();
   // The pictures only the previous scene showed go once it is gone.
   if (sceneLeft_) {
     sceneLeft_ = false;
@@ -194,23 +169,23 @@ Image Director::readWindow() {
 }
 
 void Director::touchDown(int id, Vec2 px) {
-  services_.events.touchBegan(id, frameToView(px));
+  services().events.touchBegan(id, frameToView(px));
   applyPendingScene();
 }
 void Director::touchMove(int id, Vec2 px) {
-  services_.events.touchMoved(id, frameToView(px));
+  services().events.touchMoved(id, frameToView(px));
   applyPendingScene();
 }
 void Director::touchUp(int id, Vec2 px) {
-  services_.events.touchEnded(id, frameToView(px));
+  services().events.touchEnded(id, frameToView(px));
   applyPendingScene();
 }
 void Director::touchCancel(int id, Vec2 px) {
-  services_.events.touchCancelled(id, frameToView(px));
+  services().events.touchCancelled(id, frameToView(px));
   applyPendingScene();
 }
 void Director::keyReleased(KeyCode code) {
-  services_.events.keyReleased(code);
+  services().events.keyReleased(code);
   applyPendingScene();
 }
 
@@ -225,9 +200,7 @@ void Director::enterBackground() {
 
 void Director::contextRestored() {
   logLine("director", "the GL context was lost; remaking pictures and canvases");
-  renderer_->gpu().contextRestored();
-  textures_->reloadAfterContextLoss();
-  RenderTexture::recreateAll();
+  renderer_->contextRestored();
   updateViewport();
 }
 

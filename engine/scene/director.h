@@ -1,9 +1,10 @@
-// The director runs the game: it owns the renderer, the texture cache, the
-// audio player and the engine services (scheduler, event dispatcher, release
-// pool, file access; see services.h), knows the frame and design sizes, holds
-// the running scene and advances one frame whenever the platform calls
-// `frame`. The platform owns the main loop and forwards input and life-cycle
-// events here.
+// The director runs the game: it owns the renderer (with the list of what a
+// lost GL context takes, and the picture size limit of its device), the
+// texture cache, the particle settings read so far, the audio player and the
+// store; knows the frame and design sizes, holds the running scene and
+// advances one frame whenever the platform calls `frame`, driving the engine
+// services (see services.h). The platform owns the main loop and forwards
+// input and life-cycle events here. One director is alive at a time.
 //
 // Scene replacement is deferred to the end of the current event, timer or
 // frame step, so a scene may ask to be replaced from inside its own touch
@@ -17,6 +18,7 @@
 #include "engine/core/application.h"
 #include "engine/core/geometry.h"
 #include "engine/input/touch.h"
+#include "engine/particles/particle_config.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "engine/scene/services.h"
@@ -33,8 +35,8 @@ class Director {
   Director(const Director&) = delete;
   Director& operator=(const Director&) = delete;
 
-  // The director of this process (the last one constructed that is still
-  // alive), or null.
+  // The director alive, or null. Making a second one while one lives is a
+  // programming error: the process stops with a log line.
   static Director* current();
 
   // --- the view (the platform's drawing surface)
@@ -95,28 +97,23 @@ class Director {
   void enterBackground();
   void enterForeground();
   // The platform's GL context was lost and a new one is current (WebGL, an
-  // Android pause): the renderer, the pictures and the canvases are remade.
+  // Android pause): everything on the renderer's list is remade (see
+  // Renderer::contextRestored).
   void contextRestored();
 
   Renderer& renderer() { return *renderer_; }
   TextureCache& textures() { return *textures_; }
+  ParticleConfigCache& particleConfigs() { return particleConfigs_; }
   AudioEngine& audio() { return *audio_; }
   // The persistent key-value store; the platform opens its file at start.
   KeyValueStore& store() { return store_; }
 
-  // --- the engine services of this game
-  Services& services() { return services_; }
-  Scheduler& scheduler() { return services_.scheduler; }
-  EventDispatcher& events() { return services_.events; }
-  ReleasePool& releasePool() { return services_.releasePool; }
-  FileSystem& files() { return services_.files; }
-
  private:
   void updateViewport();
 
-  Services services_;  // first in, last out: the other members may release nodes
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<TextureCache> textures_;
+  ParticleConfigCache particleConfigs_;
   std::unique_ptr<AudioEngine> audio_;
   KeyValueStore store_;
 
@@ -131,7 +128,7 @@ class Director {
   bool sceneLeft_ = false;  // a scene was replaced since the last frame ended
 };
 
-// The picture of an asset name through the current director's texture cache;
+// The picture of an asset name through the director's texture cache;
 // null for an empty name, a missing file or no director.
 std::shared_ptr<Texture> loadPicture(const std::string& name);
 

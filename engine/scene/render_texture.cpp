@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 #include <vector>
 
 #include "engine/core/file_system.h"
@@ -15,77 +14,83 @@
 namespace engine {
 
 namespace {
-std::set<RenderTexture*>& liveCanvases() {
-  static std::set<RenderTexture*> canvases;
-  return canvases;
-}
 std::vector<uint8_t> transparentPixels(int w, int h) { return std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, 0); }
 }  // namespace
 
 RenderTexture* RenderTexture::create(int w, int h) { return makeNode<RenderTexture>(w, h); }
 
-void RenderTexture::recreateAll() {
-  Director* director = Director::current();
-  if (!director) return;
-  GpuBackend& gpu = director->renderer().gpu();
-  for (RenderTexture* canvas : liveCanvases()) {
-    canvas->texture_->restore(Image{canvas->width_, canvas->height_, true, transparentPixels(canvas->width_, canvas->height_)});
-    canvas->target_ = gpu.createTarget(canvas->texture_->handle(), canvas->width_, canvas->height_);
-    canvas->setContent(false, 0, 0, 0, 0);  // the new texture is blank
-  }
-}
-
 bool RenderTexture::init(int w, int h) {
+  // Canvases are made by scene code that has no director at hand: the one
+  // alive is asked once, and its renderer kept.
   Director* director = Director::current();
-  if (!director || w <= 0 || h <= 0 || w > 8192 || h > 8192) {
+  const int limit = director ? director->renderer().gpu().maxPictureSide() : 0;
+  if (w <= 0 || h <= 0 || w > limit || h > limit) {
     logLine("render", "cannot make a %dx%d canvas", w, h);
     return false;
   }
+  renderer_ = &director->renderer();
   width_ = w;
   height_ = h;
-  GpuBackend& gpu = director->renderer().gpu();
+  GpuBackend& gpu = renderer_->gpu();
   texture_ = std::make_shared<Texture>(&gpu, w, h, transparentPixels(w, h).data(), "canvas");
   texture_->setBottomRowFirst(true);
   target_ = gpu.createTarget(texture_->handle(), w, h);
-  liveCanvases().insert(this);
-  setContent(false, 0, 0, 0, 0);
+  renderer_->addResource(this);
+  markBlank();
   setAnchor({0.5f, 0.5f});
   setContentSize({static_cast<float>(w), static_cast<float>(h)});
   return true;
 }
 
 RenderTexture::~RenderTexture() {
-  liveCanvases().erase(this);
-  if (Director* director = Director::current()) {
-    Renderer& renderer = director->renderer();
-    // Queued work may still name this target; run it before the target goes.
-    if (open_) renderer.popTarget();
-    renderer.flush();
-    renderer.gpu().destroyTarget(target_);
-  }
+  if (!renderer_) return;
+  renderer_->removeResource(this);
+  // Queued work may still name this target; run it before the target goes.
+  if (open_) renderer_->popTarget();
+  renderer_->flush();
+  renderer_->gpu().destroyTarget(target_);
+}
+
+void RenderTexture::remakeAfterContextLoss(GpuBackend& gpu) {
+  texture_->restore(Image{width_, height_, true, transparentPixels(width_, height_)});
+  target_ = gpu.createTarget(texture_->handle(), width_, height_);
+  markBlank();  // the new texture is blank
+}
+
+// The director went first: the texture goes while its backend is still there.
+void RenderTexture::rendererGone() {
+  texture_.reset();
+  renderer_ = nullptr;
 }
 
 void RenderTexture::begin() {
   if (open_) return;
   open_ = true;
-  Director::current()->renderer().pushTarget(target_, {static_cast<float>(width_), static_cast<float>(height_), width_, height_});
+  renderer_->pushTarget(target_, {static_cast<float>(width_), static_cast<float>(height_), width_, height_});
 }
 
 // A canvas keeps track of where it was drawn on since its last clear, so that
-// showing it draws only there (the rest is known to be transparent).
-void RenderTexture::setContent(bool any, int x0, int y0, int x1, int y1) {
-  hasContent_ = any;
-  contentX0_ = std::clamp(x0, 0, width_), contentX1_ = std::clamp(x1, 0, width_);
-  contentY0_ = std::clamp(y0, 0, height_), contentY1_ = std::clamp(y1, 0, height_);
+// showing it draws only there (the rest is known to be transparent). Blank is
+// an inside-out rectangle, so the first drawing sets the bounds.
+void RenderTexture::markBlank() {
   Coverage c;
-  c.empty = !any || contentX0_ >= contentX1_ || contentY0_ >= contentY1_;
-  c.x0 = contentX0_, c.x1 = contentX1_, c.y0 = contentY0_, c.y1 = contentY1_;
+  c.empty = true;
+  c.x0 = width_, c.y0 = height_, c.x1 = 0, c.y1 = 0;
+  texture_->setCoverage(c);
+}
+
+void RenderTexture::markDrawn(int x0, int y0, int x1, int y1) {
+  const Coverage& was = texture_->coverage();
+  Coverage c;
+  c.x0 = std::clamp(std::min(x0, was.x0), 0, width_), c.x1 = std::clamp(std::max(x1, was.x1), 0, width_);
+  c.y0 = std::clamp(std::min(y0, was.y0), 0, height_), c.y1 = std::clamp(std::max(y1, was.y1), 0, height_);
+  c.empty = c.x0 >= c.x1 || c.y0 >= c.y1;
   texture_->setCoverage(c);
 }
 
 void RenderTexture::addDrawnContent() {
   Rect drawn;
-  if (!Director::current()->renderer().drawnOnTarget(drawn)) return;
+  if (!renderer_->drawnOnTarget(drawn)) return;
   // Whole texels around the quads, and one more for linear sampling at the
   // edge; held to the canvas first, since a wild move can give any float.
   auto texel = [](float v, int limit, bool up) {
@@ -93,13 +98,8 @@ void RenderTexture::addDrawnContent() {
     float t = up ? std::ceil(v) + 1 : std::floor(v) - 1;
     return static_cast<int>(std::clamp(t, 0.0f, static_cast<float>(limit)));
   };
-  int x0 = texel(drawn.minX(), width_, false), x1 = texel(drawn.maxX(), width_, true);
-  int y0 = texel(drawn.minY(), height_, false), y1 = texel(drawn.maxY(), height_, true);
-  if (hasContent_) {
-    x0 = std::min(x0, contentX0_), x1 = std::max(x1, contentX1_);
-    y0 = std::min(y0, contentY0_), y1 = std::max(y1, contentY1_);
-  }
-  setContent(true, x0, y0, x1, y1);
+  markDrawn(texel(drawn.minX(), width_, false), texel(drawn.minY(), height_, false), texel(drawn.maxX(), width_, true),
+            texel(drawn.maxY(), height_, true));
 }
 
 void RenderTexture::beginWithClear(Color4F color) {
@@ -108,12 +108,12 @@ void RenderTexture::beginWithClear(Color4F color) {
 }
 
 void RenderTexture::clearOpen(Color4F color) {
-  Director::current()->renderer().clear({color.r * color.a, color.g * color.a, color.b * color.a, color.a});
+  renderer_->clear({color.r * color.a, color.g * color.a, color.b * color.a, color.a});
   // Quads queued before the clear still count at `end`: larger bounds are only slower.
   if (color.a <= 0)
-    setContent(false, 0, 0, 0, 0);
+    markBlank();
   else
-    setContent(true, 0, 0, width_, height_);
+    markDrawn(0, 0, width_, height_);
 }
 
 void RenderTexture::drawNode(Node* node) {
@@ -122,7 +122,7 @@ void RenderTexture::drawNode(Node* node) {
     logLine("render", "drawing into a canvas that is not open");
     return;
   }
-  node->visit(Director::current()->renderer(), Affine::identity());
+  node->visit(*renderer_, Affine::identity());
   // Current at once, so the canvas shown later in the queue sees its new texels.
   addDrawnContent();
 }
@@ -131,7 +131,7 @@ void RenderTexture::end() {
   if (!open_) return;
   addDrawnContent();
   open_ = false;
-  Director::current()->renderer().popTarget();
+  renderer_->popTarget();
 }
 
 void RenderTexture::clear(Color4F color) {
@@ -148,7 +148,7 @@ void RenderTexture::saveToFile(const std::string& fileName, bool keepAlpha,
     if (done) done(false, fileName);
     return;
   }
-  Renderer& renderer = Director::current()->renderer();
+  Renderer& renderer = *renderer_;
   TargetHandle target = target_;
   int w = width_, h = height_;
   // The step binds the canvas itself, reads it and puts the previous binding back.
@@ -166,7 +166,7 @@ void RenderTexture::saveToFile(const std::string& fileName, bool keepAlpha,
 }
 
 Image RenderTexture::readPixels() {
-  Renderer& renderer = Director::current()->renderer();
+  Renderer& renderer = *renderer_;
   Image image;
   int w = width_, h = height_;
   renderer.pushTarget(target_, {static_cast<float>(w), static_cast<float>(h), w, h});

@@ -10,18 +10,23 @@
 // Coordinates: a node drawn into the canvas is placed by its own transform
 // relative to its parent, so a window-sized canvas centred in a layer lines
 // up with the layer's other children.
+//
+// A canvas is made on the director's renderer and stays on its list of what
+// a lost context takes: after a loss it gets a new, transparent texture and
+// target of its size (what it held is gone with the context).
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "engine/render/renderer.h"
 #include "engine/scene/node.h"
 
 namespace engine {
 
 class Texture;
 
-class RenderTexture : public Node {
+class RenderTexture : public Node, private GpuResource {
  public:
   static RenderTexture* create(int pixelWidth, int pixelHeight);
   bool init() override { return init(1, 1); }
@@ -42,6 +47,7 @@ class RenderTexture : public Node {
   // directory; `done` (optional) gets the result when the step runs.
   void saveToFile(const std::string& fileName, bool keepAlpha, std::function<void(bool, const std::string&)> done = {});
 
+  // Null once the director went (the canvas then draws nothing).
   const std::shared_ptr<Texture>& texture() const { return texture_; }
   int pixelWidth() const { return width_; }
   int pixelHeight() const { return height_; }
@@ -49,28 +55,27 @@ class RenderTexture : public Node {
   Image readPixels();
 
   void draw(Renderer& renderer, const Affine& world) override;
-  // After a lost GL context: every live canvas gets a new, transparent
-  // texture and target of its size (what it held is gone with the context).
-  static void recreateAll();
   const char* typeName() const override { return "RenderTexture"; }
 
  protected:
   ~RenderTexture() override;
 
  private:
-  // What the canvas's texture tells the renderer about which texels can show.
-  void setContent(bool any, int x0, int y0, int x1, int y1);
+  void remakeAfterContextLoss(GpuBackend& gpu) override;
+  void rendererGone() override;
+  // The texture's coverage says which texels may be other than transparent:
+  // none since the last clear, or the rectangle around what was drawn.
+  void markBlank();
+  void markDrawn(int x0, int y0, int x1, int y1);
   void addDrawnContent();
   // Queues a clear of the open canvas.
   void clearOpen(Color4F color);
 
+  Renderer* renderer_ = nullptr;  // the director's, while it lives
   std::shared_ptr<Texture> texture_;
   TargetHandle target_ = 0;
   int width_ = 0, height_ = 0;
   bool open_ = false;
-  // Texels that may be other than transparent (bottom row first), or none.
-  bool hasContent_ = false;
-  int contentX0_ = 0, contentY0_ = 0, contentX1_ = 0, contentY1_ = 0;
 };
 
 }  // namespace engine

@@ -1,15 +1,11 @@
 // The engine services a game runs on: the scheduler, the event dispatcher,
-// the release pool and the file access. Each director owns one set
-// (Director::scheduler() and so on); code without a director at hand reaches
-// the current director's set through `services()`.
-//
-// With no director alive a process-wide standby set serves instead, so nodes,
-// actions, listeners and loaders made outside a game (unit tests, start-up
-// before the director) work as usual, only nothing drives them. A new
-// director takes over what the standby set holds (pending releases, busy
-// nodes, listeners, the asset root or source, the writable directory and its
-// write listener) and a director that goes hands back whatever of it is
-// still alive, so nothing ever points into a dead director. Main thread only.
+// the release pool and the file access. There is one set for the process,
+// made on first use and kept until exit, so nodes, actions, listeners and
+// loaders work the same before a director exists (start-up, unit tests),
+// while one runs and after it goes; nothing of it lives in a director, so
+// nothing can point into a dead one. The director drives the set: it steps
+// the scheduler, feeds the dispatcher and drains the pool every frame.
+// Main thread only.
 #pragma once
 
 #include "engine/actions/scheduler.h"
@@ -20,18 +16,12 @@
 namespace engine {
 
 struct Services {
-  // Moves everything held here into `to`: pending releases, busy nodes and
-  // listeners join those of `to`; the file set-up replaces that of `to`
-  // when this one has any.
-  void moveTo(Services& to);
-
   FileSystem files;
   ReleasePool releasePool;
   Scheduler scheduler;
   EventDispatcher events;
 };
 
-// The current director's services, or the standby set when none is alive.
 Services& services();
 
 }  // namespace engine

@@ -1,6 +1,5 @@
 #include "engine/storage/key_value_store.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -161,42 +160,6 @@ bool exists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-// Reads the file; nothing with errno set when it cannot be read. Opening
-// does not block (a FIFO at the path would wait for a writer forever), and
-// only a regular file is read: anything else gives notRegular.
-std::optional<std::string> readWhole(const std::string& path, bool& tooLarge, bool& notRegular) {
-  tooLarge = false;
-  notRegular = false;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    notRegular = true;
-    ::close(fd);
-    return std::nullopt;
-  }
-  std::string data;
-  char chunk[8192];
-  for (;;) {
-    const ssize_t got = ::read(fd, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      const int saved = errno;
-      ::close(fd);
-      errno = saved;
-      return std::nullopt;
-    }
-    if (got == 0) break;
-    data.append(chunk, static_cast<std::size_t>(got));
-    if (data.size() > kMaxFileBytes) {
-      tooLarge = true;
-      break;
-    }
-  }
-  ::close(fd);
-  return data;
-}
-
 }  // namespace
 
 bool KeyValueStore::open(const std::string& filePath) {
@@ -217,21 +180,23 @@ bool KeyValueStore::open(const std::string& filePath) {
     }
   }
 
-  bool tooLarge = false, notRegular = false;
-  auto text = readWhole(path_, tooLarge, notRegular);
+  // Looked at before it is opened: a FIFO at the path would block the open.
+  struct stat st {};
   std::string problem;
-  if (notRegular) {
+  if (::stat(path_.c_str(), &st) != 0) {
+    if (errno == ENOENT) return true;  // first run
+    problem = std::string("it cannot be read (") + std::strerror(errno) + ")";
+  } else if (!S_ISREG(st.st_mode)) {
     // Not ours to move or replace: play on, keeping settings in memory only.
     blocked_ = "it is not a regular file";
     logLine("storage", "%s is not a regular file; running without saving", path_.c_str());
     return false;
-  }
-  if (!text) {
-    if (errno == ENOENT) return true;  // first run
-    problem = std::string("it cannot be read (") + std::strerror(errno) + ")";
-  } else if (tooLarge) {
+  } else if (static_cast<unsigned long long>(st.st_size) > kMaxFileBytes) {
     problem = "it is larger than a store can be";
-  } else if (auto parsed = parse(*text, problem)) {
+  } else if (auto bytes = FileSystem::readFile(path_, kMaxFileBytes); !bytes) {
+    problem = std::string("it cannot be read (") + std::strerror(errno) + ")";
+  } else if (auto parsed =
+                 parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), problem)) {
     values_ = std::move(*parsed);
     return true;
   }

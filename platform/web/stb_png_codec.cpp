@@ -5,17 +5,21 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/render/image.h"
 #include "engine/render/png_codec.h"
 
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
-// Checked from the header, before any pixel memory is taken.
-#define STBI_MAX_DIMENSIONS 16384
+// stb's own backstop is the engine's picture limit; decode() checks the
+// lower limit it is given from the header, before any pixel memory is taken.
+#define STBI_MAX_DIMENSIONS 4096
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 #define STBI_WRITE_NO_STDIO
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
+
+static_assert(STBI_MAX_DIMENSIONS == engine::kMaxPictureSide);
 
 namespace platform {
 namespace {

@@ -158,8 +158,11 @@ TEST(HostileInputs, EachIsRefusedOrTamedWithItsLogLine) {
 }
 
 TEST(HostileInputs, PicturesUpToTheCapStillLoad) {
-  ASSERT_EQ(engine::maxPictureSide(), engine::kMaxPictureSide);
-  std::optional<engine::Image> wide = decode(pngWithHeader(4096, 2, deflated(zeroRows(4096, 2), 15)));
+  testing_support::NullEngine engine;
+  const int cap = engine.director.textures().maxPictureSide();
+  ASSERT_EQ(cap, engine::kMaxPictureSide);
+  const std::vector<unsigned char> png = pngWithHeader(4096, 2, deflated(zeroRows(4096, 2), 15));
+  std::optional<engine::Image> wide = engine::decodePng(png.data(), png.size(), "wide.png", cap);
   ASSERT_TRUE(wide);
   EXPECT_EQ(wide->width, 4096);
   EXPECT_EQ(wide->pixels.size(), 4096u * 2 * 4);
@@ -210,7 +213,7 @@ TEST(HostileInputs, TheGpuLimitsPicturesAndRefusedUploadsAreLogged) {
   GLint maxTexture = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
   ASSERT_GT(maxTexture, 0);
-  EXPECT_EQ(engine::maxPictureSide(), std::min<int>(maxTexture, engine::kMaxPictureSide));
+  EXPECT_EQ(gl.director->textures().maxPictureSide(), std::min<int>(maxTexture, engine::kMaxPictureSide));
 
   AllLines log;
   engine::Texture tooWide(&gl.director->renderer().gpu(), maxTexture + 1, 1, nullptr, "too wide");

@@ -10,8 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)quiet;
   std::optional<engine::Image> image = engine::decodePng(data, size, "fuzz.png");
   if (!image) return 0;
-  if (image->width <= 0 || image->height <= 0 || image->width > engine::maxPictureSide() ||
-      image->height > engine::maxPictureSide() ||
+  if (image->width <= 0 || image->height <= 0 || image->width > engine::kMaxPictureSide ||
+      image->height > engine::kMaxPictureSide ||
       image->pixels.size() != static_cast<size_t>(image->width) * image->height * 4)
     std::abort();
   image->premultiply();

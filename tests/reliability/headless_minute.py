@@ -12,7 +12,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "monkey"))
-from salon_driver import ASAN_DEFAULT, Runner, reports_in  # noqa: E402
+from salon_driver import Runner, reports_in  # noqa: E402
 
 
 def peak_rss_mb(pid):
@@ -28,9 +28,10 @@ def main():
     bound = float(sys.argv[2]) if len(sys.argv) > 2 else 400
     growth = float(sys.argv[3]) if len(sys.argv) > 3 else 64
     # The sanitizer's quarantine of freed blocks would otherwise count as
-    # growth until it fills (256 MB by default).
-    os.environ["ASAN_OPTIONS"] = os.environ.get("ASAN_OPTIONS", ASAN_DEFAULT) + \
-        ":quarantine_size_mb=16"
+    # growth until it fills (256 MB by default). The other options are
+    # compiled into the runner (tests/sanitizer_options.cpp).
+    asan = os.environ.get("ASAN_OPTIONS")
+    os.environ["ASAN_OPTIONS"] = (asan + ":" if asan else "") + "quarantine_size_mb=16"
     runner = Runner(runner_path, timeout=600)
     failures = []
     runner.send("wait 1")

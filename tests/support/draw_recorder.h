@@ -24,7 +24,6 @@ class DrawRecorder final : public engine::GpuBackend {
   void destroyTarget(engine::TargetHandle) override {}
   void bindTarget(engine::TargetHandle, const engine::Viewport&) override {}
   void clear(engine::Color4F) override {}
-  void drawQuads(const engine::Vertex*, int, engine::TextureHandle, engine::BlendFunc) override {}
   void drawUploaded(size_t first, int count, engine::TextureHandle t, engine::BlendFunc b,
                     engine::DrawMode m) override {
     out_.push_back({t, b, m, std::vector<engine::Vertex>(uploaded_ + first * 4, uploaded_ + (first + count) * 4)});

@@ -15,7 +15,7 @@ struct NullEngine {
     director.setView(w, h, "test");
     director.setDesignResolution({768, 1024});
   }
-  ~NullEngine() { director.releasePool().drain(); }
+  ~NullEngine() { engine::services().releasePool.drain(); }
   engine::Director director;
 };
 

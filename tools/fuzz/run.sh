@@ -7,7 +7,9 @@
 # crashes to build-fuzz/crashes/<target>/, logs to build-fuzz/logs/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-targets_all=(particle_file picture embedded_texture store_file driver_commands)
+# Every tests/fuzz/fuzz_<target>.cpp is a target, as tests/fuzz/CMakeLists.txt has it.
+targets_all=()
+for f in tests/fuzz/fuzz_*.cpp; do t=${f#tests/fuzz/fuzz_}; targets_all+=("${t%.cpp}"); done
 replay=0
 seconds=600
 if [ "${1:-}" = "--replay" ]; then replay=1; shift; elif [ -n "${1:-}" ]; then seconds=$1; shift; fi
@@ -18,9 +20,7 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo 
   -DSALON_FUZZ=ON -DSALON_BENCH=OFF >/dev/null
 cmake --build build-fuzz -j"$(nproc)" --target "${targets[@]/#/fuzz_}" >/dev/null
 
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
-export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The sanitizer options are compiled into the targets (tests/sanitizer_options.cpp).
 seeds=tests/fuzz/corpus
 if [ $replay = 1 ]; then
   for t in "${targets[@]}"; do

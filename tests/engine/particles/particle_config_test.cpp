@@ -319,8 +319,9 @@ TEST(ParticleConfigLoad, ReadsAssetsByNameAndReportsMissingOnes) {
 
 namespace {
 
-// Bursts make the same effect again and again: the file is read and parsed
-// once (one log line however often it is made), and read again once changed.
+// Bursts make the same effect again and again: the director's cache reads and
+// parses the file once (one log line however often it is made), and reads it
+// again once changed.
 TEST(ParticleConfigLoad, AFileIsParsedOnceUntilItChanges) {
   namespace fs = std::filesystem;
   const fs::path root = fs::temp_directory_path() / ("particle_cache_" + std::to_string(std::random_device{}()));
@@ -331,13 +332,14 @@ TEST(ParticleConfigLoad, AFileIsParsedOnceUntilItChanges) {
   engine::FileSystem& files = engine::files();
   const std::string previousRoot = files.assetRoot();
   files.setAssetRoot(root.string());
+  engine::ParticleConfigCache cache;
   std::vector<ParticleConfig> made;
   std::vector<std::string> lines;
   {
     ParticleLog log;
-    for (int i = 0; i < 5; ++i) made.push_back(engine::loadParticleConfigFile("burst_test.plist"));
+    for (int i = 0; i < 5; ++i) made.push_back(cache.load("burst_test.plist"));
     std::ofstream(file) << plistWith(intKey("maxParticles", "345"));
-    made.push_back(engine::loadParticleConfigFile("burst_test.plist"));
+    made.push_back(cache.load("burst_test.plist"));
     lines = log.lines;
   }
   if (!previousRoot.empty()) files.setAssetRoot(previousRoot);

@@ -52,7 +52,7 @@ struct Recording : ::testing::Test {
     scene = Scene::create();
     director.runWithScene(scene);
   }
-  void TearDown() override { director.releasePool().drain(); }
+  void TearDown() override { services().releasePool.drain(); }
   // Draws one frame and returns its draws.
   std::vector<Drawn> frame() {
     drawn.clear();

@@ -1,7 +1,8 @@
-// Who serves a node when: each director owns its scheduler, event dispatcher,
-// release pool and file access; what is made before any director is taken
-// over by the first one, and what outlives a director falls back to the
-// standby set without pointing into the dead one (ASan watches for that).
+// Who serves a node when: the scheduler, event dispatcher, release pool and
+// file access are one set for the process, so what is made before the
+// director runs under it and what outlives it stays usable; one director is
+// alive at a time, and what it owns (a canvas on its renderer) lets go of it
+// when it goes (ASan watches for a use of the dead one).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "engine/scene/director.h"
 #include "engine/scene/layer.h"
+#include "engine/scene/render_texture.h"
 #include "engine/ui/button.h"
 #include "tests/support/engine_fixture.h"
 
@@ -58,7 +60,7 @@ TEST(Services, WorkMadeBeforeTheDirectorRunsUnderIt) {
   services().files.setAssetRoot("/nowhere");
   {
     testing_support::NullEngine engine;
-    EXPECT_EQ(engine.director.files().assetRoot(), "/nowhere");
+    EXPECT_EQ(files().assetRoot(), "/nowhere") << "a director leaves the file set-up as it found it";
     Scene* scene = Scene::create();
     scene->addChild(layer);
     layer->release();
@@ -70,14 +72,14 @@ TEST(Services, WorkMadeBeforeTheDirectorRunsUnderIt) {
     EXPECT_TRUE(fired);
     EXPECT_EQ(began, 1);
   }
-  // The file set-up is handed back for whatever runs next.
+  // The file set-up stays for whatever runs next.
   EXPECT_EQ(services().files.assetRoot(), "/nowhere");
   services().files = saved;
 }
 
 TEST(Services, ANodeThatOutlivesItsDirectorStaysUsable) {
   ASSERT_EQ(Director::current(), nullptr);
-  // What earlier tests left behind in the standby set.
+  // What earlier tests left behind.
   const size_t nodes = services().scheduler.size(), listeners = services().events.listenerCount();
   Button* kept = nullptr;
   Node* busy = nullptr;
@@ -93,7 +95,7 @@ TEST(Services, ANodeThatOutlivesItsDirectorStaysUsable) {
     scene->addChild(busy);
     engine.director.runWithScene(scene);
     engine.director.frame(kStep);
-    EXPECT_EQ(engine.director.scheduler().size(), nodes + 1);
+    EXPECT_EQ(services().scheduler.size(), nodes + 1);
   }
   EXPECT_EQ(services().scheduler.size(), nodes + 1);
   EXPECT_EQ(services().events.listenerCount(), listeners + 1);
@@ -105,29 +107,29 @@ TEST(Services, ANodeThatOutlivesItsDirectorStaysUsable) {
   EXPECT_EQ(services().events.listenerCount(), listeners);
 }
 
-TEST(Services, DirectorsMayGoInAnyOrderAndNodesKeepTheirOwn) {
+TEST(Services, OneDirectorIsAliveAtATime) {
   ASSERT_EQ(Director::current(), nullptr);
-  auto first = std::make_unique<testing_support::NullEngine>();
-  const size_t nodes = first->director.scheduler().size(), listeners = first->director.events().listenerCount();
-  int began = 0;
-  Node* node = Node::create();
-  countTouches(node, began);
-  node->scheduleOnce([] {}, 10, "later");
   {
-    testing_support::NullEngine second;
-    EXPECT_EQ(Director::current(), &second.director);
-    EXPECT_EQ(second.director.events().listenerCount(), 0u);
-    // A listener added now still joins the node's others.
-    countTouches(node, began);
-    EXPECT_EQ(first->director.events().listenerCount(), listeners + 2);
-    first->director.releasePool().drain();  // the node goes while the second director is current
-    EXPECT_EQ(first->director.events().listenerCount(), listeners);
-    EXPECT_EQ(first->director.scheduler().size(), nodes);
-    auto third = std::make_unique<testing_support::NullEngine>();
-    first.reset();  // not the newest one
-    EXPECT_EQ(Director::current(), &third->director);
-    third.reset();
-    EXPECT_EQ(Director::current(), &second.director);
+    testing_support::NullEngine first;
+    EXPECT_EQ(Director::current(), &first.director);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(testing_support::NullEngine second, "a second director was made while one is alive");
   }
   EXPECT_EQ(Director::current(), nullptr);
+  testing_support::NullEngine next;
+  EXPECT_EQ(Director::current(), &next.director);
+}
+
+TEST(Services, ACanvasThatOutlivesItsDirectorLetsGoOfIt) {
+  RenderTexture* canvas = nullptr;
+  {
+    testing_support::NullEngine engine;
+    canvas = RenderTexture::create(16, 16);
+    ASSERT_NE(canvas, nullptr);
+    canvas->retain();
+    canvas->begin();  // left open: its going must not pop a dead renderer's target
+  }
+  EXPECT_EQ(canvas->texture(), nullptr) << "its texture went with the backend that made it";
+  canvas->release();
+  services().releasePool.drain();
 }

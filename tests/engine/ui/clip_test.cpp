@@ -27,7 +27,9 @@ class RecordingGpu final : public GpuBackend {
   void destroyTarget(TargetHandle) override {}
   void bindTarget(TargetHandle t, const Viewport&) override { log_.push_back("bind " + std::to_string(t)); }
   void clear(Color4F) override { log_.push_back("clear"); }
-  void drawQuads(const Vertex*, int n, TextureHandle, BlendFunc) override { log_.push_back("draw " + std::to_string(n)); }
+  void drawUploaded(size_t, int n, TextureHandle, BlendFunc, DrawMode) override {
+    log_.push_back("draw " + std::to_string(n));
+  }
   void setScissor(bool on, const Rect& r) override {
     if (!on) {
       log_.push_back("scissor off");
