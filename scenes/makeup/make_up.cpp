@@ -144,7 +144,7 @@ bool makeUp::toolLayerComplete() const {
 // Strips are built in their own numbers' order; strip 1 waits near the
 // screen, the others far to the right.
 bool makeUp::buildStrips() {
-  for (int k = 1; k <= kStripCount; ++k)
+  for (int k = 1; k <= kCategoryCount; ++k)
     for (const Category& category : kCategories) {
       if (category.strip != k) continue;
       ScrollView* built = buildItemStrip(this, k, category.stripRow, k == 1 ? kFirstStripAt : Vec2{kParkedX, kParkedY},

@@ -49,7 +49,10 @@ class makeUp : public Activity {
   // The painting tool in the hand, as activeTool holds it.
   enum Tool : int { kNoTool = 0, kEyeShadowBrush = 2, kLipstick = 3, kBlushBrush = 4 };
 
-  // Strip k, numbered 1 to 8.
+  // Categories, each with its strip (numbered 1 to kCategoryCount).
+  static constexpr int kCategoryCount = 8;
+
+  // Strip k, numbered 1 to kCategoryCount.
   engine::ScrollView* itemStrip(int k) const { return itemStrips[static_cast<size_t>(k - 1)]; }
 
   // What the state report and the tests read.
@@ -65,7 +68,7 @@ class makeUp : public Activity {
   // A category of the tool layer (make_up_layout.h), and all of them in the
   // order a touch on the tool layer tests them.
   struct Category;
-  static const std::array<Category, 8> kCategories;
+  static const std::array<Category, kCategoryCount> kCategories;
 
  private:
   bool build() override;
@@ -105,7 +108,7 @@ class makeUp : public Activity {
   engine::Sprite* lipsPhoto = nullptr;
   engine::Sprite* eyeShadowPhoto = nullptr;
   engine::Sprite* blushPhoto = nullptr;
-  std::array<engine::ScrollView*, 8> itemStrips{};
+  std::array<engine::ScrollView*, kCategoryCount> itemStrips{};
   // Erases the canvas under the painting tools' tips.
   paint::EraseCanvas eraser;
 

@@ -7,7 +7,7 @@
 
 using namespace makeup_layout;
 
-const std::array<makeUp::Category, 8> makeUp::kCategories{{
+const std::array<makeUp::Category, makeUp::kCategoryCount> makeUp::kCategories{{
     {.name = "eye colour",
      .page = 1,
      .icons = {{{.member = &makeUp::eyeColourIcon, .name = "eyeColourIcon", .picture = "eyebox_makeup.png",

@@ -76,7 +76,6 @@ struct PaintedTool {
 
 // The strips: the lower-left corner of a strip sits at `shownAt` while it
 // is on screen.
-inline constexpr int kStripCount = 8;
 inline constexpr float kParkedX = 6650;
 inline constexpr float kParkedY = 315;
 inline constexpr Vec2 kFirstStripAt{550, 512};  // strip 1 before the page slides in
