@@ -1,5 +1,5 @@
 // Where the screens lead, without one screen knowing another: a screen asks
-// to go to a destination, and the game's composition (scenes/game_scenes.cpp)
+// to go to a destination, and the game's composition (scenes/composition/game_scenes.cpp)
 // says which screen each destination builds and which comes first. Main
 // thread only, like every scene switch.
 #pragma once

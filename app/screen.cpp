@@ -29,8 +29,7 @@ void ScreenLayer::registerListeners() {
 }
 
 void ScreenLayer::updateTouchPoint(engine::Touch& touch) {
-  engine::Vec2 gl = Director::current()->convertToGL(touch.locationInView());
-  touchPoint = convertToNodeSpace(gl);
+  touchPoint = convertToNodeSpace(touch.location());
 }
 
 void ScreenLayer::describeState(engine::JsonWriter& out) const {

@@ -1,7 +1,3 @@
-// Tall screens (isIphone5): the scenes squash their whole layer vertically
-// and stretch their backdrop back over the bands that the squash leaves
-// above and below. Elements near the top are also raised by Isiphone5POS.
+// Kept until the spa moves over to scenes/activity/.
 #pragma once
-
-inline constexpr float kTallLayerScaleY = 0.75f;
-inline constexpr float kTallBackgroundScale = 1.35f;
+#include "scenes/activity/tall_screen.h"

@@ -2,18 +2,17 @@
 
 #include <string>
 
-#include "app/fit_scale.h"
-#include "app/navigation.h"
-#include "app/tall_screen.h"
 #include "app/build_table.h"
+#include "app/fit_scale.h"
 #include "app/game_state.h"
-#include "app/item_strip.h"
+#include "app/navigation.h"
 #include "engine/actions/action.h"
 #include "engine/core/log.h"
 #include "engine/particles/particle_node.h"
 #include "engine/scene/director.h"
 #include "engine/ui/scroll_view.h"
-#include "scenes/menus/setting_panel.h"
+#include "scenes/activity/item_strip.h"
+#include "scenes/activity/own_controls.h"
 
 using namespace engine;
 
@@ -22,9 +21,6 @@ namespace {
 // --- the pictures of the build, in the order they are added ---------------
 
 enum class Parent { Scene, Girl };
-
-// The frame behind the item strips; the share capture hides it by this tag.
-constexpr int kSidePanelTag = 5000;
 
 using Row = BuildRow<DressUP>;
 constexpr auto kGirl = on<&DressUP::characterLayer>;
@@ -91,38 +87,48 @@ enum class BurstSpot {
 struct CategoryRow {
   const char* thumbFile;
   Vec2 thumbPosition;
-  const char* buttonFile;  // "%d" is the item number
-  int buttons;
-  float step;  // button j sits at y = j * step in the strip
-  float innerHeight;
-  Size view;
-  Vec2 parking;
+  StripRow strip;
+  Vec2 parking;  // where the strip waits until the category is chosen
   Sprite* DressUP::*look;
   const char* lookFile;
   int32_t* selection;  // null: the choice changes only the picture
   Zoom zoom;
   BurstSpot burst;
-  float burstDrop;
-  Parent burstParent;
-  int burstZ;
+  float burstDrop = 0;
+  Parent burstParent = Parent::Girl;
+  int burstZ = 0;
 };
 
 // Indexed by category - 1. The sixth thumbnail is built off-screen; the seventh is never built.
 const CategoryRow kCategoryRows[DressUP::kCategories] = {
-    {"hair_thumb.png", {68, 725}, "hair_thumb_%d.png", 10, 170, 1800, {110, 570}, {6650, 240},
-     &DressUP::hairSprite, "dressup_hair_%d.png", &hair, Zoom::Face, BurstSpot::AboveCentre, 70, Parent::Girl, 10},
-    {"nacklece_thumb.png", {68, 605}, "nacklece_thumb_%d.png", 10, 150, 1600, {110, 570}, {6650, 290},
-     &DressUP::necklaceSprite, "dressup_nacklece_%d.png", &nackless1, Zoom::Face, BurstSpot::AboveCentre, 30, Parent::Girl, 0},
-    {"dress_thumb.png", {68, 485}, "dress_thumb_%d.png", 8, 140, 1200, {110, 570}, {6650, 290},
-     &DressUP::dressSprite, "dress_%d.png", &dress1, Zoom::WholeGirl, BurstSpot::DressFront, 0, Parent::Scene, 2},
-    {"earring_thumb.png", {68, 365}, "earring_thumb_%d.png", 10, 150, 1600, {110, 570}, {6650, 290},
-     &DressUP::earringSprite, "dressup_earring_%d.png", &earring1, Zoom::Face, BurstSpot::AtPicture, 0, Parent::Girl, 10},
-    {"hand_item_thumb.png", {68, 245}, "hand_item_thumb_%d.png", 5, 140, 800, {110, 570}, {6650, 290},
-     &DressUP::handItemSprite, "hand_item_%d.png", nullptr, Zoom::WholeGirl, BurstSpot::OppositeCorners, 0, Parent::Girl, 0},
-    {"bindi_thumb_dressup.png", {-268, 650}, "bindi_thumb_%d.png", 10, 110, 1200, {90, 480}, {6650, 290},
-     &DressUP::bindiSprite, "bindi_%d.png", &BindiNo, Zoom::Face, BurstSpot::AtPicture, 0, Parent::Girl, 0},
-    {"tiko_thumb_dressup.png", {0, 0}, "tiko_thumb_%d.png", 10, 110, 1200, {90, 480}, {6650, 290},
-     &DressUP::tikaSprite, "tiko_makeup_%d.png", &TikaNo, Zoom::Face, BurstSpot::AtPicture, 0, Parent::Girl, 0},
+    {.thumbFile = "hair_thumb.png", .thumbPosition = {68, 725},
+     .strip = {.buttonPicture = "hair_thumb_%d.png", .step = 170, .innerHeight = 1800}, .parking = {6650, 240},
+     .look = &DressUP::hairSprite, .lookFile = "dressup_hair_%d.png", .selection = &hair, .zoom = Zoom::Face,
+     .burst = BurstSpot::AboveCentre, .burstDrop = 70, .burstZ = 10},
+    {.thumbFile = "nacklece_thumb.png", .thumbPosition = {68, 605},
+     .strip = {.buttonPicture = "nacklece_thumb_%d.png", .step = 150, .innerHeight = 1600}, .parking = {6650, 290},
+     .look = &DressUP::necklaceSprite, .lookFile = "dressup_nacklece_%d.png", .selection = &nackless1,
+     .zoom = Zoom::Face, .burst = BurstSpot::AboveCentre, .burstDrop = 30},
+    {.thumbFile = "dress_thumb.png", .thumbPosition = {68, 485},
+     .strip = {.buttonPicture = "dress_thumb_%d.png", .buttons = 8, .step = 140, .innerHeight = 1200},
+     .parking = {6650, 290}, .look = &DressUP::dressSprite, .lookFile = "dress_%d.png", .selection = &dress1,
+     .zoom = Zoom::WholeGirl, .burst = BurstSpot::DressFront, .burstParent = Parent::Scene, .burstZ = 2},
+    {.thumbFile = "earring_thumb.png", .thumbPosition = {68, 365},
+     .strip = {.buttonPicture = "earring_thumb_%d.png", .step = 150, .innerHeight = 1600}, .parking = {6650, 290},
+     .look = &DressUP::earringSprite, .lookFile = "dressup_earring_%d.png", .selection = &earring1,
+     .zoom = Zoom::Face, .burst = BurstSpot::AtPicture, .burstZ = 10},
+    {.thumbFile = "hand_item_thumb.png", .thumbPosition = {68, 245},
+     .strip = {.buttonPicture = "hand_item_thumb_%d.png", .buttons = 5, .step = 140, .innerHeight = 800},
+     .parking = {6650, 290}, .look = &DressUP::handItemSprite, .lookFile = "hand_item_%d.png", .selection = nullptr,
+     .zoom = Zoom::WholeGirl, .burst = BurstSpot::OppositeCorners},
+    {.thumbFile = "bindi_thumb_dressup.png", .thumbPosition = {-268, 650},
+     .strip = {.buttonPicture = "bindi_thumb_%d.png", .step = 110, .innerHeight = 1200, .view = {90, 480}},
+     .parking = {6650, 290}, .look = &DressUP::bindiSprite, .lookFile = "bindi_%d.png", .selection = &BindiNo,
+     .zoom = Zoom::Face, .burst = BurstSpot::AtPicture},
+    {.thumbFile = "tiko_thumb_dressup.png", .thumbPosition = {0, 0},
+     .strip = {.buttonPicture = "tiko_thumb_%d.png", .step = 110, .innerHeight = 1200, .view = {90, 480}},
+     .parking = {6650, 290}, .look = &DressUP::tikaSprite, .lookFile = "tiko_makeup_%d.png", .selection = &TikaNo,
+     .zoom = Zoom::Face, .burst = BurstSpot::AtPicture},
 };
 constexpr int kBuiltThumbs = 6;
 
@@ -149,62 +155,53 @@ constexpr ZoomTarget kZoomTargets[2][2] = {
     {{{0, 0}, 1.0f}, {{0, -30}, 1.12f}},       // the whole girl
 };
 
-// Tall screens squash the whole layer and stretch the backdrop back over it.
-
 constexpr Vec2 kDressBurstSpot{389.99f, 471.07f};
 constexpr const char* kBurstFile = "ToolCompleteParticle.plist";
 constexpr const char* kBurstName = "toolCompleteBurst";
 
-
-
 }  // namespace
 
-bool DressUP::init() {
-  if (!ScreenLayer::init()) return false;
-  // 3 makes the settings panel's share capture leave the side panel and the
-  // strips out of the shared picture.
-  Currant_Level = 3;
-  settingPanel = SettingPanel::create();
-  if (settingPanel) addChild(settingPanel, 100);
-
-  buildTable(*this, kPictures);
+bool DressUP::build() {
+  if (!buildTable(*this, kPictures)) return false;
 
   const float fx = fitScaleX(), fy = fitScaleY();
   for (const CategoryRow& row : kCategoryRows) categoryThumbFiles.push_back(row.thumbFile);
-  for (int i = 1; i <= kBuiltThumbs; ++i)
+  for (int i = 1; i <= kBuiltThumbs; ++i) {
     categoryThumb[i] = addPicture(this, numberedName("categoryThumb", i), categoryThumbFiles[i - 1],
                                   categoryRow(i).thumbPosition, {fx, fy}, 0);
-
-  buildStrips();
-  if (arrowNext) arrowNext->setOpacity(kArrowNextOpacity);
-  if (itemStrips[kFirstStrip]) itemStrips[kFirstStrip]->setPosition(kStripOnScreen);
-  if (sidePanel) sidePanel->setVisible(true);
-
-  if (isIphone5) {
-    if (background) background->setScaleY(kTallBackgroundScale);
-    setScaleY(kTallLayerScaleY);
-    const ZoomTarget& start = kZoomTargets[static_cast<int>(Zoom::WholeGirl)][1];
-    characterLayer->setPositionY(start.position.y);
-    characterLayer->setScale(start.scale);
+    if (!categoryThumb[i]) return false;
   }
-  registerListeners();
+  if (!buildStrips()) return false;
+  arrowNext->setOpacity(kArrowNextOpacity);
+  itemStrips[kFirstStrip]->setPosition(kStripOnScreen);
+  sidePanel->setVisible(true);
   return true;
+}
+
+// The girl starts zoomed as for the whole girl on a tall screen.
+TallScreenRow DressUP::tallScreen() {
+  const ZoomTarget& start = kZoomTargets[static_cast<int>(Zoom::WholeGirl)][1];
+  return {.backdrop = background,
+          .moved = characterLayer,
+          .movedTo = start.position,
+          .grown = characterLayer,
+          .growth = start.scale};
 }
 
 // Strips are not scaled by the fit scales; they wait far to the right until
 // their category is chosen.
-void DressUP::buildStrips() {
+bool DressUP::buildStrips() {
   for (int i = 1; i <= kCategories; ++i) {
-    const CategoryRow& row = categoryRow(i);
-    const ItemStripRow strip{i, row.buttonFile, row.buttons, row.step, row.view, {5000, row.innerHeight}, 100 * i};
-    itemStrips[i] = buildItemStrip(this, strip, row.parking,
+    itemStrips[i] = buildItemStrip(this, i, categoryRow(i).strip, categoryRow(i).parking,
                                    [this](Button* sender, TouchEventType type) { buttonPressed(sender, type); });
+    if (!itemStrips[i]) return false;
   }
+  return true;
 }
 
 bool DressUP::onTouchBegan(Touch& touch, Event&) {
   updateTouchPoint(touch);
-  if (nextButton && nextButton->boundingBox().contains(touchPoint)) {
+  if (nextButton->boundingBox().contains(touchPoint)) {
     playSound("btn_click.mp3");
     goTo(Destination::Selection);
   }
@@ -219,7 +216,7 @@ void DressUP::onTouchEnded(Touch& touch, Event&) {
   for (int i = 1; i <= kReachableCategories; ++i) {
     Sprite* thumb = categoryThumb[i];
     // A tap during the thumbnail's own pulse is ignored.
-    if (!thumb || !thumb->boundingBox().contains(touchPoint) || thumb->runningActionCount() > 0) continue;
+    if (!thumb->boundingBox().contains(touchPoint) || thumb->runningActionCount() > 0) continue;
     chooseCategory(i);
     break;
   }
@@ -229,7 +226,7 @@ void DressUP::chooseCategory(int category) {
   playSound("Tap_Button.mp3");
   categoryThumb[category]->runAction(
       sequence(scaleTo(kThumbPulseSeconds, kThumbPulseScale), scaleTo(kThumbPulseSeconds, 1.0f)));
-  if (sidePanel) sidePanel->setVisible(true);
+  sidePanel->setVisible(true);
 
   // A zoom or slide still running from a category chosen a moment ago gives
   // way, so two quick choices never leave two strips on screen.
@@ -237,12 +234,10 @@ void DressUP::chooseCategory(int category) {
   characterLayer->stopAllActions();
   characterLayer->runAction(spawn(moveTo(kZoomSeconds, target.position), scaleTo(kZoomSeconds, target.scale)));
   for (int i = 1; i <= kCategories; ++i) {
-    if (!itemStrips[i]) continue;
     itemStrips[i]->stopAllActions();
     itemStrips[i]->runAction(moveTo(kStripSlideSeconds, kStripOut));
   }
-  if (ScrollView* chosen = itemStrips[category])
-    chosen->runAction(sequence(delay(kStripInDelay), moveTo(kStripSlideSeconds, kStripOnScreen)));
+  itemStrips[category]->runAction(sequence(delay(kStripInDelay), moveTo(kStripSlideSeconds, kStripOnScreen)));
 }
 
 void DressUP::buttonPressed(Button* sender, TouchEventType type) {
@@ -254,7 +249,6 @@ void DressUP::buttonPressed(Button* sender, TouchEventType type) {
   if (category < 1 || category > kCategories || item < 1) return;
   const CategoryRow& row = categoryRow(category);
   Sprite* look = this->*row.look;
-  if (!look) return;
 
   look->setPicture(numberedPicture(row.lookFile, item));
   if (row.selection) *row.selection = item;
@@ -285,19 +279,10 @@ void DressUP::addBurst(Node* parent, Vec2 position, int z) {
   parent->addChild(burst, z);
 }
 
-void DressUP::onKeyReleased(KeyCode code, Event&) {
-  if (code != KeyCode::Back) return;
-  stopAllSounds();
-  playSound("btn_click.mp3");
-  goTo(Destination::Selection);
-}
-
 void DressUP::describeState(JsonWriter& out) const {
   ScreenLayer::describeState(out);
   out.key("categoryThumbFiles").beginArray();
   for (const std::string& file : categoryThumbFiles) out.value(file);
   out.endArray();
-  out.key("settingPanel").beginObject();
-  if (settingPanel) settingPanel->describeState(out);
-  out.endObject();
+  describeSettingPanel(out);
 }

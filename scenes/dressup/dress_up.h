@@ -11,15 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "app/screen.h"
 #include "engine/ui/button.h"
+#include "scenes/activity/activity.h"
 
 namespace engine {
 class ScrollView;
 }
-class SettingPanel;
 
-class DressUP : public ScreenLayer {
+class DressUP : public Activity {
  public:
   // Categories, numbered as the thumbnails, strips and button tags are.
   static constexpr int kCategories = 7;
@@ -27,13 +26,12 @@ class DressUP : public ScreenLayer {
   // The category thumbnails a tap can reach (bindi's lies off-screen, tika has none).
   static constexpr int kReachableCategories = 5;
 
+  DressUP() : Activity(3) {}
   static DressUP* create() { return createScreen<DressUP>(); }
   static engine::Scene* createScene() { return wrapScreen<DressUP>(); }
-  bool init() override;
   bool onTouchBegan(engine::Touch& touch, engine::Event& event) override;
   void onTouchMoved(engine::Touch& touch, engine::Event& event) override;
   void onTouchEnded(engine::Touch& touch, engine::Event& event) override;
-  void onKeyReleased(engine::KeyCode code, engine::Event& event) override;
   const char* typeName() const override { return "DressUP"; }
   void describeState(engine::JsonWriter& out) const override;
 
@@ -62,7 +60,6 @@ class DressUP : public ScreenLayer {
   engine::Sprite* nextButton = nullptr;
   engine::Sprite* arrowNext = nullptr;
   engine::Sprite* arrowPrev = nullptr;
-  SettingPanel* settingPanel = nullptr;
 
   std::vector<std::string> categoryThumbFiles;
   // Indexed 1..7 like the categories; element 0 is unused and element 7 is never built.
@@ -70,7 +67,9 @@ class DressUP : public ScreenLayer {
   std::array<engine::ScrollView*, kCategories + 1> itemStrips{};
 
  private:
-  void buildStrips();
+  bool build() override;
+  TallScreenRow tallScreen() override;
+  bool buildStrips();
   void chooseCategory(int category);
   void addBurst(engine::Node* parent, engine::Vec2 position, int z);
 };

@@ -1,53 +1,38 @@
 // The make-up scene's build, its touch dispatch and its state report.
 #include "scenes/makeup/make_up.h"
 
-#include <string>
-
-#include "app/fit_scale.h"
-#include "app/navigation.h"
-#include "app/tall_screen.h"
 #include "app/build_table.h"
+#include "app/fit_scale.h"
 #include "app/game_state.h"
-#include "app/item_strip.h"
 #include "engine/core/json.h"
-#include "engine/scene/director.h"
+#include "scenes/activity/own_controls.h"
 #include "scenes/makeup/make_up_layout.h"
-#include "scenes/menus/setting_panel.h"
 
 using namespace engine;
 using namespace makeup_layout;
 
-namespace {
-
-}  // namespace
-
-bool makeUp::init() {
-  if (!ScreenLayer::init()) return false;
+bool makeUp::build() {
   setName("makeUp");
-  // 2 names this activity to the settings panel, whose share capture then
-  // leaves the side panel and the strips (tags 5000 to 5008) out of the picture.
-  Currant_Level = 2;
-  settingPanel = SettingPanel::create();
-  if (settingPanel) addChild(settingPanel, 100);
-  buildFace();
-  buildStrips();
+  if (!buildFace() || !buildStrips()) return false;
+  eraser.attach(canvas);
 
   pageNo = 1;
   MoveToNext();
-  itemStrip(1)->setPosition(kStrips[0].shownAt);
+  itemStrip(1)->setPosition(kCategories[0].shownAt);
   sidePanel->setVisible(true);
-
-  if (isIphone5) {
-    setScaleY(kTallLayerScaleY);
-    background->setScale(background->scaleX() * kTallBackgroundScale, background->scaleY() * kTallBackgroundScale);
-    toolLayer->setPosition(0, -90);
-    sidePanel->setScale(sidePanel->scaleX() * 1.1f, sidePanel->scaleY() * 1.1f);
-  }
-  registerListeners();
   return true;
 }
 
-void makeUp::buildFace() {
+TallScreenRow makeUp::tallScreen() {
+  return {.backdrop = background,
+          .stretch = BackdropStretch::BothBy,
+          .moved = toolLayer,
+          .movedTo = {0, -90},
+          .grown = sidePanel,
+          .growth = 1.1f};
+}
+
+bool makeUp::buildFace() {
   using Row = BuildRow<makeUp>;
   const Vec2 held{0.5f, 0.2f};  // tools hang from this point of their picture, above the finger
   // In the order added to the scene layer; pictures are scaled by (SX, SY)
@@ -111,10 +96,13 @@ void makeUp::buildFace() {
        .place = {.at = {713.97f, 950}, .fit = true, .raise = true},
        .keep = keep<&makeUp::nextButton>},
   };
-  buildTable(*this, rows, {.tag = 0, .tagPicturesOnly = true});
+  return buildTable(*this, rows, {.tag = 0, .tagPicturesOnly = true}) && toolLayerComplete();
 }
 
+// Run by the build table while the tool layer is the newest node, so its
+// arrows and icons are added before the nodes that follow it.
 void makeUp::buildToolLayer() {
+  if (!toolLayer) return;
   const float SX = fitScaleX(), SY = fitScaleY();
   struct ArrowRow {
     SpriteMember member;
@@ -130,33 +118,47 @@ void makeUp::buildToolLayer() {
   const Vec2 arrowScale{static_cast<float>(0.7 * SX), static_cast<float>(0.7 * SY)};
   for (const ArrowRow& row : arrows) {
     Sprite* arrow = addPicture(toolLayer, row.name, row.picture, row.position, arrowScale, 0);
-    arrow->setOpacity(row.opacity);
+    if (arrow) arrow->setOpacity(row.opacity);
     this->*row.member = arrow;
   }
 
   iconHomes.clear();
-  for (const IconRow& row : kIcons) {
-    Vec2 home{row.home.x * SX, row.home.y * SY};
-    iconHomes.push_back(home);
-    Vec2 first = row.firstPlacedAt ? Vec2{row.firstPlacedAt->x * SX, row.firstPlacedAt->y * SY} : home;
-    this->*row.member = addPicture(toolLayer, row.name, row.picture, first, {SX, SY}, row.z);
-  }
+  for (const Category& category : kCategories)
+    for (const IconRow& row : category.icons) {
+      if (!row.member) continue;
+      Vec2 home{row.home.x * SX, row.home.y * SY};
+      iconHomes.push_back(home);
+      Vec2 first = row.firstPlacedAt ? Vec2{row.firstPlacedAt->x * SX, row.firstPlacedAt->y * SY} : home;
+      this->*row.member = addPicture(toolLayer, row.name, row.picture, first, {SX, SY}, row.z);
+    }
 }
 
-void makeUp::buildStrips() {
-  for (const StripRow& row : kStrips) {
-    const ItemStripRow strip{row.k, row.buttonPicture, kButtonsPerStrip, row.step, row.view, row.inner, row.tagBase};
-    ScrollView* built = buildItemStrip(this, strip, row.k == 1 ? kFirstStripAt : Vec2{kParkedX, kParkedY},
-                                       [this](Button* sender, TouchEventType type) { buttonPressed(sender, type); });
-    built->setScale(row.scale);
-    itemStrips[static_cast<size_t>(row.k - 1)] = built;
-  }
+bool makeUp::toolLayerComplete() const {
+  if (!arrowNext || !arrowPrev) return false;
+  for (const Category& category : kCategories)
+    for (const IconRow& row : category.icons)
+      if (row.member && !(this->*row.member)) return false;
+  return true;
+}
+
+// Strips are built in their own numbers' order; strip 1 waits near the
+// screen, the others far to the right.
+bool makeUp::buildStrips() {
+  for (int k = 1; k <= kCategoryCount; ++k)
+    for (const Category& category : kCategories) {
+      if (category.strip != k) continue;
+      ScrollView* built = buildItemStrip(this, k, category.stripRow, k == 1 ? kFirstStripAt : Vec2{kParkedX, kParkedY},
+                                         [this](Button* sender, TouchEventType type) { buttonPressed(sender, type); });
+      if (!built) return false;
+      itemStrips[static_cast<size_t>(k - 1)] = built;
+    }
+  return true;
 }
 
 // --- touches
 
 void makeUp::convertTouch(Touch& touch, bool alsoToolLayer) {
-  Vec2 gl = Director::current()->convertToGL(touch.locationInView());
+  const Vec2 gl = touch.location();
   if (alsoToolLayer) toolTouchPoint = toolLayer->convertToNodeSpace(gl);
   touchPoint = convertToNodeSpace(gl);
 }
@@ -164,9 +166,10 @@ void makeUp::convertTouch(Touch& touch, bool alsoToolLayer) {
 bool makeUp::onTouchBegan(Touch& touch, Event&) {
   convertTouch(touch, true);
   for (const Category& category : kCategories) {
-    Sprite* icon = this->*category.icon;
-    bool hit = icon->boundingBox().contains(toolTouchPoint) ||
-               (category.alsoIcon && (this->*category.alsoIcon)->boundingBox().contains(toolTouchPoint));
+    Sprite* icon = this->*category.icons[0].member;
+    bool hit = false;
+    for (const IconRow& row : category.icons)
+      if (row.member && (this->*row.member)->boundingBox().contains(toolTouchPoint)) hit = true;
     // An icon still pulsing or sliding is skipped, so the touch falls through.
     if (hit && icon->runningActionCount() == 0) {
       openCategory(category);
@@ -184,7 +187,7 @@ void makeUp::onTouchMoved(Touch& touch, Event&) {
 void makeUp::onTouchEnded(Touch& touch, Event&) {
   convertTouch(touch, true);
   if (nextButton->boundingBox().contains(touchPoint)) handOver();  // and go on: a held tool is put back
-  if (activeTool == kEyeShadowBrush || activeTool == kLipstick || activeTool == kBlushBrush) {
+  if (activeTool != kNoTool) {
     putToolBack();
     return;
   }
@@ -197,13 +200,6 @@ void makeUp::onTouchEnded(Touch& touch, Event&) {
     showPrevPage();
 }
 
-void makeUp::onKeyReleased(KeyCode code, Event&) {
-  if (code != KeyCode::Back) return;
-  stopAllSounds();
-  playSound("btn_click.mp3");
-  goTo(Destination::Selection);
-}
-
 void makeUp::describeState(JsonWriter& out) const {
   ScreenLayer::describeState(out);
   out.key("toolTouchPoint").beginArray().value(toolTouchPoint.x).value(toolTouchPoint.y).endArray();
@@ -211,9 +207,5 @@ void makeUp::describeState(JsonWriter& out) const {
   for (Vec2 home : iconHomes) out.beginArray().value(home.x).value(home.y).endArray();
   out.endArray();
   out.field("pageNo", pageNo).field("activeTool", activeTool);
-  if (settingPanel) {
-    out.key("settingPanel").beginObject();
-    settingPanel->describeState(out);
-    out.endObject();
-  }
+  describeSettingPanel(out);
 }

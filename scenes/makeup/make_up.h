@@ -7,9 +7,12 @@
 // strips and the settings panel. Every choice goes straight into the shared
 // look selections, where the dress-up scene finds it.
 //
-// Files: make_up.cpp (build, touch dispatch, state report), make_up_panel.cpp
-// (category pages and strips), make_up_paint.cpp (tools, strokes, snapshot,
-// hand-over), make_up_layout.h (the layout tables).
+// A category is one row of kCategories (make_up_categories.cpp): its icons
+// and page, its strip, what a choice does, and its painting tool if it has
+// one. Files, each calling only those listed after it: make_up.cpp (build,
+// touch dispatch, state report), make_up_panel.cpp (category pages and
+// strips), make_up_paint.cpp (tools, strokes, snapshot), make_up_layout.h
+// (the row types).
 //
 // Members are non-owning pointers into the scene graph. Main thread only.
 #pragma once
@@ -17,22 +20,20 @@
 #include <array>
 #include <vector>
 
-#include "app/screen.h"
 #include "engine/scene/render_texture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_view.h"
+#include "scenes/activity/activity.h"
+#include "scenes/paint/erase_canvas.h"
 
-class SettingPanel;
-
-class makeUp : public ScreenLayer {
+class makeUp : public Activity {
  public:
+  makeUp() : Activity(2) {}
   static makeUp* create() { return createScreen<makeUp>(); }
   static engine::Scene* createScene() { return wrapScreen<makeUp>(); }
-  bool init() override;
   bool onTouchBegan(engine::Touch& touch, engine::Event& event) override;
   void onTouchMoved(engine::Touch& touch, engine::Event& event) override;
   void onTouchEnded(engine::Touch& touch, engine::Event& event) override;
-  void onKeyReleased(engine::KeyCode code, engine::Event& event) override;
   const char* typeName() const override { return "makeUp"; }
   void describeState(engine::JsonWriter& out) const override;
 
@@ -48,25 +49,40 @@ class makeUp : public ScreenLayer {
   // The painting tool in the hand, as activeTool holds it.
   enum Tool : int { kNoTool = 0, kEyeShadowBrush = 2, kLipstick = 3, kBlushBrush = 4 };
 
-  // A category of the tool layer (make_up_layout.h).
-  struct Category;
+  // Categories, each with its strip (numbered 1 to kCategoryCount).
+  static constexpr int kCategoryCount = 8;
 
-  // Strip k, numbered 1 to 8.
+  // Strip k, numbered 1 to kCategoryCount.
   engine::ScrollView* itemStrip(int k) const { return itemStrips[static_cast<size_t>(k - 1)]; }
 
-  // Members in the order the activity declares them.
+  // What the state report and the tests read.
+  engine::Sprite* nextButton = nullptr;
+  engine::Sprite* arrowNext = nullptr;
+  engine::Sprite* lipstickIcon = nullptr;
+  engine::Sprite* lipstickTool = nullptr;
+  engine::Sprite* lipsSprite = nullptr;
+  engine::RenderTexture* canvas = nullptr;
+  int pageNo = 0;
+  int activeTool = 0;
+
+  // A category of the tool layer (make_up_layout.h), and all of them in the
+  // order a touch on the tool layer tests them.
+  struct Category;
+  static const std::array<Category, kCategoryCount> kCategories;
+
+ private:
+  bool build() override;
+  TallScreenRow tallScreen() override;
+
+  // The scene's nodes and the icons' home points.
   engine::Vec2 toolTouchPoint;
   engine::Sprite* background = nullptr;
   std::vector<engine::Vec2> iconHomes;
-  SettingPanel* settingPanel = nullptr;
   engine::Sprite* sidePanel = nullptr;
-  engine::Sprite* nextButton = nullptr;
-  engine::RenderTexture* canvas = nullptr;
   engine::Sprite* lipsSecondLayer = nullptr;
   engine::Sprite* brushTip = nullptr;
   engine::Sprite* character = nullptr;
   engine::Sprite* eyeShadowSprite = nullptr;
-  engine::Sprite* lipsSprite = nullptr;
   engine::Sprite* blushSprite = nullptr;
   engine::Sprite* eyelashSprite = nullptr;
   engine::Sprite* eyeballSprite = nullptr;
@@ -83,27 +99,24 @@ class makeUp : public ScreenLayer {
   engine::Sprite* eyeShadowBrushIcon = nullptr;
   engine::Sprite* blushIcon = nullptr;
   engine::Sprite* blushBrushIcon = nullptr;
-  engine::Sprite* lipstickIcon = nullptr;
   engine::Sprite* necklaceIcon = nullptr;
   engine::Sprite* earringIcon = nullptr;
-  engine::Sprite* arrowNext = nullptr;
   engine::Sprite* arrowPrev = nullptr;
   engine::Sprite* toolPanel = nullptr;
-  engine::Sprite* lipstickTool = nullptr;
   engine::Sprite* eyeShadowBrush = nullptr;
   engine::Sprite* characterPhoto = nullptr;
   engine::Sprite* lipsPhoto = nullptr;
   engine::Sprite* eyeShadowPhoto = nullptr;
   engine::Sprite* blushPhoto = nullptr;
-  std::array<engine::ScrollView*, 8> itemStrips{};
-  int pageNo = 0;
-  int activeTool = 0;
+  std::array<engine::ScrollView*, kCategoryCount> itemStrips{};
+  // Erases the canvas under the painting tools' tips.
+  paint::EraseCanvas eraser;
 
- private:
   // make_up.cpp
-  void buildFace();
+  bool buildFace();
   void buildToolLayer();
-  void buildStrips();
+  bool toolLayerComplete() const;
+  bool buildStrips();
   void convertTouch(engine::Touch& touch, bool alsoToolLayer);
   // make_up_panel.cpp
   void openCategory(const Category& category);
@@ -112,9 +125,10 @@ class makeUp : public ScreenLayer {
   void showPrevPage();
   void slideIconsOut(int page, bool toTheLeft);
   void slideHome(engine::Sprite* icon, size_t homeIndex);
+  void parkIconsAndSlideHome(bool offTheRight);
   void addBurst(engine::Vec2 position);
   // make_up_paint.cpp
-  void takeUpTool(int tool);
+  void takeUpTool(const Category& category);
   void paintStroke(engine::Touch& touch);
   void putToolBack();
   void handOver();

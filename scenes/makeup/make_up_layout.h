@@ -1,15 +1,13 @@
-// The make-up scene's layout tables shared by its source files: the category
-// icons of the tool layer, the eight thumbnail strips and the categories that
-// a touch on the tool layer opens. Positions are design points; the icon
-// positions are multiplied by the fit scales where they are used.
+// The make-up scene's row types and layout constants, shared by its source
+// files. Positions are design points; the icon positions are multiplied by
+// the fit scales where they are used.
 #pragma once
 
 #include <array>
-#include <cstdio>
+#include <cstdint>
 #include <optional>
-#include <string>
 
-#include "app/game_state.h"
+#include "scenes/activity/item_strip.h"
 #include "scenes/makeup/make_up.h"
 
 namespace makeup_layout {
@@ -18,35 +16,69 @@ using engine::Size;
 using engine::Vec2;
 using SpriteMember = engine::Sprite* makeUp::*;
 
-
-// --- tool layer: the category icons, in the order they are added. `home` is
-// scaled by (SX, SY); the icons of a page slide there when it is shown.
+// A category icon of the tool layer. `home` is scaled by (SX, SY); the icons
+// of a page slide there when it is shown.
 struct IconRow {
-  SpriteMember member;
-  const char* name;
-  const char* picture;
-  Vec2 home;
-  int page;
-  int z;
-  std::optional<Vec2> firstPlacedAt;  // scaled like `home`
-  float offRightX;                     // where MoveToNext parks it (bare)
-  float offLeftX;                      // where MoveToPrev parks it (bare)
-  float exitRightX;                    // slide-out x on a previous-page turn, times SX (0: stays)
+  SpriteMember member = nullptr;  // null: the category has no second icon
+  const char* name = nullptr;
+  const char* picture = nullptr;
+  Vec2 home{};
+  int z = 0;
+  std::optional<Vec2> firstPlacedAt{};  // scaled like `home`
+  float offRightX = 900;                // where MoveToNext parks it (bare)
+  float offLeftX = -100;                // where MoveToPrev parks it (bare)
+  float exitRightX = 1000;              // slide-out x on a previous-page turn, times SX (0: stays)
 };
 
-inline constexpr std::array<IconRow, 10> kIcons{{
-    {&makeUp::eyeColourIcon, "eyeColourIcon", "eyebox_makeup.png", {248, 127}, 1, 0, {}, 1000, -300, 0},
-    {&makeUp::hairIcon, "hairIcon", "hairbox_makeup.png", {536, 110}, 1, 0, {}, 1000, -300, 0},
-    {&makeUp::eyelashIcon, "eyelashIcon", "eyelesh_thumb.png", {227, 167}, 2, 0, {}, 900, -100, 1000},
-    {&makeUp::eyeShadowIcon, "eyeShadowIcon", "mackup_eyeshdow_thumb.png", {510, 165}, 2, 50, {}, 900, -100, 1000},
-    {&makeUp::eyeShadowBrushIcon, "eyeShadowBrushIcon", "eyeshadow_brush.png", {580, 120}, 2, 100, Vec2{520, 150},
-     900, -100, 1000},
-    {&makeUp::lipstickIcon, "lipstickIcon", "lipstic_thumb.png", {510, 180}, 3, 0, {}, 900, -100, 1000},
-    {&makeUp::blushIcon, "blushIcon", "M_bluser_thumb.png", {242, 162}, 3, 0, {}, 900, -100, 1100},
-    {&makeUp::blushBrushIcon, "blushBrushIcon", "brush5_mask.png", {295, 150}, 3, 0, {}, 900, -100, 1100},
-    {&makeUp::earringIcon, "earringIcon", "Thumb_dressup_erring.png", {249, 160}, 4, 0, {}, 900, -100, 0},
-    {&makeUp::necklaceIcon, "necklaceIcon", "main_nacklece_thumb.png", {537, 150}, 4, 0, {}, 900, -100, 0},
-}};
+// Choosing an item puts it on the face at once, with a burst.
+struct ItemChoice {
+  SpriteMember faceSprite;  // shows the choice
+  const char* picture;      // its numbered picture
+  std::optional<Vec2> burstAt{};  // none: 130 below the top of faceSprite
+};
+
+// Where a tool is put when it is taken up.
+enum class TakenUpAt {
+  Finger,     // the touch point
+  PanelIcon,  // the icon's tool-layer position, used as a scene-layer one; the first move brings it to the finger
+};
+// What a stamp of the tool is drawn with.
+enum class Stamp {
+  BrushTip,  // brushTip itself, at its scale
+  Eraser,    // the erase canvas's own stamp
+};
+
+// A painted colour: choosing it only arms the tool (its tag set to 1); a
+// touch on the category's icon then takes the armed tool up, and painting
+// uncovers the colour chosen.
+struct PaintedTool {
+  int number;           // value of activeTool while it is in the hand
+  SpriteMember held;    // the tool while it is in the hand
+  SpriteMember panelIcon;  // hidden while the tool is in the hand
+  std::array<SpriteMember, 2> pulsed{};  // icons that pulse when it is taken up
+  const char* showsColour = nullptr;      // the held tool and its icon show the colour chosen in this picture
+  SpriteMember disarmsOnOpen = nullptr;   // opening the category disarms this other tool
+  TakenUpAt takenUpAt = TakenUpAt::Finger;
+  bool halvesBrushTip = false;  // brushTip is set to half size when it is taken up (and stays)
+  Stamp stamp = Stamp::Eraser;
+  Vec2 stampOffset{};           // from the finger to the tool's tip
+  SpriteMember overlay;         // painted overlay under the canvas; its tag is the snapshot mark
+  SpriteMember contact;         // the first stamp that meets this takes the snapshot
+  // The snapshot: the other painted overlays drawn into it as far as they
+  // show (overlay, its copy), the sprites that take the new colour, the one
+  // then shown, and the store key of the colour.
+  std::array<std::array<SpriteMember, 2>, 2> alsoInSnapshot{};
+  const char* colourPicture = nullptr;
+  std::array<SpriteMember, 3> takeColour{};
+  SpriteMember shown = nullptr;
+  const char* storeKey = nullptr;
+};
+
+// The strips: the lower-left corner of a strip sits at `shownAt` while it
+// is on screen.
+inline constexpr float kParkedX = 6650;
+inline constexpr float kParkedY = 315;
+inline constexpr Vec2 kFirstStripAt{550, 512};  // strip 1 before the page slides in
 
 // The page arrows stay put; an arrow is active at opacity 255, dimmed at 150.
 inline constexpr uint8_t kArrowActive = 255;
@@ -58,64 +90,21 @@ inline constexpr float kSlideSeconds = 0.2f;
 inline constexpr float kPageTurnSeconds = 0.3f;  // until the new page starts sliding in
 inline constexpr float kPulseSeconds = 0.2f;
 
-// --- the thumbnail strips; the lower-left corner of strip k sits at `shownAt`
-// while it is on screen. Button i sits at (view width / 2, step * i) in the
-// inner container with the tag tagBase + i; strip k has the tag 5000 + k.
-struct StripRow {
-  int k;
-  const char* category;
-  const char* buttonPicture;
-  Size view;
-  Size inner;
-  float step;
-  int tagBase;
-  Vec2 shownAt;
-  float scale;
-};
-
-inline constexpr int kStripCount = 8;
-inline constexpr int kButtonsPerStrip = 10;
-inline constexpr int kSidePanelTag = 5000;
-inline constexpr float kParkedX = 6650;
-inline constexpr float kParkedY = 315;
-inline constexpr Vec2 kFirstStripAt{550, 512};  // strip 1 before the page slides in
-
-inline constexpr std::array<StripRow, kStripCount> kStrips{{
-    {1, "eye colour", "eyeball_thumb_%d.png", {110, 570}, {5000, 1400}, 130, 100, {645, 275}, 1},
-    {2, "hair", "hair_thumb_%d.png", {110, 570}, {5000, 1920}, 180, 200, {645, 275}, 1},
-    {3, "eyelashes", "eyelesh_thumb_%d.png", {110, 570}, {5000, 1500}, 140, 300, {645, 265}, 1},
-    {4, "eye shadow", "eyesadow_thumb_%d.png", {110, 570}, {5000, 1480}, 140, 400, {645, 275}, 1},
-    {5, "blush", "blush_thumb_%d.png", {110, 570}, {5000, 1480}, 140, 500, {655, 275}, 1},
-    {6, "lipstick", "Lipstic_move_%d.png", {110, 700}, {5000, 2750}, 260, 600, {665, 270}, 0.8f},
-    {7, "earrings", "earring_thumb_%d.png", {110, 570}, {5000, 1480}, 140, 700, {655, 265}, 1},
-    {8, "necklace", "nacklece_thumb_%d.png", {110, 570}, {5000, 1400}, 125, 800, {650, 275}, 1},
-}};
-
 }  // namespace makeup_layout
 
-// A category of the tool layer, in the order touch began tests them. A touch
-// in the box of `icon` (or of `alsoIcon`) opens it while `icon` runs no
-// action; painted categories take their tool up instead while it is armed.
+// A category: a touch in the box of one of its icons opens it while the
+// first icon runs no action (a painted category takes its tool up instead
+// while the tool is armed). Its strip is numbered `strip`, and a choice in
+// it stores the item in `selection`.
 struct makeUp::Category {
-  makeup_layout::SpriteMember icon;
-  makeup_layout::SpriteMember alsoIcon;  // a second picture of the same category, or null
+  const char* name;
+  int page;
+  std::array<makeup_layout::IconRow, 2> icons;
   int strip;
-  makeup_layout::SpriteMember tool;      // painted categories: the tool whose tag is the armed mark
-  int toolNo;                            // value of activeTool while that tool is in the hand
-  std::optional<float> parkedY;          // y of the parked strips; none keeps each strip's own y
+  StripRow stripRow;
+  makeup_layout::Vec2 shownAt;
+  std::optional<float> parkedY;  // y of the parked strips; none keeps each strip's own y
+  int32_t* selection;
+  std::optional<makeup_layout::ItemChoice> item{};
+  std::optional<makeup_layout::PaintedTool> tool{};
 };
-
-namespace makeup_layout {
-
-inline const std::array<makeUp::Category, 8> kCategories{{
-    {&makeUp::eyeColourIcon, nullptr, 1, nullptr, makeUp::kNoTool, std::nullopt},
-    {&makeUp::hairIcon, nullptr, 2, nullptr, makeUp::kNoTool, kParkedY},
-    {&makeUp::eyelashIcon, nullptr, 3, nullptr, makeUp::kNoTool, 265.0f},
-    {&makeUp::eyeShadowIcon, &makeUp::eyeShadowBrushIcon, 4, &makeUp::eyeShadowBrush, makeUp::kEyeShadowBrush, kParkedY},
-    {&makeUp::lipstickIcon, nullptr, 6, &makeUp::lipstickTool, makeUp::kLipstick, kParkedY},
-    {&makeUp::blushIcon, &makeUp::blushBrushIcon, 5, &makeUp::blushBrush, makeUp::kBlushBrush, kParkedY},
-    {&makeUp::earringIcon, nullptr, 7, nullptr, makeUp::kNoTool, kParkedY},
-    {&makeUp::necklaceIcon, nullptr, 8, nullptr, makeUp::kNoTool, kParkedY},
-}};
-
-}  // namespace makeup_layout

@@ -15,29 +15,8 @@ using namespace makeup_layout;
 
 namespace {
 
-// A thumbnail range and what choosing in it does. Items go on the face at
-// once with a burst; painted colours only arm their tool.
-struct ChoiceRow {
-  int tagBase;
-  int32_t* selection;
-  SpriteMember faceSprite;  // items: the sprite that shows the choice, else null
-  const char* picture;      // items: its numbered picture
-  Vec2 burstAt;             // items (hair computes its own)
-  SpriteMember armedTool;   // painted colours: the tool armed, else null
-};
-
-const ChoiceRow kChoices[] = {
-    {100, &eyeBallNo, &makeUp::eyeballSprite, "eyeball_main_%d.png", {403.47f, 635.3f}, nullptr},
-    {200, &hair, &makeUp::hairSprite, "main_hair_%d.png", {}, nullptr},
-    {300, &eyeLesh, &makeUp::eyelashSprite, "eyelesh_makeup_%d.png", {399.97f, 645.28f}, nullptr},
-    {400, &eyeShadow, nullptr, nullptr, {}, &makeUp::eyeShadowBrush},
-    {500, &faceshadow, nullptr, nullptr, {}, &makeUp::blushBrush},
-    {600, &lips, nullptr, nullptr, {}, &makeUp::lipstickTool},
-    {700, &earring1, &makeUp::earringSprite, "makeup_earring_%d.png", {405.96f, 492.53f}, nullptr},
-    {800, &nackless1, &makeUp::necklaceSprite, "nacklece_makeup_%d.png", {400.47f, 369.23f}, nullptr},
-};
-
 constexpr int kArmed = 1;
+constexpr int kUnarmed = 0;
 // Every slide of a category icon, out or home, carries this tag, so that a
 // page shown while the last turn's slides still run can stop them first.
 constexpr int kIconSlideTag = 7002;
@@ -47,20 +26,19 @@ ActionPtr iconSlide(Vec2 to) {
   slide->setTag(kIconSlideTag);
   return slide;
 }
-constexpr int kUnarmed = 0;
 
 }  // namespace
 
 void makeUp::openCategory(const Category& category) {
-  (this->*category.icon)->runAction(sequence(scaleTo(kPulseSeconds, 0.8f), scaleTo(kPulseSeconds, 1.0f)));
+  (this->*category.icons[0].member)->runAction(sequence(scaleTo(kPulseSeconds, 0.8f), scaleTo(kPulseSeconds, 1.0f)));
   playSound("Tap_Button.mp3");
-  if (category.tool == &makeUp::eyeShadowBrush) lipstickTool->setTag(kUnarmed);
-  if (category.tool && (this->*category.tool)->tag() == kArmed) {
-    takeUpTool(category.toolNo);
+  if (category.tool && category.tool->disarmsOnOpen) (this->*category.tool->disarmsOnOpen)->setTag(kUnarmed);
+  if (category.tool && (this->*category.tool->held)->tag() == kArmed) {
+    takeUpTool(category);
     return;
   }
   for (ScrollView* strip : itemStrips) strip->setPosition(kParkedX, category.parkedY.value_or(strip->positionY()));
-  itemStrip(category.strip)->setPosition(kStrips[static_cast<size_t>(category.strip - 1)].shownAt);
+  itemStrip(category.strip)->setPosition(category.shownAt);
   sidePanel->setVisible(true);
 }
 
@@ -71,30 +49,28 @@ void makeUp::parkStrips(float y) {
 void makeUp::buttonPressed(Button* sender, TouchEventType eventType) {
   // A press that the strip turned into a scroll, or that ended off the button, reports Cancelled.
   if (eventType != TouchEventType::Ended) return;
-  blushBrush->setTag(kUnarmed);
-  lipstickTool->setTag(kUnarmed);
-  eyeShadowBrush->setTag(kUnarmed);
+  for (const Category& category : kCategories)
+    if (category.tool) (this->*category.tool->held)->setTag(kUnarmed);
   const int n = sender->tag();
   GAME_LOG("thumbnail %d", n);
   playSound("btn_click.mp3");
-  for (const ChoiceRow& row : kChoices) {
-    if (n <= row.tagBase || n >= row.tagBase + 100) continue;
-    const int chosen = n - row.tagBase;
-    *row.selection = chosen;
-    if (row.armedTool) {
-      if (row.armedTool == &makeUp::lipstickTool) {
-        lipstickIcon->setPicture(numberedPicture("Lipstic_move_%d.png", lips));
-        lipstickTool->setPicture(numberedPicture("Lipstic_move_%d.png", lips));
+  const int chosen = n % 100;
+  if (chosen <= 0) return;
+  for (const Category& category : kCategories) {
+    if (itemTag(category.strip, 0) != n - chosen) continue;
+    *category.selection = chosen;
+    if (const std::optional<PaintedTool>& tool = category.tool) {
+      if (tool->showsColour) {
+        (this->*tool->panelIcon)->setPicture(numberedPicture(tool->showsColour, chosen));
+        (this->*tool->held)->setPicture(numberedPicture(tool->showsColour, chosen));
       }
-      (this->*row.armedTool)->setTag(kArmed);
+      (this->*tool->held)->setTag(kArmed);
       return;
     }
-    Sprite* sprite = this->*row.faceSprite;
-    sprite->setPicture(numberedPicture(row.picture, chosen));
-    Vec2 burstAt = row.burstAt;
-    if (sprite == hairSprite)
-      burstAt = {hairSprite->positionX(), hairSprite->positionY() + hairSprite->contentSize().height / 2 - 130};
-    addBurst(burstAt);
+    Sprite* sprite = this->*category.item->faceSprite;
+    sprite->setPicture(numberedPicture(category.item->picture, chosen));
+    addBurst(category.item->burstAt.value_or(
+        Vec2{sprite->positionX(), sprite->positionY() + sprite->contentSize().height / 2 - 130}));
     playSound("dianti2.mp3");
     return;
   }
@@ -138,36 +114,39 @@ void makeUp::showPrevPage() {
 
 void makeUp::slideIconsOut(int page, bool toTheLeft) {
   const float SX = fitScaleX();
-  for (const IconRow& row : kIcons) {
-    if (row.page != page) continue;
-    Sprite* icon = this->*row.member;
-    std::optional<float> x;
-    if (toTheLeft)
-      x = -100 * SX;
-    else if (row.exitRightX != 0)
-      x = row.exitRightX * SX;  // the last page's icons stay until MoveToPrev moves them
-    if (x) icon->runAction(iconSlide({*x, icon->positionY()}));
+  for (const Category& category : kCategories) {
+    if (category.page != page) continue;
+    for (const IconRow& row : category.icons) {
+      if (!row.member) continue;
+      Sprite* icon = this->*row.member;
+      std::optional<float> x;
+      if (toTheLeft)
+        x = -100 * SX;
+      else if (row.exitRightX != 0)
+        x = row.exitRightX * SX;  // the last page's icons stay until MoveToPrev moves them
+      if (x) icon->runAction(iconSlide({*x, icon->positionY()}));
+    }
   }
 }
 
-void makeUp::slideHome(Sprite* icon, size_t homeIndex) {
-  icon->runAction(iconSlide(iconHomes[homeIndex]));
-}
+void makeUp::slideHome(Sprite* icon, size_t homeIndex) { icon->runAction(iconSlide(iconHomes[homeIndex])); }
 
-void makeUp::MoveToNext() {
-  for (const IconRow& row : kIcons) {
-    (this->*row.member)->stopActionsByTag(kIconSlideTag);
-    (this->*row.member)->setPositionX(row.offRightX);
-  }
-  for (size_t i = 0; i < kIcons.size(); ++i)
-    if (kIcons[i].page == pageNo) slideHome(this->*kIcons[i].member, i);
-}
+void makeUp::MoveToNext() { parkIconsAndSlideHome(true); }
+void makeUp::MoveToPrev() { parkIconsAndSlideHome(false); }
 
-void makeUp::MoveToPrev() {
-  for (const IconRow& row : kIcons) {
-    (this->*row.member)->stopActionsByTag(kIconSlideTag);
-    (this->*row.member)->setPositionX(row.offLeftX);
-  }
-  for (size_t i = 0; i < kIcons.size(); ++i)
-    if (kIcons[i].page == pageNo) slideHome(this->*kIcons[i].member, i);
+// Parks every icon off the right or the left edge and slides the icons of pageNo home.
+void makeUp::parkIconsAndSlideHome(bool offTheRight) {
+  for (const Category& category : kCategories)
+    for (const IconRow& row : category.icons) {
+      if (!row.member) continue;
+      (this->*row.member)->stopActionsByTag(kIconSlideTag);
+      (this->*row.member)->setPositionX(offTheRight ? row.offRightX : row.offLeftX);
+    }
+  size_t home = 0;
+  for (const Category& category : kCategories)
+    for (const IconRow& row : category.icons) {
+      if (!row.member) continue;
+      if (category.page == pageNo) slideHome(this->*row.member, home);
+      ++home;
+    }
 }

@@ -3,9 +3,9 @@
 #include "app/build_table.h"
 #include "app/game_state.h"
 #include "app/navigation.h"
-#include "app/tall_screen.h"
 #include "engine/actions/action.h"
 #include "engine/core/log.h"
+#include "scenes/activity/tall_screen.h"
 
 using namespace engine;
 
@@ -109,10 +109,7 @@ bool LevelScreen::init() {
     for (BounceStep s : kBounce) steps.push_back(moveTo(s.seconds, {0, s.y}));
     contentLayer->runAction(sequence(std::move(steps)));
   }
-  if (isIphone5) {
-    background->setScaleY(kTallBackgroundScale);
-    setScaleY(kTallLayerScaleY);
-  }
+  squashForTallScreen(*this, {.backdrop = background});
   registerListeners();
   return true;
 }

@@ -3,11 +3,11 @@
 #include "app/build_table.h"
 #include "app/game_state.h"
 #include "app/navigation.h"
-#include "app/tall_screen.h"
 #include "engine/actions/action.h"
 #include "engine/core/log.h"
 #include "host/host_application.h"
 #include "host/platform_helper.h"
+#include "scenes/activity/tall_screen.h"
 
 using namespace engine;
 
@@ -73,10 +73,7 @@ bool MainScreen::init() {
   }
   girl->runAction(repeatForever(sequence(scaleTo(kBreath, 1, kBreathScaleY), scaleTo(kBreath, 1, 1))));
 
-  if (isIphone5) {
-    background->setScaleY(kTallBackgroundScale);
-    setScaleY(kTallLayerScaleY);
-  }
+  squashForTallScreen(*this, {.backdrop = background});
   registerListeners();
   return true;
 }

@@ -11,6 +11,7 @@
 #include "engine/scene/director.h"
 #include "engine/ui/menu.h"
 #include "host/platform_helper.h"
+#include "scenes/activity/own_controls.h"
 
 using namespace engine;
 
@@ -45,15 +46,15 @@ constexpr int kFoldActionTag = 1, kPulseActionTag = 2;
 constexpr float kEffectsOn = 1.0f, kMusicOn = 0.3f, kOff = 0.0f;
 constexpr const char* kSharedPicture = "Image_Save.png";
 
-// Activities whose own controls (side panel and item strips, tagged from
-// 5000) are left out of the shared picture. The make-up scene stores 2 and
-// the dress-up scene 3 into Currant_Level when built; the spa stores 1 and
-// has nothing hidden.
+// Activities whose own controls (own_controls.h) are left out of the shared
+// picture: the side panel and strips up to `lastStrip`. The make-up scene
+// stores 2 and the dress-up scene 3 into Currant_Level when built; the spa
+// stores 1 and has nothing hidden.
 struct HiddenControls {
   int level;
-  int firstTag, lastTag;
+  int lastStrip;
 };
-constexpr HiddenControls kHiddenWhileSharing[] = {{2, 5000, 5010}, {3, 5000, 5007}};
+constexpr HiddenControls kHiddenWhileSharing[] = {{.level = 2, .lastStrip = 10}, {.level = 3, .lastStrip = 7}};
 
 void setPicture(MenuItemImage* item, const char* picture) {
   item->setNormalPicture(picture);
@@ -68,7 +69,7 @@ std::vector<Node*> hideControls(Node* activity) {
   if (!activity) return hidden;
   for (const HiddenControls& h : kHiddenWhileSharing) {
     if (h.level != Currant_Level) continue;
-    for (int tag = h.firstTag; tag <= h.lastTag; ++tag) {
+    for (int tag = kSidePanelTag; tag <= stripTag(h.lastStrip); ++tag) {
       Node* control = activity->childByTag(tag);
       if (!control || !control->visible()) continue;
       control->setVisible(false);

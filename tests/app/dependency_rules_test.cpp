@@ -1,14 +1,17 @@
 // The direction of every dependency in the source tree: the engine knows
-// nothing of the game, the app shell nothing of the scenes, no activity
-// knows another (they meet through app/navigation.h), and the headless host
-// nothing of the desktop one. Source files are named
-// for what they hold, never with a bare number.
+// nothing of the game, the app shell nothing of the scenes, no scene folder
+// knows another except the shared ones (an activity meets the others
+// through app/navigation.h), and the headless platform nothing of the
+// desktop one. Source files are named for what they hold, never with a bare
+// number.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,23 +20,41 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Rule {
-  const char* folder;              // files under this folder...
-  std::vector<const char*> never;  // ...include nothing under these
+  std::string folder;              // files under this folder...
+  std::vector<std::string> never;  // ...include nothing under these
 };
 
-const std::vector<const char*> kActivities = {"scenes/spa/", "scenes/makeup/", "scenes/dressup/"};
+// Scene folders every screen may use: the activity kit, the painting
+// module and the menus (the settings panel). The composition knows every
+// screen. Every other folder under scenes/ is an activity.
+const std::set<std::string> kShared = {"scenes/activity/", "scenes/paint/", "scenes/menus/"};
+const std::string kComposition = "scenes/composition/";
 
-std::vector<Rule> rules() {
+// Old paths that forward to the new ones, kept until the spa moves over.
+const std::set<std::string> kForwarding = {"app/stroke_stamps.h", "app/tall_screen.h"};
+
+// The folders under scenes/ of a tree, as "scenes/<name>/".
+std::vector<std::string> sceneFolders(const fs::path& root) {
+  std::vector<std::string> found;
+  if (fs::exists(root / "scenes"))
+    for (const auto& entry : fs::directory_iterator(root / "scenes"))
+      if (entry.is_directory()) found.push_back("scenes/" + entry.path().filename().string() + "/");
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+std::vector<Rule> rules(const std::vector<std::string>& scenes) {
   std::vector<Rule> all = {
       {"engine/", {"app/", "scenes/", "host/", "platform/"}},
       {"app/", {"scenes/"}},
-      // What both hosts share lives in host/.
+      // The window and the browser reuse the headless platform's driver, not the other way round.
       {"platform/headless/", {"platform/desktop/"}},
   };
-  for (const char* activity : kActivities) {
-    Rule r{activity, {}};
-    for (const char* other : kActivities)
-      if (std::string(other) != activity) r.never.push_back(other);
+  for (const std::string& folder : scenes) {
+    if (folder == kComposition) continue;
+    Rule r{folder, {}};
+    for (const std::string& other : scenes)
+      if (other != folder && !kShared.count(other)) r.never.push_back(other);
     all.push_back(r);
   }
   return all;
@@ -41,12 +62,15 @@ std::vector<Rule> rules() {
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
-// The rule that `file` (a path from the repository root) breaks by including `header`, if any.
-std::optional<std::string> breach(const std::string& file, const std::string& header) {
-  for (const Rule& rule : rules()) {
-    if (!startsWith(file, rule.folder)) continue;
-    for (const char* forbidden : rule.never)
-      if (startsWith(header, forbidden)) return std::string(rule.folder) + " includes " + forbidden;
+// The rule that `file` (a path from the repository root) breaks by including
+// `header`, if any, with `scenes` the folders under scenes/.
+std::optional<std::string> breach(const std::string& file, const std::string& header,
+                                  const std::vector<std::string>& scenes) {
+  if (kForwarding.count(file)) return std::nullopt;
+  for (const Rule& rule : rules(scenes)) {
+    if (!startsWith(file, rule.folder.c_str())) continue;
+    for (const std::string& forbidden : rule.never)
+      if (startsWith(header, forbidden.c_str())) return rule.folder + " includes " + forbidden;
   }
   return std::nullopt;
 }
@@ -94,12 +118,23 @@ TEST(DependencyRules, TheRulesCatchWhatTheyForbid) {
       {"scenes/spa/spa.cpp", "scenes/menus/setting_panel.h", false},
       {"scenes/spa/spa.cpp", "scenes/spa/spa_canvas.h", false},
       {"scenes/composition/game_scenes.cpp", "scenes/spa/spa.h", false},
+      {"scenes/makeup/make_up.h", "scenes/activity/activity.h", false},
+      {"scenes/makeup/make_up_paint.cpp", "scenes/paint/stroke_stamps.h", false},
+      {"scenes/salon/salon.cpp", "scenes/spa/spa.h", true},   // a new activity is covered without a list
+      {"scenes/spa/spa.cpp", "scenes/salon/salon.h", true},
+      {"scenes/activity/activity.cpp", "scenes/makeup/make_up.h", true},
+      {"scenes/paint/erase_canvas.cpp", "scenes/spa/spa.h", true},
+      {"scenes/menus/setting_panel.cpp", "scenes/dressup/dress_up.h", true},
+      {"scenes/menus/setting_panel.cpp", "scenes/activity/own_controls.h", false},
       {"platform/headless/driver.cpp", "platform/desktop/desktop_host.h", true},
       {"platform/headless/driver.cpp", "host/desktop_host.h", false},
   };
+  const std::vector<std::string> scenes = {"scenes/activity/", "scenes/composition/", "scenes/dressup/",
+                                            "scenes/makeup/",   "scenes/menus/",       "scenes/paint/",
+                                            "scenes/salon/",    "scenes/spa/"};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " -> " + c.header);
-    EXPECT_EQ(breach(c.file, c.header).has_value(), c.breaks);
+    EXPECT_EQ(breach(c.file, c.header, scenes).has_value(), c.breaks);
   }
   EXPECT_TRUE(bareNumberName("scenes/spa/spa_tools2.cpp"));
   EXPECT_TRUE(bareNumberName("engine/render/2.h"));
@@ -108,6 +143,9 @@ TEST(DependencyRules, TheRulesCatchWhatTheyForbid) {
 
 TEST(DependencyRules, TheSourceTreeKeepsThem) {
   const fs::path root = SALON_SOURCE_DIR;
+  const std::vector<std::string> scenes = sceneFolders(root);
+  for (const char* activity : {"scenes/spa/", "scenes/makeup/", "scenes/dressup/"})
+    EXPECT_NE(std::find(scenes.begin(), scenes.end(), activity), scenes.end()) << activity << " was found";
   int files = 0;
   for (const char* top : {"engine", "app", "scenes", "host", "platform", "tests", "bench"}) {
     if (!fs::exists(root / top)) continue;
@@ -117,7 +155,7 @@ TEST(DependencyRules, TheSourceTreeKeepsThem) {
       std::string file = fs::relative(entry.path(), root).generic_string();
       EXPECT_FALSE(bareNumberName(entry.path())) << file << " is named with a bare number";
       for (const std::string& header : quotedIncludes(entry.path()))
-        if (auto why = breach(file, header)) ADD_FAILURE() << file << " includes \"" << header << "\": " << *why;
+        if (auto why = breach(file, header, scenes)) ADD_FAILURE() << file << " includes \"" << header << "\": " << *why;
     }
   }
   EXPECT_GT(files, 50) << "the tree was read";

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "app/game_state.h"
-#include "app/stroke_stamps.h"
 #include "engine/core/file_system.h"
 #include "engine/scene/layer.h"
 #include "engine/ui/scroll_view.h"
 #include "scenes/makeup/make_up.h"
+#include "scenes/paint/stroke_stamps.h"
 #include "scenes/spa/spa.h"
 #include "tests/support/engine_fixture.h"
 

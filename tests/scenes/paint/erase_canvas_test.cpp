@@ -1,0 +1,126 @@
+// The painting module on a real GL canvas: stamps erase where they land and
+// nowhere else, stamps that cannot reach the canvas draw nothing, and the
+// mask drawn clipped to the unsettled stamps gives exactly the bytes of the
+// whole mask drawn after every stamp.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/file_system.h"
+#include "engine/render/gpu.h"
+#include "engine/render/image.h"
+#include "engine/scene/render_texture.h"
+#include "engine/scene/sprite.h"
+#include "scenes/paint/erase_canvas.h"
+#include "tests/support/engine_fixture.h"
+
+using namespace engine;
+
+namespace {
+
+// A window-sized canvas holding a face copy, with a foam mask over the face,
+// as the spa paints it. Design points, bottom-left origin.
+struct Painting {
+  testing_support::GlEngine gl{768, 1024};
+  RenderTexture* canvas = nullptr;
+  Sprite* face = nullptr;
+  Sprite* foam = nullptr;
+  paint::EraseCanvas eraser;
+
+  explicit Painting(bool clipping) {
+    files().setAssetRoot(std::string(SALON_SOURCE_DIR) + "/assets");
+    if (!gl.context) return;
+    canvas = RenderTexture::create(768, 1024);
+    face = Sprite::create("spa_character.png");
+    foam = Sprite::create("sop_mask.png");
+    if (!canvas || !face || !foam) return;
+    for (RefCounted* kept : {static_cast<RefCounted*>(canvas), static_cast<RefCounted*>(face),
+                             static_cast<RefCounted*>(foam)})
+      kept->retain();
+    face->setPosition(370, 480);
+    foam->setPosition(380, 610);
+    foam->setBlendFunc(blend::kMask);
+    eraser.attach(canvas);
+    eraser.setClipping(clipping);
+    canvas->begin();
+    canvas->drawNode(face);
+    canvas->end();
+    gl.director->flush();
+    eraser.copiedUnder(face, foam);
+  }
+  ~Painting() {
+    for (RefCounted* kept : {static_cast<RefCounted*>(canvas), static_cast<RefCounted*>(face),
+                             static_cast<RefCounted*>(foam)})
+      if (kept) kept->release();
+  }
+  bool ready() const { return canvas && face && foam; }
+
+  // One stroke: a stamp and the settling mask at every point.
+  void stroke(const std::vector<Vec2>& points) {
+    canvas->begin();
+    for (Vec2 p : points) {
+      eraser.stamp(p);
+      eraser.drawMaskSettling(foam);
+    }
+    canvas->end();
+    gl.director->flush();
+  }
+  const uint8_t* at(const Image& image, int x, int y) const { return image.at(x, image.height - 1 - y); }
+};
+
+std::vector<Vec2> sweep(Vec2 from, Vec2 to, int stamps) {
+  std::vector<Vec2> points;
+  for (int k = 0; k < stamps; ++k) points.push_back(from + (to - from) * (static_cast<float>(k) / stamps));
+  return points;
+}
+
+Image paintSession(bool clipping, paint::EraseCanvas::Stats* stats) {
+  Painting p(clipping);
+  if (!p.ready()) return {};
+  p.stroke(sweep({300, 520}, {460, 700}, 300));
+  p.stroke(sweep({460, 700}, {300, 700}, 40));
+  p.stroke({{420, 640}, {420, 640}, {421, 641}});
+  if (stats) *stats = p.eraser.stats();
+  return p.canvas->readPixels();
+}
+
+}  // namespace
+
+TEST(EraseCanvas, ClippedMaskDrawingGivesExactlyThePixelsOfTheWholeMask) {
+  paint::EraseCanvas::Stats whole, clipped;
+  Image reference = paintSession(false, &whole);
+  if (reference.empty()) GTEST_SKIP() << "no EGL context";
+  Image cheap = paintSession(true, &clipped);
+  ASSERT_EQ(cheap.pixels.size(), reference.pixels.size());
+  size_t differing = 0;
+  for (size_t i = 0; i < reference.pixels.size(); ++i) differing += reference.pixels[i] != cheap.pixels[i];
+  EXPECT_EQ(differing, 0u);
+  EXPECT_EQ(whole.whole, 343);
+  EXPECT_GT(clipped.clipped, 300) << "the cheap path really clipped";
+  EXPECT_EQ(clipped.whole, 0);
+}
+
+TEST(EraseCanvas, AStampErasesWhereItLandsAndOneBeyondTheCanvasDrawsNothing) {
+  Painting p(true);
+  if (!p.ready()) GTEST_SKIP() << "no EGL context";
+  p.foam->setVisible(false);  // a hidden mask draws nothing: the stamps alone show
+  const int before = p.gl.director->renderer().stats().quads;
+  p.stroke({{384, 700}, {5000, 700}, {-2000, -3000}});
+  EXPECT_EQ(p.gl.director->renderer().stats().quads - before, 1) << "only the stamp on the canvas is drawn";
+  EXPECT_EQ(p.eraser.unsettledBoxes(), 1u);
+
+  // A stamp of the scene's own, drawn where it stands.
+  Sprite* tip = Sprite::create("Brush_100.png");
+  ASSERT_NE(tip, nullptr);
+  tip->setBlendFunc(blend::kErase);
+  tip->setPosition(330, 660);
+  p.canvas->begin();
+  p.eraser.stampWith(tip);
+  p.canvas->end();
+  Image image = p.canvas->readPixels();
+  // The brush is all but opaque at its middle, so the face copy is all but gone there.
+  EXPECT_LT(p.at(image, 384, 700)[3], 8) << "erased under the stamp";
+  EXPECT_LT(p.at(image, 330, 660)[3], 8) << "erased under the scene's own stamp";
+  EXPECT_EQ(p.at(image, 384, 420)[3], 255) << "the face copy elsewhere";
+}
