@@ -25,18 +25,11 @@ class RunnerGone(Exception):
     """The runner died, hung or answered something that is not one JSON line."""
 
 
-# As ./test.sh sets it: intercept_tls_get_addr=0 keeps LeakSanitizer from
-# faulting at exit in processes that ran Mesa's software GL.
-ASAN_DEFAULT = "detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0"
-
-
 def sanitizer_env():
-    """The environment for a sanitizer build: reports are fatal, leaks count,
-    GL errors abort. Values already set by the caller (./test.sh) win."""
+    """The environment for the runner: GL errors abort. A sanitizer build
+    carries its own options (tests/sanitizer_options.cpp): reports are fatal
+    and leaks count; options set by the caller still win, flag by flag."""
     env = dict(os.environ)
-    env.setdefault("ASAN_OPTIONS", ASAN_DEFAULT)
-    env.setdefault("LSAN_OPTIONS", "suppressions=%s/tests/lsan.supp:print_suppressions=0" % REPO)
-    env.setdefault("UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1")
     env["SALON_GL_CHECKS"] = "fatal"
     return env
 
