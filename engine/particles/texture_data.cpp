@@ -1,9 +1,9 @@
 #include "engine/particles/texture_data.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstring>
+
+#include "engine/core/inflate.h"
 
 namespace engine::particles {
 namespace {
@@ -21,41 +21,17 @@ int base64Digit(char c) {
   return -1;
 }
 
-// gzip or zlib stream to bytes; windowBits 15 + 32 detects which header it is.
+// gzip or zlib stream to bytes, through the platform's inflater.
 bool inflateAuto(const std::vector<unsigned char>& in, std::vector<unsigned char>& out, std::string& error) {
-  z_stream z;
-  std::memset(&z, 0, sizeof z);
-  if (inflateInit2(&z, 15 + 32) != Z_OK) {
-    error = "zlib could not start";
-    return false;
+  Inflated inflated = inflateStream(in.data(), in.size(), kMaxInflatedBytes);
+  switch (inflated.result) {
+    case Inflated::Result::kDone: out = std::move(inflated.bytes); return true;
+    case Inflated::Result::kTooLarge: error = "the texture inflates to more than 16 MB"; return false;
+    case Inflated::Result::kTruncated: error = "the compressed texture is truncated"; return false;
+    case Inflated::Result::kCorrupt: error = "the compressed texture is corrupt"; return false;
+    case Inflated::Result::kCannotStart: error = "zlib could not start"; return false;
   }
-  z.next_in = const_cast<Bytef*>(in.data());
-  z.avail_in = static_cast<uInt>(in.size());
-  unsigned char chunk[16384];
-  int rc = Z_OK;
-  while (rc == Z_OK) {
-    z.next_out = chunk;
-    z.avail_out = sizeof chunk;
-    rc = inflate(&z, Z_NO_FLUSH);
-    if (rc != Z_OK && rc != Z_STREAM_END) break;
-    out.insert(out.end(), chunk, chunk + (sizeof chunk - z.avail_out));
-    if (out.size() > kMaxInflatedBytes) {
-      inflateEnd(&z);
-      error = "the texture inflates to more than 16 MB";
-      return false;
-    }
-    // No progress with input left means the stream is cut short.
-    if (rc == Z_OK && z.avail_in == 0 && z.avail_out != 0) {
-      rc = Z_BUF_ERROR;
-      break;
-    }
-  }
-  inflateEnd(&z);
-  if (rc != Z_STREAM_END) {
-    error = rc == Z_BUF_ERROR ? "the compressed texture is truncated" : "the compressed texture is corrupt";
-    return false;
-  }
-  return true;
+  return false;
 }
 
 }  // namespace

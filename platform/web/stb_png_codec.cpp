@@ -1,7 +1,7 @@
 // The PNG codec of the browser build, where libpng cannot be had: the
 // header-only stb codecs (PNG only; the header is read, and its size checked,
 // before any pixel memory is taken). stb's implementation lives here, for
-// the inflate shim (shims/) too.
+// the inflater (stb_inflate.cpp) too.
 #include <cstdio>
 #include <cstring>
 
