@@ -1,15 +1,12 @@
 // The spa's build: every object of the scene in drawing order, the water
-// drops' idle animation and the tall-screen adjustments; the back key and
-// what the driver sees of the spa.
+// drops' idle animation and the tall-screen row; what the driver sees of the
+// spa.
 #include "scenes/spa/spa.h"
 
 #include <type_traits>
 
 #include "app/build_table.h"
 #include "app/fit_scale.h"
-#include "app/navigation.h"
-#include "app/tall_screen.h"
-#include "app/game_state.h"
 #include "engine/actions/action.h"
 #include "engine/core/json.h"
 #include "engine/core/log.h"
@@ -53,14 +50,16 @@ const Vec2 kCoverSpots[31] = {
 
 constexpr uint8_t kDimArrow = 150;
 
-// Tall screens: the layer squashed, the backdrop stretched, the tools lowered.
+// Tall screens: the tools lowered.
 constexpr Vec2 kTallToolLayerAt{0, -120};
 
 }  // namespace
 
 Spa::~Spa() = default;
 
-void Spa::buildObjects() {
+bool Spa::build() {
+  activePage = 1;
+  stepNo = 1;
   // Tool-layer rows sit on this parent.
   constexpr auto kTools = on<&Spa::toolLayer>;
   // The scene in drawing order: siblings of equal z draw in the order they are added.
@@ -155,11 +154,13 @@ void Spa::buildObjects() {
       {.name = "nextButton", .file = "Setting_Next.png", .z = 20,
        .place = {.at = {713.97f, 950}, .fit = true, .raise = true}, .keep = keep<&Spa::nextButton>},
   };
-  buildTable(*this, kRows, {.tag = 0});
+  if (!buildTable(*this, kRows, {.tag = 0})) return false;
   // A tool pulses back to the size it was built at.
-  if (toolLayer)
-    for (Node* tool : toolLayer->children()) panelScale[tool] = {tool->scaleX(), tool->scaleY()};
+  for (Node* tool : toolLayer->children()) panelScale[tool] = {tool->scaleX(), tool->scaleY()};
   eraser.attach(canvas);
+  arrowPrev->setOpacity(kDimArrow);
+  next_item();
+  return true;
 }
 
 void Spa::startWaterDrops() {
@@ -174,34 +175,13 @@ void Spa::startWaterDrops() {
   }
 }
 
-void Spa::adjustForTallScreen() {
-  setScaleY(kTallLayerScaleY);
-  if (background) background->setScaleY(kTallBackgroundScale);
-  if (toolLayer) toolLayer->setPosition(kTallToolLayerAt);
+TallScreenRow Spa::tallScreen() {
+  return {.backdrop = background, .stretch = BackdropStretch::HeightTo, .moved = toolLayer, .movedTo = kTallToolLayerAt};
 }
 
-bool Spa::init() {
-  if (!ScreenLayer::init()) return false;
-  Currant_Level = 1;
-  activePage = 1;
-  stepNo = 1;
-  settingPanel = SettingPanel::create();
-  if (settingPanel) addChild(settingPanel, 100);
-  buildObjects();
-  if (arrowPrev) arrowPrev->setOpacity(kDimArrow);
-  next_item();
-  if (isIphone5) adjustForTallScreen();
+void Spa::start() {
   Reset();
   EyeBlink();
-  registerListeners();
-  return true;
-}
-
-void Spa::onKeyReleased(KeyCode code, Event&) {
-  if (code != KeyCode::Back) return;
-  stopAllSounds();
-  playSound("btn_click.mp3");
-  goTo(Destination::Selection);
 }
 
 void Spa::describeState(JsonWriter& out) const {
@@ -214,7 +194,7 @@ void Spa::describeState(JsonWriter& out) const {
   out.field("pimpleCounter", pimpleCounter).field("slice1Eye", slice1Eye).field("slice2Eye", slice2Eye);
   out.field("activePage", activePage);
   if (settingPanel) settingPanel->describeState(out);
-  const EraseCanvas::Stats& s = eraser.stats();
+  const paint::EraseCanvas::Stats& s = eraser.stats();
   out.key("maskDraws").beginObject().field("whole", static_cast<double>(s.whole));
   out.field("clipped", static_cast<double>(s.clipped)).field("skipped", static_cast<double>(s.skipped)).endObject();
 }

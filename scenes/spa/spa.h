@@ -13,26 +13,23 @@
 #include <functional>
 #include <unordered_map>
 
-#include "app/screen.h"
-#include "scenes/spa/spa_canvas.h"
-
-class SettingPanel;
+#include "scenes/activity/activity.h"
+#include "scenes/paint/erase_canvas.h"
 
 namespace engine {
 class ParticleSystemNode;
 class RenderTexture;
 }  // namespace engine
 
-class Spa : public ScreenLayer {
+class Spa : public Activity {
  public:
+  Spa() : Activity(1) {}
   static Spa* create() { return createScreen<Spa>(); }
   static engine::Scene* createScene() { return wrapScreen<Spa>(); }
   ~Spa() override;
-  bool init() override;
   bool onTouchBegan(engine::Touch& touch, engine::Event& event) override;
   void onTouchMoved(engine::Touch& touch, engine::Event& event) override;
   void onTouchEnded(engine::Touch& touch, engine::Event& event) override;
-  void onKeyReleased(engine::KeyCode code, engine::Event& event) override;
   const char* typeName() const override { return "Spa"; }
   void describeState(engine::JsonWriter& out) const override;
 
@@ -72,8 +69,8 @@ class Spa : public ScreenLayer {
   engine::Sprite* characterPhoto = nullptr;
   engine::Sprite* soapFoam = nullptr;
   engine::RenderTexture* canvas = nullptr;
-  // Draws the erase stamps and mask layers into `canvas` (spa_canvas.h).
-  EraseCanvas eraser;
+  // Draws the erase stamps and mask layers into `canvas`.
+  paint::EraseCanvas eraser;
 
  private:
   friend struct SpaCleansing;
@@ -100,7 +97,6 @@ class Spa : public ScreenLayer {
   bool canvasKeptFromLastPage = false;
 
   // --- scene objects (owned by the scene graph); arrays are used from index 1
-  SettingPanel* settingPanel = nullptr;
   engine::Sprite* background = nullptr;
   engine::Sprite* nextButton = nullptr;
   // The face and what the treatments change on it.
@@ -150,9 +146,10 @@ class Spa : public ScreenLayer {
   std::unordered_map<const engine::Node*, engine::Vec2> panelScale;
 
   // The build (spa.cpp).
-  void buildObjects();
+  bool build() override;
+  TallScreenRow tallScreen() override;
+  void start() override;
   void startWaterDrops();
-  void adjustForTallScreen();
 
   // Page changes (spa_pages.cpp).
   bool tapNextButton();
@@ -177,3 +174,6 @@ class Spa : public ScreenLayer {
   void clearProgress();
   void setDropOpacity(int opacity);
 };
+
+// bench/spa_bench.cpp names the canvas's counters without the module's namespace.
+using EraseCanvas = paint::EraseCanvas;

@@ -1,7 +1,8 @@
 // The painting module on a real GL canvas: stamps erase where they land and
-// nowhere else, stamps that cannot reach the canvas draw nothing, and the
-// mask drawn clipped to the unsettled stamps gives exactly the bytes of the
-// whole mask drawn after every stamp.
+// nowhere else, stamps that cannot reach the canvas draw nothing, the mask
+// drawn clipped to the unsettled stamps gives exactly the bytes of the whole
+// mask drawn after every stamp, and the face copy is found opaque under the
+// foam from the pictures.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -75,6 +76,13 @@ std::vector<Vec2> sweep(Vec2 from, Vec2 to, int stamps) {
   return points;
 }
 
+Image decodeAsset(const std::string& name) {
+  auto bytes = files().readAsset(name);
+  if (!bytes) return {};
+  auto image = decodePng(bytes->data(), bytes->size(), name);
+  return image ? *image : Image{};
+}
+
 Image paintSession(bool clipping, paint::EraseCanvas::Stats* stats) {
   Painting p(clipping);
   if (!p.ready()) return {};
@@ -123,4 +131,21 @@ TEST(EraseCanvas, AStampErasesWhereItLandsAndOneBeyondTheCanvasDrawsNothing) {
   EXPECT_LT(p.at(image, 384, 700)[3], 8) << "erased under the stamp";
   EXPECT_LT(p.at(image, 330, 660)[3], 8) << "erased under the scene's own stamp";
   EXPECT_EQ(p.at(image, 384, 420)[3], 255) << "the face copy elsewhere";
+}
+
+// What the clipped drawing rests on. The foam is partly transparent, so
+// pixels erased by earlier stamps keep changing under later masks and every
+// unsettled stamp must stay in the clip, not just the last; and the face copy
+// is opaque wherever the foam can colour a pixel, so after a canvas clear
+// only stamps leave work behind.
+TEST(EraseCanvas, TheFoamIsPartlyTransparentAndTheFaceCopyOpaqueUnderIt) {
+  Painting p(true);
+  if (!p.ready()) GTEST_SKIP() << "no EGL context";
+  Image foam = decodeAsset("sop_mask.png");
+  ASSERT_FALSE(foam.empty());
+  int soft = 0;
+  for (size_t i = 3; i < foam.pixels.size(); i += 4) soft += foam.pixels[i] > 0 && foam.pixels[i] < 255;
+  EXPECT_GT(soft, 1000) << "the foam picture has partly transparent pixels";
+  EXPECT_TRUE(paint::coverIsOpaqueUnderMask(p.face, p.foam));
+  EXPECT_FALSE(paint::coverIsOpaqueUnderMask(p.foam, p.face));
 }
