@@ -12,8 +12,8 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/particles/particle_node.h"
-#include "engine/scene/render_texture.h"
 #include "engine/scene/director.h"
+#include "engine/scene/render_texture.h"
 #include "scenes/menus/setting_panel.h"
 
 using namespace engine;
@@ -25,7 +25,8 @@ constexpr unsigned kElements1And2And6 = (1u << 1) | (1u << 2) | (1u << 6);
 
 // List A: the stray eyebrow hairs; B: pimples (both times fx, fy); C: water
 // drops; D: cover spots (both unscaled). Element 0 is unused.
-const Vec2 kBrowHairs[7] = {{}, {312.19f, 690}, {280.29f, 690}, {425.01f, 690}, {504.87f, 690}, {465.97f, 690}, {248.33f, 695}};
+const Vec2 kBrowHairs[7] = {
+    {}, {312.19f, 690}, {280.29f, 690}, {425.01f, 690}, {504.87f, 690}, {465.97f, 690}, {248.33f, 695}};
 const Vec2 kPimples[11] = {{},         {312, 710}, {450, 710}, {384, 690}, {384, 400}, {320, 520},
                            {420, 545}, {470, 550}, {310, 565}, {450, 440}, {275, 550}};
 const Vec2 kWaterDrops[11] = {{},
@@ -39,6 +40,7 @@ const Vec2 kWaterDrops[11] = {{},
                               {419.94f, 501.02f},
                               {490.82f, 706.68f},
                               {393.98f, 597.86f}};
+// clang-format off
 const Vec2 kCoverSpots[31] = {
     {},
     {376.01f, 470.07f}, {427.93f, 486.04f}, {468.86f, 513},     {495.82f, 559.92f}, {505.8f, 595.86f},
@@ -47,6 +49,7 @@ const Vec2 kCoverSpots[31] = {
     {482.84f, 707.68f}, {354.05f, 696.7f},  {318.11f, 701.69f}, {289.15f, 700.69f}, {316.11f, 735.63f},
     {368.03f, 750.61f}, {419.94f, 748.61f}, {442.9f, 570.9f},   {333.08f, 567.91f}, {485.83f, 582.88f},
     {416.95f, 536.96f}, {368.03f, 651.77f}, {394.98f, 729.64f}, {330.09f, 538.96f}, {470.86f, 555.93f}};
+// clang-format on
 
 constexpr uint8_t kDimArrow = 150;
 
@@ -63,6 +66,7 @@ bool Spa::build() {
   // Tool-layer rows sit on this parent.
   constexpr auto kTools = on<&Spa::toolLayer>;
   // The scene in drawing order: siblings of equal z draw in the order they are added.
+  // clang-format off
   static const BuildRow<Spa> kRows[] = {
       {.name = "background", .file = "Spa_bg.png", .place = {.share = {0.5f, 0.5f}}, .keep = keep<&Spa::background>},
       {.name = "character", .file = "spa_character.png", .place = {.at = {370, 480}, .fit = true},
@@ -154,6 +158,7 @@ bool Spa::build() {
       {.name = "nextButton", .file = "Setting_Next.png", .z = 20,
        .place = {.at = {713.97f, 950}, .fit = true, .raise = true}, .keep = keep<&Spa::nextButton>},
   };
+  // clang-format on
   if (!buildTable(*this, kRows, {.tag = 0})) return false;
   // A tool pulses back to the size it was built at.
   for (Node* tool : toolLayer->children()) panelScale[tool] = {tool->scaleX(), tool->scaleY()};
@@ -176,7 +181,8 @@ void Spa::startWaterDrops() {
 }
 
 TallScreenRow Spa::tallScreen() {
-  return {.backdrop = background, .stretch = BackdropStretch::HeightTo, .moved = toolLayer, .movedTo = kTallToolLayerAt};
+  return {
+      .backdrop = background, .stretch = BackdropStretch::HeightTo, .moved = toolLayer, .movedTo = kTallToolLayerAt};
 }
 
 void Spa::start() {

@@ -1,13 +1,15 @@
 // The spa activity: five pages of tools that clean and treat the girl's face.
 // The face is copied into an off-screen canvas that the sponge and the
-// brushes erase along the finger, so the foam or mask layer drawn into the
-// erased parts shows; the other tools move pictures and fade them by opacity.
+// brushes erase along the finger (scenes/paint), so the foam or mask layer
+// drawn into the erased parts shows; the other tools move pictures and fade
+// them by opacity. The settings panel, the back key and the tall-screen
+// squash come from the activity kit.
 //
 // Each tool is one row of spa_tools.h, kept with its functions in the file of
 // its group (cleansing, masks, blemishes, eye_care); those groups see the
-// spa's insides as friends. Calls between the files go one way only:
-//   spa.cpp (build) -> spa_pages.cpp -> spa_treatment.cpp (the face, what every tool shares)
-//   spa_touch.cpp -> spa_pages.cpp, spa_tools.cpp -> the group files -> spa_treatment.cpp
+// spa's insides as friends. Each file calls only files after it here:
+//   spa.cpp (build), spa_touch.cpp -> spa_pages.cpp -> spa_tools.cpp -> the group files
+//   -> spa_treatment.cpp (the face, what every tool shares)
 #pragma once
 
 #include <functional>

@@ -3,6 +3,8 @@
 // drawn clipped to the unsettled stamps gives exactly the bytes of the whole
 // mask drawn after every stamp, and the face copy is found opaque under the
 // foam from the pictures.
+#include "scenes/paint/erase_canvas.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,7 +15,6 @@
 #include "engine/render/image.h"
 #include "engine/scene/render_texture.h"
 #include "engine/scene/sprite.h"
-#include "scenes/paint/erase_canvas.h"
 #include "tests/support/engine_fixture.h"
 
 using namespace engine;
@@ -36,8 +37,8 @@ struct Painting {
     face = Sprite::create("spa_character.png");
     foam = Sprite::create("sop_mask.png");
     if (!canvas || !face || !foam) return;
-    for (RefCounted* kept : {static_cast<RefCounted*>(canvas), static_cast<RefCounted*>(face),
-                             static_cast<RefCounted*>(foam)})
+    for (RefCounted* kept :
+         {static_cast<RefCounted*>(canvas), static_cast<RefCounted*>(face), static_cast<RefCounted*>(foam)})
       kept->retain();
     face->setPosition(370, 480);
     foam->setPosition(380, 610);
@@ -51,8 +52,8 @@ struct Painting {
     eraser.copiedUnder(face, foam);
   }
   ~Painting() {
-    for (RefCounted* kept : {static_cast<RefCounted*>(canvas), static_cast<RefCounted*>(face),
-                             static_cast<RefCounted*>(foam)})
+    for (RefCounted* kept :
+         {static_cast<RefCounted*>(canvas), static_cast<RefCounted*>(face), static_cast<RefCounted*>(foam)})
       if (kept) kept->release();
   }
   bool ready() const { return canvas && face && foam; }

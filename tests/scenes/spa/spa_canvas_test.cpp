@@ -11,8 +11,8 @@
 #include "app/game_state.h"
 #include "engine/core/file_system.h"
 #include "engine/render/image.h"
-#include "engine/scene/render_texture.h"
 #include "engine/scene/layer.h"
+#include "engine/scene/render_texture.h"
 #include "scenes/spa/spa.h"
 #include "tests/support/engine_fixture.h"
 
@@ -122,8 +122,8 @@ Image playSession(bool clipping, paint::EraseCanvas::Stats* stats = nullptr) {
   game.spa->eraser.setClipping(clipping);
   // Short moves, one long sweep of about 300 units, and a still move.
   game.down(kSpongeOnPanel);
-  for (Vec2 p : {Vec2{300, 520}, Vec2{310, 530}, Vec2{330, 545}, Vec2{330, 545}, Vec2{520, 780}, Vec2{470, 700},
-                 Vec2{420, 640}})
+  for (Vec2 p :
+       {Vec2{300, 520}, Vec2{310, 530}, Vec2{330, 545}, Vec2{330, 545}, Vec2{520, 780}, Vec2{470, 700}, Vec2{420, 640}})
     game.move(p);
   game.frames(0.1f);
   game.up({420, 640});
