@@ -1,5 +1,6 @@
 #include "app/game_app.h"
 
+#include "app/fit_scale.h"
 #include "app/game_state.h"
 #include "app/navigation.h"
 #include "engine/core/log.h"
@@ -31,9 +32,7 @@ bool GameApp::didFinishLaunching() {
   director->audio().playBackgroundMusic("glenvary1.m4a", true);
   director->audio().setBackgroundMusicVolume(0.3f);
 
-  float designWidth = frame.width < frame.height ? 768.0f : 1024.0f;
-  float designHeight = frame.width > frame.height ? 768.0f : 1024.0f;
-  director->setDesignResolution({designWidth, designHeight});
+  director->setDesignResolution(designSizeFor(frame));
 
   director->runWithScene(buildFirstScene());
   return true;

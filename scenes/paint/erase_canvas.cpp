@@ -8,8 +8,8 @@
 #include "engine/core/file_system.h"
 #include "engine/render/gpu.h"
 #include "engine/render/image.h"
-#include "engine/scene/render_texture.h"
 #include "engine/scene/director.h"
+#include "engine/scene/render_texture.h"
 #include "engine/scene/sprite.h"
 #include "scenes/paint/stroke_stamps.h"
 
@@ -23,7 +23,9 @@ constexpr const char* kStampPicture = "Brush_100.png";
 // Pixels added around a stamp's box: its quad may touch the pixels its edges cross.
 constexpr float kEdgeMargin = 2;
 
-Rect grow(const Rect& r, float by) { return {r.minX() - by, r.minY() - by, r.size.width + 2 * by, r.size.height + 2 * by}; }
+Rect grow(const Rect& r, float by) {
+  return {r.minX() - by, r.minY() - by, r.size.width + 2 * by, r.size.height + 2 * by};
+}
 
 Rect unite(const Rect& a, const Rect& b) {
   float x0 = std::min(a.minX(), b.minX()), y0 = std::min(a.minY(), b.minY());

@@ -1,22 +1,19 @@
 // The spa's build: every object of the scene in drawing order, the water
-// drops' idle animation and the tall-screen adjustments; the back key and
-// what the driver sees of the spa.
+// drops' idle animation and the tall-screen row; what the driver sees of the
+// spa.
 #include "scenes/spa/spa.h"
 
 #include <type_traits>
 
 #include "app/build_table.h"
 #include "app/fit_scale.h"
-#include "app/navigation.h"
-#include "app/tall_screen.h"
-#include "app/game_state.h"
 #include "engine/actions/action.h"
 #include "engine/core/json.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/particles/particle_node.h"
-#include "engine/scene/render_texture.h"
 #include "engine/scene/director.h"
+#include "engine/scene/render_texture.h"
 #include "scenes/menus/setting_panel.h"
 
 using namespace engine;
@@ -28,7 +25,8 @@ constexpr unsigned kElements1And2And6 = (1u << 1) | (1u << 2) | (1u << 6);
 
 // List A: the stray eyebrow hairs; B: pimples (both times fx, fy); C: water
 // drops; D: cover spots (both unscaled). Element 0 is unused.
-const Vec2 kBrowHairs[7] = {{}, {312.19f, 690}, {280.29f, 690}, {425.01f, 690}, {504.87f, 690}, {465.97f, 690}, {248.33f, 695}};
+const Vec2 kBrowHairs[7] = {
+    {}, {312.19f, 690}, {280.29f, 690}, {425.01f, 690}, {504.87f, 690}, {465.97f, 690}, {248.33f, 695}};
 const Vec2 kPimples[11] = {{},         {312, 710}, {450, 710}, {384, 690}, {384, 400}, {320, 520},
                            {420, 545}, {470, 550}, {310, 565}, {450, 440}, {275, 550}};
 const Vec2 kWaterDrops[11] = {{},
@@ -42,6 +40,7 @@ const Vec2 kWaterDrops[11] = {{},
                               {419.94f, 501.02f},
                               {490.82f, 706.68f},
                               {393.98f, 597.86f}};
+// clang-format off
 const Vec2 kCoverSpots[31] = {
     {},
     {376.01f, 470.07f}, {427.93f, 486.04f}, {468.86f, 513},     {495.82f, 559.92f}, {505.8f, 595.86f},
@@ -50,20 +49,24 @@ const Vec2 kCoverSpots[31] = {
     {482.84f, 707.68f}, {354.05f, 696.7f},  {318.11f, 701.69f}, {289.15f, 700.69f}, {316.11f, 735.63f},
     {368.03f, 750.61f}, {419.94f, 748.61f}, {442.9f, 570.9f},   {333.08f, 567.91f}, {485.83f, 582.88f},
     {416.95f, 536.96f}, {368.03f, 651.77f}, {394.98f, 729.64f}, {330.09f, 538.96f}, {470.86f, 555.93f}};
+// clang-format on
 
 constexpr uint8_t kDimArrow = 150;
 
-// Tall screens: the layer squashed, the backdrop stretched, the tools lowered.
+// Tall screens: the tools lowered.
 constexpr Vec2 kTallToolLayerAt{0, -120};
 
 }  // namespace
 
 Spa::~Spa() = default;
 
-void Spa::buildObjects() {
+bool Spa::build() {
+  activePage = 1;
+  stepNo = 1;
   // Tool-layer rows sit on this parent.
   constexpr auto kTools = on<&Spa::toolLayer>;
   // The scene in drawing order: siblings of equal z draw in the order they are added.
+  // clang-format off
   static const BuildRow<Spa> kRows[] = {
       {.name = "background", .file = "Spa_bg.png", .place = {.share = {0.5f, 0.5f}}, .keep = keep<&Spa::background>},
       {.name = "character", .file = "spa_character.png", .place = {.at = {370, 480}, .fit = true},
@@ -155,11 +158,14 @@ void Spa::buildObjects() {
       {.name = "nextButton", .file = "Setting_Next.png", .z = 20,
        .place = {.at = {713.97f, 950}, .fit = true, .raise = true}, .keep = keep<&Spa::nextButton>},
   };
-  buildTable(*this, kRows, {.tag = 0});
+  // clang-format on
+  if (!buildTable(*this, kRows, {.tag = 0})) return false;
   // A tool pulses back to the size it was built at.
-  if (toolLayer)
-    for (Node* tool : toolLayer->children()) panelScale[tool] = {tool->scaleX(), tool->scaleY()};
+  for (Node* tool : toolLayer->children()) panelScale[tool] = {tool->scaleX(), tool->scaleY()};
   eraser.attach(canvas);
+  arrowPrev->setOpacity(kDimArrow);
+  next_item();
+  return true;
 }
 
 void Spa::startWaterDrops() {
@@ -174,34 +180,14 @@ void Spa::startWaterDrops() {
   }
 }
 
-void Spa::adjustForTallScreen() {
-  setScaleY(kTallLayerScaleY);
-  if (background) background->setScaleY(kTallBackgroundScale);
-  if (toolLayer) toolLayer->setPosition(kTallToolLayerAt);
+TallScreenRow Spa::tallScreen() {
+  return {
+      .backdrop = background, .stretch = BackdropStretch::HeightTo, .moved = toolLayer, .movedTo = kTallToolLayerAt};
 }
 
-bool Spa::init() {
-  if (!ScreenLayer::init()) return false;
-  Currant_Level = 1;
-  activePage = 1;
-  stepNo = 1;
-  settingPanel = SettingPanel::create();
-  if (settingPanel) addChild(settingPanel, 100);
-  buildObjects();
-  if (arrowPrev) arrowPrev->setOpacity(kDimArrow);
-  next_item();
-  if (isIphone5) adjustForTallScreen();
+void Spa::start() {
   Reset();
   EyeBlink();
-  registerListeners();
-  return true;
-}
-
-void Spa::onKeyReleased(KeyCode code, Event&) {
-  if (code != KeyCode::Back) return;
-  stopAllSounds();
-  playSound("btn_click.mp3");
-  goTo(Destination::Selection);
 }
 
 void Spa::describeState(JsonWriter& out) const {
@@ -214,7 +200,7 @@ void Spa::describeState(JsonWriter& out) const {
   out.field("pimpleCounter", pimpleCounter).field("slice1Eye", slice1Eye).field("slice2Eye", slice2Eye);
   out.field("activePage", activePage);
   if (settingPanel) settingPanel->describeState(out);
-  const EraseCanvas::Stats& s = eraser.stats();
+  const paint::EraseCanvas::Stats& s = eraser.stats();
   out.key("maskDraws").beginObject().field("whole", static_cast<double>(s.whole));
   out.field("clipped", static_cast<double>(s.clipped)).field("skipped", static_cast<double>(s.skipped)).endObject();
 }

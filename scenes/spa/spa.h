@@ -1,38 +1,37 @@
 // The spa activity: five pages of tools that clean and treat the girl's face.
 // The face is copied into an off-screen canvas that the sponge and the
-// brushes erase along the finger, so the foam or mask layer drawn into the
-// erased parts shows; the other tools move pictures and fade them by opacity.
+// brushes erase along the finger (scenes/paint), so the foam or mask layer
+// drawn into the erased parts shows; the other tools move pictures and fade
+// them by opacity. The settings panel, the back key and the tall-screen
+// squash come from the activity kit.
 //
 // Each tool is one row of spa_tools.h, kept with its functions in the file of
 // its group (cleansing, masks, blemishes, eye_care); those groups see the
-// spa's insides as friends. Calls between the files go one way only:
-//   spa.cpp (build) -> spa_pages.cpp -> spa_treatment.cpp (the face, what every tool shares)
-//   spa_touch.cpp -> spa_pages.cpp, spa_tools.cpp -> the group files -> spa_treatment.cpp
+// spa's insides as friends. Each file calls only files after it here:
+//   spa.cpp (build), spa_touch.cpp -> spa_pages.cpp -> spa_tools.cpp -> the group files
+//   -> spa_treatment.cpp (the face, what every tool shares)
 #pragma once
 
 #include <functional>
 #include <unordered_map>
 
-#include "app/screen.h"
-#include "scenes/spa/spa_canvas.h"
-
-class SettingPanel;
+#include "scenes/activity/activity.h"
+#include "scenes/paint/erase_canvas.h"
 
 namespace engine {
 class ParticleSystemNode;
 class RenderTexture;
 }  // namespace engine
 
-class Spa : public ScreenLayer {
+class Spa : public Activity {
  public:
+  Spa() : Activity(1) {}
   static Spa* create() { return createScreen<Spa>(); }
   static engine::Scene* createScene() { return wrapScreen<Spa>(); }
   ~Spa() override;
-  bool init() override;
   bool onTouchBegan(engine::Touch& touch, engine::Event& event) override;
   void onTouchMoved(engine::Touch& touch, engine::Event& event) override;
   void onTouchEnded(engine::Touch& touch, engine::Event& event) override;
-  void onKeyReleased(engine::KeyCode code, engine::Event& event) override;
   const char* typeName() const override { return "Spa"; }
   void describeState(engine::JsonWriter& out) const override;
 
@@ -72,8 +71,8 @@ class Spa : public ScreenLayer {
   engine::Sprite* characterPhoto = nullptr;
   engine::Sprite* soapFoam = nullptr;
   engine::RenderTexture* canvas = nullptr;
-  // Draws the erase stamps and mask layers into `canvas` (spa_canvas.h).
-  EraseCanvas eraser;
+  // Draws the erase stamps and mask layers into `canvas`.
+  paint::EraseCanvas eraser;
 
  private:
   friend struct SpaCleansing;
@@ -100,7 +99,6 @@ class Spa : public ScreenLayer {
   bool canvasKeptFromLastPage = false;
 
   // --- scene objects (owned by the scene graph); arrays are used from index 1
-  SettingPanel* settingPanel = nullptr;
   engine::Sprite* background = nullptr;
   engine::Sprite* nextButton = nullptr;
   // The face and what the treatments change on it.
@@ -150,9 +148,10 @@ class Spa : public ScreenLayer {
   std::unordered_map<const engine::Node*, engine::Vec2> panelScale;
 
   // The build (spa.cpp).
-  void buildObjects();
+  bool build() override;
+  TallScreenRow tallScreen() override;
+  void start() override;
   void startWaterDrops();
-  void adjustForTallScreen();
 
   // Page changes (spa_pages.cpp).
   bool tapNextButton();
@@ -177,3 +176,6 @@ class Spa : public ScreenLayer {
   void clearProgress();
   void setDropOpacity(int opacity);
 };
+
+// bench/spa_bench.cpp names the canvas's counters without the module's namespace.
+using EraseCanvas = paint::EraseCanvas;

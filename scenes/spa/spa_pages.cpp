@@ -48,7 +48,8 @@ std::vector<PagePicture> picturesOf(int page) {
     if (page != 0 && !(tool->pages & onPages({page}))) continue;
     for (const PanelProp& prop : tool->props)
       if (prop.member) pictures.push_back({prop.member, prop.rest});
-    pictures.push_back({tool->panel, page != 0 && tool->aside.page == page ? PanelRest{.x = tool->aside.x} : tool->rest});
+    pictures.push_back(
+        {tool->panel, page != 0 && tool->aside.page == page ? PanelRest{.x = tool->aside.x} : tool->rest});
   }
   return pictures;
 }
@@ -56,7 +57,8 @@ std::vector<PagePicture> picturesOf(int page) {
 }  // namespace
 
 bool Spa::tapNextButton() {
-  if (!nextButton || !nextButton->boundingBox().contains(touchPoint) || nextButton->runningActionCount() > 0) return false;
+  if (!nextButton || !nextButton->boundingBox().contains(touchPoint) || nextButton->runningActionCount() > 0)
+    return false;
   setTouchOff();
   playSound("btn_click.mp3");
   const float fx = fitScaleX(), fy = fitScaleY();

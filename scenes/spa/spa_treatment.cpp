@@ -2,13 +2,13 @@
 // the stroke that erases it, the cover spots that count a treatment's
 // progress, the looping treatment sound, the reward burst and the pick-up pulse.
 #include "app/fit_scale.h"
-#include "app/stroke_stamps.h"
 #include "engine/actions/action.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/core/log.h"
 #include "engine/particles/particle_node.h"
 #include "engine/scene/director.h"
 #include "engine/scene/render_texture.h"
+#include "scenes/paint/stroke_stamps.h"
 #include "scenes/spa/spa.h"
 
 using namespace engine;

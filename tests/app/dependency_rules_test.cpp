@@ -30,9 +30,6 @@ struct Rule {
 const std::set<std::string> kShared = {"scenes/activity/", "scenes/paint/", "scenes/menus/"};
 const std::string kComposition = "scenes/composition/";
 
-// Old paths that forward to the new ones, kept until the spa moves over.
-const std::set<std::string> kForwarding = {"app/stroke_stamps.h", "app/tall_screen.h"};
-
 // The folders under scenes/ of a tree, as "scenes/<name>/".
 std::vector<std::string> sceneFolders(const fs::path& root) {
   std::vector<std::string> found;
@@ -66,7 +63,6 @@ bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 // `header`, if any, with `scenes` the folders under scenes/.
 std::optional<std::string> breach(const std::string& file, const std::string& header,
                                   const std::vector<std::string>& scenes) {
-  if (kForwarding.count(file)) return std::nullopt;
   for (const Rule& rule : rules(scenes)) {
     if (!startsWith(file, rule.folder.c_str())) continue;
     for (const std::string& forbidden : rule.never)

@@ -1,7 +1,10 @@
 // The painting module on a real GL canvas: stamps erase where they land and
-// nowhere else, stamps that cannot reach the canvas draw nothing, and the
-// mask drawn clipped to the unsettled stamps gives exactly the bytes of the
-// whole mask drawn after every stamp.
+// nowhere else, stamps that cannot reach the canvas draw nothing, the mask
+// drawn clipped to the unsettled stamps gives exactly the bytes of the whole
+// mask drawn after every stamp, and the face copy is found opaque under the
+// foam from the pictures.
+#include "scenes/paint/erase_canvas.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,7 +15,6 @@
 #include "engine/render/image.h"
 #include "engine/scene/render_texture.h"
 #include "engine/scene/sprite.h"
-#include "scenes/paint/erase_canvas.h"
 #include "tests/support/engine_fixture.h"
 
 using namespace engine;
@@ -35,8 +37,8 @@ struct Painting {
     face = Sprite::create("spa_character.png");
     foam = Sprite::create("sop_mask.png");
     if (!canvas || !face || !foam) return;
-    for (RefCounted* kept : {static_cast<RefCounted*>(canvas), static_cast<RefCounted*>(face),
-                             static_cast<RefCounted*>(foam)})
+    for (RefCounted* kept :
+         {static_cast<RefCounted*>(canvas), static_cast<RefCounted*>(face), static_cast<RefCounted*>(foam)})
       kept->retain();
     face->setPosition(370, 480);
     foam->setPosition(380, 610);
@@ -50,8 +52,8 @@ struct Painting {
     eraser.copiedUnder(face, foam);
   }
   ~Painting() {
-    for (RefCounted* kept : {static_cast<RefCounted*>(canvas), static_cast<RefCounted*>(face),
-                             static_cast<RefCounted*>(foam)})
+    for (RefCounted* kept :
+         {static_cast<RefCounted*>(canvas), static_cast<RefCounted*>(face), static_cast<RefCounted*>(foam)})
       if (kept) kept->release();
   }
   bool ready() const { return canvas && face && foam; }
@@ -73,6 +75,13 @@ std::vector<Vec2> sweep(Vec2 from, Vec2 to, int stamps) {
   std::vector<Vec2> points;
   for (int k = 0; k < stamps; ++k) points.push_back(from + (to - from) * (static_cast<float>(k) / stamps));
   return points;
+}
+
+Image decodeAsset(const std::string& name) {
+  auto bytes = files().readAsset(name);
+  if (!bytes) return {};
+  auto image = decodePng(bytes->data(), bytes->size(), name);
+  return image ? *image : Image{};
 }
 
 Image paintSession(bool clipping, paint::EraseCanvas::Stats* stats) {
@@ -123,4 +132,21 @@ TEST(EraseCanvas, AStampErasesWhereItLandsAndOneBeyondTheCanvasDrawsNothing) {
   EXPECT_LT(p.at(image, 384, 700)[3], 8) << "erased under the stamp";
   EXPECT_LT(p.at(image, 330, 660)[3], 8) << "erased under the scene's own stamp";
   EXPECT_EQ(p.at(image, 384, 420)[3], 255) << "the face copy elsewhere";
+}
+
+// What the clipped drawing rests on. The foam is partly transparent, so
+// pixels erased by earlier stamps keep changing under later masks and every
+// unsettled stamp must stay in the clip, not just the last; and the face copy
+// is opaque wherever the foam can colour a pixel, so after a canvas clear
+// only stamps leave work behind.
+TEST(EraseCanvas, TheFoamIsPartlyTransparentAndTheFaceCopyOpaqueUnderIt) {
+  Painting p(true);
+  if (!p.ready()) GTEST_SKIP() << "no EGL context";
+  Image foam = decodeAsset("sop_mask.png");
+  ASSERT_FALSE(foam.empty());
+  int soft = 0;
+  for (size_t i = 3; i < foam.pixels.size(); i += 4) soft += foam.pixels[i] > 0 && foam.pixels[i] < 255;
+  EXPECT_GT(soft, 1000) << "the foam picture has partly transparent pixels";
+  EXPECT_TRUE(paint::coverIsOpaqueUnderMask(p.face, p.foam));
+  EXPECT_FALSE(paint::coverIsOpaqueUnderMask(p.foam, p.face));
 }

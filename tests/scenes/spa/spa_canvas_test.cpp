@@ -1,6 +1,7 @@
 // The spa's canvas in real pixels: a sponge stroke read back from a GL
-// canvas, and the clipped mask drawing compared byte for byte with drawing
-// the whole mask after every stamp.
+// canvas, and a session of the spa's tools drawn with the mask clipped and
+// whole (the painting module's own tests cover its logic on a bare canvas;
+// here the spa's clears, face copies and mask-less shower strokes take part).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,8 +11,8 @@
 #include "app/game_state.h"
 #include "engine/core/file_system.h"
 #include "engine/render/image.h"
-#include "engine/scene/render_texture.h"
 #include "engine/scene/layer.h"
+#include "engine/scene/render_texture.h"
 #include "scenes/spa/spa.h"
 #include "tests/support/engine_fixture.h"
 
@@ -115,14 +116,14 @@ TEST(SpaCanvas, ASpongeStrokeLeavesFoamUnderTheFingerAndTheFaceElsewhere) {
 
 // The same session, drawn with the mask clipped to the unsettled stamps and
 // with the whole mask after every stamp, must give the same bytes.
-Image playSession(bool clipping, EraseCanvas::Stats* stats = nullptr) {
+Image playSession(bool clipping, paint::EraseCanvas::Stats* stats = nullptr) {
   SpaOnGl game;
   if (!game.gl.context) return {};
   game.spa->eraser.setClipping(clipping);
   // Short moves, one long sweep of about 300 units, and a still move.
   game.down(kSpongeOnPanel);
-  for (Vec2 p : {Vec2{300, 520}, Vec2{310, 530}, Vec2{330, 545}, Vec2{330, 545}, Vec2{520, 780}, Vec2{470, 700},
-                 Vec2{420, 640}})
+  for (Vec2 p :
+       {Vec2{300, 520}, Vec2{310, 530}, Vec2{330, 545}, Vec2{330, 545}, Vec2{520, 780}, Vec2{470, 700}, Vec2{420, 640}})
     game.move(p);
   game.frames(0.1f);
   game.up({420, 640});
@@ -138,8 +139,8 @@ Image playSession(bool clipping, EraseCanvas::Stats* stats = nullptr) {
   return out;
 }
 
-TEST(SpaCanvas, ClippedMaskDrawingGivesExactlyThePixelsOfTheWholeMask) {
-  EraseCanvas::Stats clipped;
+TEST(SpaCanvas, ClippedMaskDrawingMatchesTheWholeMaskAcrossTheSpasTools) {
+  paint::EraseCanvas::Stats clipped;
   Image whole = playSession(false);
   if (whole.empty()) GTEST_SKIP() << "no EGL context";
   Image cheap = playSession(true, &clipped);
@@ -151,22 +152,6 @@ TEST(SpaCanvas, ClippedMaskDrawingGivesExactlyThePixelsOfTheWholeMask) {
   // The cheap path really clipped (and was not simply drawing whole masks).
   EXPECT_GT(clipped.clipped, 300);
   EXPECT_EQ(clipped.whole, 0);
-}
-
-// What the clipped drawing rests on. The foam is partly transparent, so
-// pixels erased by earlier stamps keep changing under later masks (clipping
-// to the last stamp alone, or to the last 64, changes thousands of bytes of
-// the session above); and the face copy is opaque wherever the foam can
-// colour a pixel, so after a canvas clear only stamps leave work behind.
-TEST(SpaCanvas, TheFoamIsPartlyTransparentAndTheFaceCopyOpaqueUnderIt) {
-  SpaOnGl game;
-  if (!game.gl.context) GTEST_SKIP() << "no EGL context";
-  MaskPicture foam;
-  int soft = 0;
-  for (size_t i = 3; i < foam.image.pixels.size(); i += 4) soft += foam.image.pixels[i] > 0 && foam.image.pixels[i] < 255;
-  EXPECT_GT(soft, 1000) << "the foam picture has partly transparent pixels";
-  EXPECT_TRUE(coverIsOpaqueUnderMask(game.spa->characterPhoto, game.spa->soapFoam));
-  EXPECT_FALSE(coverIsOpaqueUnderMask(game.spa->soapFoam, game.spa->characterPhoto));
 }
 
 }  // namespace

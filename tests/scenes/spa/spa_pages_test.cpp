@@ -32,13 +32,16 @@ TEST_P(SpaBuild, EveryObjectStandsWhereThePlayerFindsIt) {
   EXPECT_EQ(spa.game.state()["game"]["Currant_Level"].integer(), 1);
 
   // Every member of the build is a named node (arrays by their first and last element).
-  for (const char* name :
-       {"background", "character", "characterPhoto", "eyesClosed", "hairTowel", "toolPanel", "browHair[1]", "browHair[6]",
-        "browHairPhoto[1]", "browHairPhoto[6]", "toolLayer", "arrowNext", "arrowPrev", "bottle1", "sponge", "showerHead",
-        "towel", "bottle2", "brush2", "bottle10", "brush1", "tweezersThumb", "tweezers", "pimpleToolThumb", "pimpleTool",
-        "plate", "plateTop", "cucumber1", "cucumber2", "steamerThumb", "steamer", "steam", "dust", "dust2a", "dust2b",
-        "pimple[1]", "pimple[10]", "soapFoam", "faceMask1", "faceMask2", "waterDrop[1]", "waterDrop[10]", "brushTip",
-        "canvas", "showerSpray", "secondBrushTip", "coverSpot[1]", "coverSpot[30]", "nextButton"}) {
+  for (const char* name : {"background",     "character",     "characterPhoto", "eyesClosed",       "hairTowel",
+                           "toolPanel",      "browHair[1]",   "browHair[6]",    "browHairPhoto[1]", "browHairPhoto[6]",
+                           "toolLayer",      "arrowNext",     "arrowPrev",      "bottle1",          "sponge",
+                           "showerHead",     "towel",         "bottle2",        "brush2",           "bottle10",
+                           "brush1",         "tweezersThumb", "tweezers",       "pimpleToolThumb",  "pimpleTool",
+                           "plate",          "plateTop",      "cucumber1",      "cucumber2",        "steamerThumb",
+                           "steamer",        "steam",         "dust",           "dust2a",           "dust2b",
+                           "pimple[1]",      "pimple[10]",    "soapFoam",       "faceMask1",        "faceMask2",
+                           "waterDrop[1]",   "waterDrop[10]", "brushTip",       "canvas",           "showerSpray",
+                           "secondBrushTip", "coverSpot[1]",  "coverSpot[30]",  "nextButton"}) {
     SCOPED_TRACE(name);
     Json n = spa.node(name);
     EXPECT_EQ(n["name"].str(), name);
@@ -68,7 +71,9 @@ TEST_P(SpaBuild, EveryObjectStandsWhereThePlayerFindsIt) {
 INSTANTIATE_TEST_SUITE_P(Frames, SpaBuild,
                          testing::Values(FrameCase{"768x1024", "spa_pannel.png", 1.0, 1.0, 0.0, 950.0},
                                          FrameCase{"1080x1920", "spa_pannel1.png", 0.75, 1.35, -120.0, 1118.0}),
-                         [](const auto& info) { return std::string(info.param.frame[0] == '1' ? "Tall9x16" : "Ordinary3x4"); });
+                         [](const auto& info) {
+                           return std::string(info.param.frame[0] == '1' ? "Tall9x16" : "Ordinary3x4");
+                         });
 
 // Where each page's tools come to rest (x in the tool layer).
 struct PageCase {
@@ -78,12 +83,14 @@ struct PageCase {
 
 TEST(SpaPages, ArrowsWalkThePagesWithinOneToFiveAndPulseLockThem) {
   SpaSession spa;
+  // clang-format off
   const std::vector<PageCase> pages = {
       {2, {{"bottle2", 170}, {"brush2", 170}, {"showerHead", 410}, {"towel", 625}}},
       {3, {{"bottle10", 170}, {"brush1", 170}, {"showerHead", 410}, {"towel", 625}}},
       {4, {{"tweezersThumb", 330}, {"pimpleToolThumb", 516.871246}}},
       {5, {{"plate", 211}, {"plateTop", 211}, {"cucumber1", 161}, {"cucumber2", 261}, {"steamerThumb", 440}, {"towel", 652}}},
   };
+  // clang-format on
   spa.tap("arrowPrev");
   spa.wait(0.6);
   EXPECT_EQ(spa.member("stepNo"), 1) << "a dim arrow does nothing";

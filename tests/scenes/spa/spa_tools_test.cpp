@@ -62,7 +62,8 @@ TEST(SpaTools, TheSpongeCompletesOnTheThirtiethSpotOncePerDragAndLosesItsProgres
     unsigned id = static_cast<unsigned>(spa.member("effectId"));
     spa.up(path.back());
     bool stopped = false;
-    for (const Json& e : spa.game.events("sound")) stopped |= e["op"].str() == "stop" && e["id"].integer() == static_cast<int>(id);
+    for (const Json& e : spa.game.events("sound"))
+      stopped |= e["op"].str() == "stop" && e["id"].integer() == static_cast<int>(id);
     EXPECT_TRUE(stopped);
     EXPECT_EQ(spa.member("strokeCount"), 0);
     EXPECT_EQ(spotTagsSet(spa), 0);
@@ -149,7 +150,8 @@ TEST(SpaTools, TweezersPluckSixHairsAndThePimpleToolTenWithItsAnnouncementOnTheS
   for (int i = 0; i < 3; ++i) nextPage(spa);
   ASSERT_EQ(spa.member("stepNo"), 4);
   spa.played();
-  const Point hairs[] = {{312.19f, 690}, {280.29f, 690}, {425.01f, 690}, {504.87f, 690}, {465.97f, 690}, {248.33f, 695}};
+  const Point hairs[] = {{312.19f, 690}, {280.29f, 690}, {425.01f, 690},
+                         {504.87f, 690}, {465.97f, 690}, {248.33f, 695}};
   spa.down(spa.tool({330, 150}));
   ASSERT_EQ(spa.member("activeTool"), 7);
   for (int round = 0; round < 2; ++round)  // hairs pass under the tips twice; each counts once
