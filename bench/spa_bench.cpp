@@ -67,7 +67,7 @@ void spongeMove(benchmark::State& state, bool clipping) {
     gl.finish();
     right = !right;
   }
-  const EraseCanvas::Stats& s = gl.spa->eraser.stats();
+  const paint::EraseCanvas::Stats& s = gl.spa->eraser.stats();
   state.counters["masks_clipped"] = benchmark::Counter(static_cast<double>(s.clipped), benchmark::Counter::kAvgIterations);
   state.counters["masks_whole"] = benchmark::Counter(static_cast<double>(s.whole), benchmark::Counter::kAvgIterations);
   gl.director->touchUp(0, gl.px(230, 560));

@@ -176,6 +176,3 @@ class Spa : public Activity {
   void clearProgress();
   void setDropOpacity(int opacity);
 };
-
-// bench/spa_bench.cpp names the canvas's counters without the module's namespace.
-using EraseCanvas = paint::EraseCanvas;

@@ -112,7 +112,7 @@ TEST(DependencyRules, TheRulesCatchWhatTheyForbid) {
       {"scenes/makeup/make_up_paint.cpp", "scenes/dressup/dress_up.h", true},
       {"scenes/dressup/dress_up.cpp", "scenes/spa/spa.h", true},
       {"scenes/spa/spa.cpp", "scenes/menus/setting_panel.h", false},
-      {"scenes/spa/spa.cpp", "scenes/spa/spa_canvas.h", false},
+      {"scenes/spa/spa.cpp", "scenes/spa/spa_tools.h", false},
       {"scenes/composition/game_scenes.cpp", "scenes/spa/spa.h", false},
       {"scenes/makeup/make_up.h", "scenes/activity/activity.h", false},
       {"scenes/makeup/make_up_paint.cpp", "scenes/paint/stroke_stamps.h", false},
