@@ -18,16 +18,30 @@ using Row = BuildRow<MainScreen>;
 // In the order they are added; equal z draws in this order. The buttons start
 // below the screen and slide in.
 const Row kPictures[] = {
-    {.name = "background", .file = "main_bg.png", .place = {.share = {0.5f, 0.5f}},
+    {.name = "background",
+     .file = "main_bg.png",
+     .place = {.share = {0.5f, 0.5f}},
      .keep = keep<&MainScreen::background>},
-    {.name = "snow", .kind = NodeKind::Particles, .file = "tovrain_snow.plist",
-     .place = {.share = {0.5f, 0}, .at = {0, 1100}, .raise = true}, .scaleBy = ScaleBy::AsIs},
-    {.name = "title", .file = "title.png", .z = 5, .place = {.at = {280, 835}, .raise = true}, .scale = {0.6f, 0.6f},
+    {.name = "snow",
+     .kind = NodeKind::Particles,
+     .file = "tovrain_snow.plist",
+     .place = {.share = {0.5f, 0}, .at = {0, 1100}, .raise = true},
+     .scaleBy = ScaleBy::AsIs},
+    {.name = "title",
+     .file = "title.png",
+     .z = 5,
+     .place = {.at = {280, 835}, .raise = true},
+     .scale = {0.6f, 0.6f},
      .keep = keep<&MainScreen::title>},
-    {.name = "playButton", .file = "play.png", .z = 2, .place = {.at = {130, -150}},
+    {.name = "playButton",
+     .file = "play.png",
+     .z = 2,
+     .place = {.at = {130, -150}},
      .keep = keep<&MainScreen::playButton>},
     {.name = "moreButton", .file = "more.png", .place = {.at = {121.43f, -150}}, .keep = keep<&MainScreen::moreButton>},
-    {.name = "girl", .file = "glenvary_girl.png", .place = {.at = {400, -300}, .raise = true},
+    {.name = "girl",
+     .file = "glenvary_girl.png",
+     .place = {.at = {400, -300}, .raise = true},
      .anchor = Vec2{0.5f, 0.1f},
      .keep = keep<&MainScreen::girl>},
 };
@@ -63,9 +77,8 @@ bool MainScreen::init() {
   if (!buildTable(*this, kPictures)) return false;
 
   // The title grows from 0.6 to full size on its first flip, then hops.
-  title->runAction(repeatForever(sequence(flip(), delay(kTitlePause),
-                                          jumpBy(kTitleJumpTime, {0, 0}, kTitleJumpHeight, kTitleJumps),
-                                          delay(kTitlePause))));
+  title->runAction(repeatForever(sequence(
+      flip(), delay(kTitlePause), jumpBy(kTitleJumpTime, {0, 0}, kTitleJumpHeight, kTitleJumps), delay(kTitlePause))));
   for (const ButtonEntry& b : kButtons) {
     Sprite* button = this->*b.member;
     button->runAction(easeBackOut(moveTo(kSlideIn, b.rest)));

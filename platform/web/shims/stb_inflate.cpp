@@ -1,11 +1,11 @@
 // stb's inflate behind the zlib.h subset (see that header); stb's
 // implementation is compiled with the PNG codec (stb_png_codec.cpp).
+#include <stb_image.h>
+
 #include <cstring>
 #include <vector>
 
 #include "zlib.h"
-
-#include <stb_image.h>
 
 namespace {
 

@@ -170,8 +170,8 @@ struct EndState {
   int actions;
 };
 EndState endState(Node* n) {
-  return {n->positionX(), n->positionY(), n->scaleX(), n->scaleY(), n->rotation(), n->opacity(), n->visible(),
-          n->runningActionCount()};
+  return {n->positionX(), n->positionY(), n->scaleX(),  n->scaleY(),
+          n->rotation(),  n->opacity(),   n->visible(), n->runningActionCount()};
 }
 
 }  // namespace
@@ -182,14 +182,38 @@ TEST(Actions, EasingAnyKindOfActionEndsWhereThePlainOneDoesAndFreesIt) {
     std::function<ActionPtr()> make;
   };
   const std::vector<Case> cases = {
-      {"interval", [] { return moveTo(0.4f, {40, -20}); }},
-      {"sequence", [] { return sequence(moveBy(0.3f, {10, 0}), probe(), rotateBy(0.2f, 45)); }},
-      {"spawn", [] { return spawn(moveBy(0.3f, {0, 30}), fadeTo(0.5f, 100), probe()); }},
-      {"repeat", [] { return repeat(sequence(moveBy(0.1f, {5, 5}), probe(0.05f)), 3); }},
-      {"instant", [] { return place({7, 9}); }},
-      {"instant sequence", [] { return sequence(hide(), place({1, 2}), show()); }},
-      {"jump and scale", [] { return sequence(jumpBy(0.3f, {20, 0}, 15, 2), scaleTo(0.2f, 2, 3)); }},
-      {"ease of an ease", [] { return easeSineInOut(sequence(probe(), moveTo(0.2f, {3, 4}))); }},
+      {"interval",
+       [] {
+         return moveTo(0.4f, {40, -20});
+       }},
+      {"sequence",
+       [] {
+         return sequence(moveBy(0.3f, {10, 0}), probe(), rotateBy(0.2f, 45));
+       }},
+      {"spawn",
+       [] {
+         return spawn(moveBy(0.3f, {0, 30}), fadeTo(0.5f, 100), probe());
+       }},
+      {"repeat",
+       [] {
+         return repeat(sequence(moveBy(0.1f, {5, 5}), probe(0.05f)), 3);
+       }},
+      {"instant",
+       [] {
+         return place({7, 9});
+       }},
+      {"instant sequence",
+       [] {
+         return sequence(hide(), place({1, 2}), show());
+       }},
+      {"jump and scale",
+       [] {
+         return sequence(jumpBy(0.3f, {20, 0}, 15, 2), scaleTo(0.2f, 2, 3));
+       }},
+      {"ease of an ease",
+       [] {
+         return easeSineInOut(sequence(probe(), moveTo(0.2f, {3, 4})));
+       }},
       {"repeat forever", [] { return repeatForever(sequence(rotateBy(0.25f, 30), probe(0.25f))); }},
   };
   for (const Case& c : cases) {
@@ -229,8 +253,8 @@ TEST(Actions, EasedSequenceFollowsTheCurveAndStopsFromItsOwnCallBack) {
 
   int after = 0;
   Node* n = s.node;
-  n->runAction(easeBackOut(sequence(delay(0.1f), callFunc([n] { n->stopAllActions(); }),
-                                    callFunc([&after] { ++after; }))));
+  n->runAction(
+      easeBackOut(sequence(delay(0.1f), callFunc([n] { n->stopAllActions(); }), callFunc([&after] { ++after; }))));
   s.run(1.0f);
   EXPECT_EQ(after, 0);
   EXPECT_EQ(n->runningActionCount(), 0);

@@ -40,11 +40,15 @@ class DressUpBuild : public ::testing::Test {
 // What the girl shows and what the shared look holds, to compare before and after.
 std::map<std::string, std::string> lookOf(const DressUP& d) {
   std::map<std::string, std::string> look;
-  for (const Sprite* s : {d.hairSprite, d.necklaceSprite, d.dressSprite, d.earringSprite, d.handItemSprite,
-                          d.bindiSprite, d.tikaSprite})
+  for (const Sprite* s :
+       {d.hairSprite, d.necklaceSprite, d.dressSprite, d.earringSprite, d.handItemSprite, d.bindiSprite, d.tikaSprite})
     look[s->name()] = s->pictureName();
-  for (auto [name, value] : {std::pair{"hair", hair}, {"nackless1", nackless1}, {"dress1", dress1},
-                             {"earring1", earring1}, {"BindiNo", BindiNo}, {"TikaNo", TikaNo},
+  for (auto [name, value] : {std::pair{"hair", hair},
+                             {"nackless1", nackless1},
+                             {"dress1", dress1},
+                             {"earring1", earring1},
+                             {"BindiNo", BindiNo},
+                             {"TikaNo", TikaNo},
                              {"HandItemNo", HandItemNo}})
     look[name] = std::to_string(value);
   return look;
@@ -76,7 +80,18 @@ TEST_F(DressUpBuild, TheGirlWearsTheLookLeftByTheMakeUpScene) {
   };
   const Case cases[] = {
       {"every make-up choice made",
-       5, 7, 3, 2, 4, 6, 3, 9, 2, 8, 5, 4,
+       5,
+       7,
+       3,
+       2,
+       4,
+       6,
+       3,
+       9,
+       2,
+       8,
+       5,
+       4,
        {{&DressUP::eyeballSprite, "eyeball_dressup_5.png", true},
         {&DressUP::eyelashSprite, "eyelesh_dressup_7.png", true},
         {&DressUP::eyeShadowSprite, "eyesadow_dressup_3.png", true},
@@ -90,11 +105,33 @@ TEST_F(DressUpBuild, TheGirlWearsTheLookLeftByTheMakeUpScene) {
         {&DressUP::dressSprite, "dress_5.png", true},
         {&DressUP::handItemSprite, "hand_item_4.png", true}}},
       {"eye shadow 1 painted, no blush",
-       1, 2, 1, 0, 11, 2, 11, 11, 11, 11, 1, 11,
+       1,
+       2,
+       1,
+       0,
+       11,
+       2,
+       11,
+       11,
+       11,
+       11,
+       1,
+       11,
        {{&DressUP::eyeShadowSprite, "eyesadow_dressup_1.png", true},
         {&DressUP::blushSprite, "blush_dressup_1.png", false}}},
       {"blush without eye shadow",
-       1, 2, 0, 10, 11, 2, 11, 11, 11, 11, 1, 11,
+       1,
+       2,
+       0,
+       10,
+       11,
+       2,
+       11,
+       11,
+       11,
+       11,
+       1,
+       11,
        {{&DressUP::eyeShadowSprite, "eyesadow_dressup_1.png", false},
         {&DressUP::blushSprite, "blush_dressup_10.png", true}}},
   };
