@@ -20,45 +20,27 @@ using Row = BuildRow<LevelScreen>;
 // clouds draw over the pictures.
 constexpr int kContentZ = 1, kCloudZ = 2;
 
+// clang-format off
 const Row kPictures[] = {
-    {.name = "contentLayer",
-     .kind = NodeKind::Layer,
-     .z = kContentZ,
-     .scaleBy = ScaleBy::AsIs,
+    {.name = "contentLayer", .kind = NodeKind::Layer, .z = kContentZ, .scaleBy = ScaleBy::AsIs,
      .keep = keep<&LevelScreen::contentLayer>},
-    {.name = "background",
-     .file = "level_bg.png",
-     .place = {.share = {0.5f, 0.5f}},
+    {.name = "background", .file = "level_bg.png", .place = {.share = {0.5f, 0.5f}},
      .keep = keep<&LevelScreen::background>},
-    {.name = "snow",
-     .kind = NodeKind::Particles,
-     .file = "tovrain_snow.plist",
-     .place = {.share = {0.5f, 0}, .at = {0, 1100}, .raise = true},
-     .scaleBy = ScaleBy::AsIs},
-    {.name = "homeButton",
-     .file = "home.png",
-     .place = {.at = {60, 950}, .raise = true},
+    {.name = "snow", .kind = NodeKind::Particles, .file = "tovrain_snow.plist",
+     .place = {.share = {0.5f, 0}, .at = {0, 1100}, .raise = true}, .scaleBy = ScaleBy::AsIs},
+    {.name = "homeButton", .file = "home.png", .place = {.at = {60, 950}, .raise = true},
      .keep = keep<&LevelScreen::homeButton>},
     {.name = "spaButton", .file = "spa.png", .place = {.at = {160, 230}}, .keep = keep<&LevelScreen::spaButton>},
-    {.name = "makeUpButton",
-     .file = "make_up.png",
-     .place = {.at = {240, 500}},
+    {.name = "makeUpButton", .file = "make_up.png", .place = {.at = {240, 500}},
      .keep = keep<&LevelScreen::makeUpButton>},
-    {.name = "dressUpButton",
-     .file = "dress_up.png",
-     .place = {.at = {570, 870}},
+    {.name = "dressUpButton", .file = "dress_up.png", .place = {.at = {570, 870}},
      .keep = keep<&LevelScreen::dressUpButton>},
-    {.name = "upperCloud",
-     .file = "cloud_Big.png",
-     .z = kCloudZ,
-     .place = {.at = {-40, 749.61f}},
+    {.name = "upperCloud", .file = "cloud_Big.png", .z = kCloudZ, .place = {.at = {-40, 749.61f}},
      .keep = keep<&LevelScreen::upperCloud>},
-    {.name = "lowerCloud",
-     .file = "cloud_Big.png",
-     .z = kCloudZ,
-     .place = {.at = {-70, 600}},
+    {.name = "lowerCloud", .file = "cloud_Big.png", .z = kCloudZ, .place = {.at = {-70, 600}},
      .keep = keep<&LevelScreen::lowerCloud>},
 };
+// clang-format on
 
 // Each picture widens to 1.1 and back, then rests; the rests differ so the
 // three do not pulse together.

@@ -17,34 +17,22 @@ using Row = BuildRow<MainScreen>;
 
 // In the order they are added; equal z draws in this order. The buttons start
 // below the screen and slide in.
+// clang-format off
 const Row kPictures[] = {
-    {.name = "background",
-     .file = "main_bg.png",
-     .place = {.share = {0.5f, 0.5f}},
+    {.name = "background", .file = "main_bg.png", .place = {.share = {0.5f, 0.5f}},
      .keep = keep<&MainScreen::background>},
-    {.name = "snow",
-     .kind = NodeKind::Particles,
-     .file = "tovrain_snow.plist",
-     .place = {.share = {0.5f, 0}, .at = {0, 1100}, .raise = true},
-     .scaleBy = ScaleBy::AsIs},
-    {.name = "title",
-     .file = "title.png",
-     .z = 5,
-     .place = {.at = {280, 835}, .raise = true},
-     .scale = {0.6f, 0.6f},
+    {.name = "snow", .kind = NodeKind::Particles, .file = "tovrain_snow.plist",
+     .place = {.share = {0.5f, 0}, .at = {0, 1100}, .raise = true}, .scaleBy = ScaleBy::AsIs},
+    {.name = "title", .file = "title.png", .z = 5, .place = {.at = {280, 835}, .raise = true}, .scale = {0.6f, 0.6f},
      .keep = keep<&MainScreen::title>},
-    {.name = "playButton",
-     .file = "play.png",
-     .z = 2,
-     .place = {.at = {130, -150}},
+    {.name = "playButton", .file = "play.png", .z = 2, .place = {.at = {130, -150}},
      .keep = keep<&MainScreen::playButton>},
     {.name = "moreButton", .file = "more.png", .place = {.at = {121.43f, -150}}, .keep = keep<&MainScreen::moreButton>},
-    {.name = "girl",
-     .file = "glenvary_girl.png",
-     .place = {.at = {400, -300}, .raise = true},
+    {.name = "girl", .file = "glenvary_girl.png", .place = {.at = {400, -300}, .raise = true},
      .anchor = Vec2{0.5f, 0.1f},
      .keep = keep<&MainScreen::girl>},
 };
+// clang-format on
 
 // Where the buttons come to rest and how long each waits between its flips.
 struct ButtonEntry {

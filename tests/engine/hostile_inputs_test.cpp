@@ -168,8 +168,6 @@ TEST(HostileInputs, PicturesUpToTheCapStillLoad) {
 
 }  // namespace
 
-namespace {}  // namespace
-
 // A save cut short (here: the file size limit of a full disk) must leave the
 // previous picture whole, as the store does with its file.
 TEST(HostileInputs, APictureSaveCutShortKeepsThePreviousPicture) {

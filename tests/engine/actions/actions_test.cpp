@@ -181,41 +181,19 @@ TEST(Actions, EasingAnyKindOfActionEndsWhereThePlainOneDoesAndFreesIt) {
     const char* name;
     std::function<ActionPtr()> make;
   };
+  // clang-format off
   const std::vector<Case> cases = {
-      {"interval",
-       [] {
-         return moveTo(0.4f, {40, -20});
-       }},
-      {"sequence",
-       [] {
-         return sequence(moveBy(0.3f, {10, 0}), probe(), rotateBy(0.2f, 45));
-       }},
-      {"spawn",
-       [] {
-         return spawn(moveBy(0.3f, {0, 30}), fadeTo(0.5f, 100), probe());
-       }},
-      {"repeat",
-       [] {
-         return repeat(sequence(moveBy(0.1f, {5, 5}), probe(0.05f)), 3);
-       }},
-      {"instant",
-       [] {
-         return place({7, 9});
-       }},
-      {"instant sequence",
-       [] {
-         return sequence(hide(), place({1, 2}), show());
-       }},
-      {"jump and scale",
-       [] {
-         return sequence(jumpBy(0.3f, {20, 0}, 15, 2), scaleTo(0.2f, 2, 3));
-       }},
-      {"ease of an ease",
-       [] {
-         return easeSineInOut(sequence(probe(), moveTo(0.2f, {3, 4})));
-       }},
+      {"interval", [] { return moveTo(0.4f, {40, -20}); }},
+      {"sequence", [] { return sequence(moveBy(0.3f, {10, 0}), probe(), rotateBy(0.2f, 45)); }},
+      {"spawn", [] { return spawn(moveBy(0.3f, {0, 30}), fadeTo(0.5f, 100), probe()); }},
+      {"repeat", [] { return repeat(sequence(moveBy(0.1f, {5, 5}), probe(0.05f)), 3); }},
+      {"instant", [] { return place({7, 9}); }},
+      {"instant sequence", [] { return sequence(hide(), place({1, 2}), show()); }},
+      {"jump and scale", [] { return sequence(jumpBy(0.3f, {20, 0}, 15, 2), scaleTo(0.2f, 2, 3)); }},
+      {"ease of an ease", [] { return easeSineInOut(sequence(probe(), moveTo(0.2f, {3, 4}))); }},
       {"repeat forever", [] { return repeatForever(sequence(rotateBy(0.25f, 30), probe(0.25f))); }},
   };
+  // clang-format on
   for (const Case& c : cases) {
     for (auto ease : {easeBackOut, easeSineInOut}) {
       SCOPED_TRACE(c.name);

@@ -91,35 +91,38 @@ TEST_F(Recording, EachQuadGetsTheCheapestDrawThatKeepsItsPixels) {
     float left, right;  // of the drawn quad, in points
   };
   const Color3B white{255, 255, 255}, red{255, 0, 0};
+  // clang-format off
   const Case cases[] = {
       // The framed picture's visible texels are x 4..11; a texel of margin on each side.
-      {"trimmed, whole pixels", "framed.png", 100, 1, 255, white, blend::kPremultiplied, true, 1, blend::kPremultiplied,
-       Sampling::Nearest, false, 103, 113},
-      {"trimmed, between pixels", "framed.png", 100.5f, 1, 255, white, blend::kPremultiplied, true, 1,
-       blend::kPremultiplied, Sampling::Linear, false, 103.5f, 113.5f},
-      {"trimmed, doubled", "framed.png", 100, 2, 255, white, blend::kPremultiplied, true, 1, blend::kPremultiplied,
-       Sampling::Linear, false, 106, 126},
-      {"opaque at full opacity", "opaque.png", 100, 1, 255, white, blend::kPremultiplied, true, 1, blend::kOpaque,
-       Sampling::Nearest, false, 100, 108},
-      {"opaque, half faded", "opaque.png", 100, 1, 128, white, blend::kPremultiplied, true, 1, blend::kPremultiplied,
-       Sampling::Nearest, true, 100, 108},
-      {"opaque, tinted red", "opaque.png", 100, 1, 255, red, blend::kPremultiplied, true, 1, blend::kOpaque,
-       Sampling::Nearest, true, 100, 108},
-      {"opaque erasing", "opaque.png", 100, 1, 255, white, blend::kErase, true, 1, blend::kErase, Sampling::Nearest,
-       false, 100, 108},
-      {"empty picture", "empty.png", 100, 1, 255, white, blend::kMask, true, 0, {}, {}, {}, 0, 0},
+      {"trimmed, whole pixels", "framed.png", 100, 1, 255, white, blend::kPremultiplied, true,
+       1, blend::kPremultiplied, Sampling::Nearest, false, 103, 113},
+      {"trimmed, between pixels", "framed.png", 100.5f, 1, 255, white, blend::kPremultiplied, true,
+       1, blend::kPremultiplied, Sampling::Linear, false, 103.5f, 113.5f},
+      {"trimmed, doubled", "framed.png", 100, 2, 255, white, blend::kPremultiplied, true,
+       1, blend::kPremultiplied, Sampling::Linear, false, 106, 126},
+      {"opaque at full opacity", "opaque.png", 100, 1, 255, white, blend::kPremultiplied, true,
+       1, blend::kOpaque, Sampling::Nearest, false, 100, 108},
+      {"opaque, half faded", "opaque.png", 100, 1, 128, white, blend::kPremultiplied, true,
+       1, blend::kPremultiplied, Sampling::Nearest, true, 100, 108},
+      {"opaque, tinted red", "opaque.png", 100, 1, 255, red, blend::kPremultiplied, true,
+       1, blend::kOpaque, Sampling::Nearest, true, 100, 108},
+      {"opaque erasing", "opaque.png", 100, 1, 255, white, blend::kErase, true,
+       1, blend::kErase, Sampling::Nearest, false, 100, 108},
+      {"empty picture", "empty.png", 100, 1, 255, white, blend::kMask, true,
+       0, {}, {}, {}, 0, 0},
       // A blend that writes where the source is zero: nothing may be left out.
-      {"empty picture replacing the target", "empty.png", 100, 1, 255, white, blend::kOpaque, true, 1, blend::kOpaque,
-       Sampling::Nearest, false, 100, 108},
-      {"framed picture replacing the target", "framed.png", 100, 1, 255, white, blend::kOpaque, true, 1, blend::kOpaque,
-       Sampling::Nearest, false, 100, 116},
-      {"shortcuts off: framed", "framed.png", 100, 1, 255, white, blend::kPremultiplied, false, 1,
-       blend::kPremultiplied, Sampling::Linear, true, 100, 116},
-      {"shortcuts off: opaque", "opaque.png", 100, 1, 255, white, blend::kPremultiplied, false, 1,
-       blend::kPremultiplied, Sampling::Linear, true, 100, 108},
-      {"shortcuts off: empty", "empty.png", 100, 1, 255, white, blend::kMask, false, 1, blend::kMask, Sampling::Linear,
-       true, 100, 108},
+      {"empty picture replacing the target", "empty.png", 100, 1, 255, white, blend::kOpaque, true,
+       1, blend::kOpaque, Sampling::Nearest, false, 100, 108},
+      {"framed picture replacing the target", "framed.png", 100, 1, 255, white, blend::kOpaque, true,
+       1, blend::kOpaque, Sampling::Nearest, false, 100, 116},
+      {"shortcuts off: framed", "framed.png", 100, 1, 255, white, blend::kPremultiplied, false,
+       1, blend::kPremultiplied, Sampling::Linear, true, 100, 116},
+      {"shortcuts off: opaque", "opaque.png", 100, 1, 255, white, blend::kPremultiplied, false,
+       1, blend::kPremultiplied, Sampling::Linear, true, 100, 108},
+      {"shortcuts off: empty", "empty.png", 100, 1, 255, white, blend::kMask, false,
+       1, blend::kMask, Sampling::Linear, true, 100, 108},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     scene->removeAllChildren();

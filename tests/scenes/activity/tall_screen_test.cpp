@@ -18,23 +18,15 @@ TEST(TallScreen, SquashesOnlyTallScreensAndAppliesEachPartOfTheRow) {
     BackdropStretch stretch;
     Vec2 layerScale, backdropScale, movedTo, grownScale;
   };
+  // clang-format off
   const Case cases[] = {
       {"ordinary screen", false, BackdropStretch::BothBy, {1, 1}, {2, 3}, {5, 6}, {1.5f, 0.5f}},
-      {"tall, backdrop height set",
-       true,
-       BackdropStretch::HeightTo,
-       {1, 0.75f},
-       {2, 1.35f},
-       {0, -90},
+      {"tall, backdrop height set", true, BackdropStretch::HeightTo, {1, 0.75f}, {2, 1.35f}, {0, -90},
        {1.5f * 1.1f, 0.5f * 1.1f}},
-      {"tall, backdrop grown on both axes",
-       true,
-       BackdropStretch::BothBy,
-       {1, 0.75f},
-       {2 * 1.35f, 3 * 1.35f},
-       {0, -90},
+      {"tall, backdrop grown on both axes", true, BackdropStretch::BothBy, {1, 0.75f}, {2 * 1.35f, 3 * 1.35f}, {0, -90},
        {1.5f * 1.1f, 0.5f * 1.1f}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     testing_support::NullEngine engine;

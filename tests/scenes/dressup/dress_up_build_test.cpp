@@ -78,20 +78,10 @@ TEST_F(DressUpBuild, TheGirlWearsTheLookLeftByTheMakeUpScene) {
     int32_t eyes, lashes, shadow, blush, lipstick, hairStyle, earrings, necklace, bindi, tika, dress, handItem;
     std::vector<Picture> shown;
   };
+  // clang-format off
   const Case cases[] = {
       {"every make-up choice made",
-       5,
-       7,
-       3,
-       2,
-       4,
-       6,
-       3,
-       9,
-       2,
-       8,
-       5,
-       4,
+       5, 7, 3, 2, 4, 6, 3, 9, 2, 8, 5, 4,
        {{&DressUP::eyeballSprite, "eyeball_dressup_5.png", true},
         {&DressUP::eyelashSprite, "eyelesh_dressup_7.png", true},
         {&DressUP::eyeShadowSprite, "eyesadow_dressup_3.png", true},
@@ -105,36 +95,15 @@ TEST_F(DressUpBuild, TheGirlWearsTheLookLeftByTheMakeUpScene) {
         {&DressUP::dressSprite, "dress_5.png", true},
         {&DressUP::handItemSprite, "hand_item_4.png", true}}},
       {"eye shadow 1 painted, no blush",
-       1,
-       2,
-       1,
-       0,
-       11,
-       2,
-       11,
-       11,
-       11,
-       11,
-       1,
-       11,
+       1, 2, 1, 0, 11, 2, 11, 11, 11, 11, 1, 11,
        {{&DressUP::eyeShadowSprite, "eyesadow_dressup_1.png", true},
         {&DressUP::blushSprite, "blush_dressup_1.png", false}}},
       {"blush without eye shadow",
-       1,
-       2,
-       0,
-       10,
-       11,
-       2,
-       11,
-       11,
-       11,
-       11,
-       1,
-       11,
+       1, 2, 0, 10, 11, 2, 11, 11, 11, 11, 1, 11,
        {{&DressUP::eyeShadowSprite, "eyesadow_dressup_1.png", false},
         {&DressUP::blushSprite, "blush_dressup_10.png", true}}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     eyeBallNo = c.eyes, eyeLesh = c.lashes, eyeShadow = c.shadow, faceshadow = c.blush, lips = c.lipstick;
