@@ -13,18 +13,17 @@
 
 #include <cstdint>
 #include <optional>
-
-#include "engine/core/geometry.h"
 #include <string>
 #include <type_traits>
 
 #include "app/fit_scale.h"
 #include "app/game_state.h"
 #include "app/screen.h"
+#include "engine/core/geometry.h"
 #include "engine/particles/particle_node.h"
 #include "engine/render/gpu.h"
-#include "engine/scene/render_texture.h"
 #include "engine/scene/director.h"
+#include "engine/scene/render_texture.h"
 
 enum class NodeKind { Picture, Particles, Layer, Canvas };
 enum class ScaleBy { Fit, FitXBoth, Average, AsIs };
@@ -32,18 +31,18 @@ enum class ScaleBy { Fit, FitXBoth, Average, AsIs };
 struct Place {
   engine::Vec2 share{};  // of the window size
   engine::Vec2 at{};
-  bool fit = false;      // `at` times (fx, fy)
-  bool raise = false;    // plus Isiphone5POS on y
-  engine::Vec2 plus{};   // added as it is, after the fit
+  bool fit = false;     // `at` times (fx, fy)
+  bool raise = false;   // plus Isiphone5POS on y
+  engine::Vec2 plus{};  // added as it is, after the fit
 };
 
 template <class Screen>
 struct BuildRow {
   const char* name;
   NodeKind kind = NodeKind::Picture;
-  const char* file = nullptr;       // picture or particle file; "%d" takes `number`
-  const int32_t* number = nullptr;  // the look selection that numbers the picture
-  const char* tallFile = nullptr;   // the picture used instead on tall screens
+  const char* file = nullptr;                  // picture or particle file; "%d" takes `number`
+  const int32_t* number = nullptr;             // the look selection that numbers the picture
+  const char* tallFile = nullptr;              // the picture used instead on tall screens
   engine::Node* (*parent)(Screen&) = nullptr;  // null: the screen itself
   int z = 0;
   Place place{};

@@ -11,9 +11,7 @@ using engine::Director;
 GameApp::GameApp() { engine::logLine("main", "beauty salon: application object created"); }
 GameApp::~GameApp() = default;
 
-engine::SurfaceAttributes GameApp::surfaceAttributes() {
-  return engine::SurfaceAttributes{8, 8, 8, 8, 24, 8};
-}
+engine::SurfaceAttributes GameApp::surfaceAttributes() { return engine::SurfaceAttributes{8, 8, 8, 8, 24, 8}; }
 
 bool isTallFrame(float width, float height) {
   float ratio = width > height ? height / width : width / height;

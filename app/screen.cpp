@@ -28,9 +28,7 @@ void ScreenLayer::registerListeners() {
   engine::services().events.addKeyListener(std::move(keys), this);
 }
 
-void ScreenLayer::updateTouchPoint(engine::Touch& touch) {
-  touchPoint = convertToNodeSpace(touch.location());
-}
+void ScreenLayer::updateTouchPoint(engine::Touch& touch) { touchPoint = convertToNodeSpace(touch.location()); }
 
 void ScreenLayer::describeState(engine::JsonWriter& out) const {
   out.key("touchPoint").beginArray().value(touchPoint.x).value(touchPoint.y).endArray();
@@ -39,7 +37,9 @@ void ScreenLayer::describeState(engine::JsonWriter& out) const {
 
 void switchToScene(engine::Scene* scene) { Director::current()->replaceScene(scene); }
 
-unsigned playSound(const std::string& file) { return Director::current()->audio().playEffect(file, false, 1.0f, 0.0f, 1.0f); }
+unsigned playSound(const std::string& file) {
+  return Director::current()->audio().playEffect(file, false, 1.0f, 0.0f, 1.0f);
+}
 
 void stopAllSounds() { Director::current()->audio().stopAllEffects(); }
 

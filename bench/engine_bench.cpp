@@ -6,14 +6,14 @@
 #include <memory>
 #include <vector>
 
+#include "bench/raw_fill.h"
 #include "engine/core/ref_counted.h"
-#include "engine/scene/render_texture.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "engine/scene/director.h"
 #include "engine/scene/layer.h"
+#include "engine/scene/render_texture.h"
 #include "engine/scene/sprite.h"
-#include "bench/raw_fill.h"
 #include "platform/headless/egl_context.h"
 
 using namespace engine;

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/render/gpu.h"
-#include "engine/scene/render_texture.h"
 #include "engine/render/texture.h"
 #include "engine/scene/director.h"
+#include "engine/scene/render_texture.h"
 
 namespace bench {
 
@@ -29,8 +29,8 @@ inline void fillQuad(const QuadRect& r, engine::Vertex* out) {
 // Each iteration draws `count` stamps (erase blend), the i-th at `firstStamp`
 // moved right by i, each followed by the mask (mask blend) at `mask`: the
 // quads are uploaded once and drawn one by one, as the renderer does.
-inline void rawFill(benchmark::State& state, engine::Director& director, const char* stampPicture,
-                    QuadRect firstStamp, const char* maskPicture, QuadRect mask, int count) {
+inline void rawFill(benchmark::State& state, engine::Director& director, const char* stampPicture, QuadRect firstStamp,
+                    const char* maskPicture, QuadRect mask, int count) {
   engine::GpuBackend& gpu = director.renderer().gpu();
   auto stamp = director.textures().load(stampPicture);
   auto maskTexture = director.textures().load(maskPicture);

@@ -47,9 +47,10 @@ void memory(double& rss, double& peak) {
 void report(const char* name, int w, int h, const bench::FrameTimes& t, const RenderStats& s, size_t textures) {
   double rss, peak;
   memory(rss, peak);
-  std::printf("scene=%s frame=%dx%d median_ms=%.3f p90_ms=%.3f proc_cpu_ms=%.3f draw_calls=%d quads=%d textures=%zu "
-              "rss_mb=%.0f peak_rss_mb=%.0f\n",
-              name, w, h, t.medianMs, t.p90Ms, t.cpuMs, s.drawCalls, s.quads, textures, rss, peak);
+  std::printf(
+      "scene=%s frame=%dx%d median_ms=%.3f p90_ms=%.3f proc_cpu_ms=%.3f draw_calls=%d quads=%d textures=%zu "
+      "rss_mb=%.0f peak_rss_mb=%.0f\n",
+      name, w, h, t.medianMs, t.p90Ms, t.cpuMs, s.drawCalls, s.quads, textures, rss, peak);
   std::fflush(stdout);
 }
 
@@ -79,19 +80,19 @@ int main(int argc, char** argv) {
       director.renderer().gpu().finish();
     };
     const SceneCase cases[] = {
-        {"main", Destination::Title},   {"selection", Destination::Selection}, {"spa", Destination::Spa},
+        {"main", Destination::Title},    {"selection", Destination::Selection}, {"spa", Destination::Spa},
         {"makeup", Destination::MakeUp}, {"dressup", Destination::DressUp},
     };
     int laps = std::getenv("SCENE_LAPS") ? std::atoi(std::getenv("SCENE_LAPS")) : 1;
     for (int lap = 0; lap < laps; ++lap)
-    for (const SceneCase& c : cases) {
-      director.replaceScene(buildScene(c.to));
-      director.applyPendingScene();
-      // Past the entry animations.
-      for (int i = 0; i < 120; ++i) frame();
-      bench::FrameTimes t = bench::timeFrames(5, frames, frame);
-      report(c.name, w, h, t, director.renderer().stats(), director.textures().size());
-    }
+      for (const SceneCase& c : cases) {
+        director.replaceScene(buildScene(c.to));
+        director.applyPendingScene();
+        // Past the entry animations.
+        for (int i = 0; i < 120; ++i) frame();
+        bench::FrameTimes t = bench::timeFrames(5, frames, frame);
+        report(c.name, w, h, t, director.renderer().stats(), director.textures().size());
+      }
 
     // The sponge over the cheeks, 30 points a frame, as a fast finger.
     director.replaceScene(buildScene(Destination::Spa));

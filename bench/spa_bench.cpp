@@ -8,13 +8,13 @@
 #include <string>
 
 #include "app/game_state.h"
+#include "bench/raw_fill.h"
 #include "engine/core/file_system.h"
 #include "engine/core/ref_counted.h"
-#include "engine/scene/render_texture.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "engine/scene/director.h"
-#include "bench/raw_fill.h"
+#include "engine/scene/render_texture.h"
 #include "platform/headless/egl_context.h"
 #include "scenes/spa/spa.h"
 
@@ -68,7 +68,8 @@ void spongeMove(benchmark::State& state, bool clipping) {
     right = !right;
   }
   const paint::EraseCanvas::Stats& s = gl.spa->eraser.stats();
-  state.counters["masks_clipped"] = benchmark::Counter(static_cast<double>(s.clipped), benchmark::Counter::kAvgIterations);
+  state.counters["masks_clipped"] =
+      benchmark::Counter(static_cast<double>(s.clipped), benchmark::Counter::kAvgIterations);
   state.counters["masks_whole"] = benchmark::Counter(static_cast<double>(s.whole), benchmark::Counter::kAvgIterations);
   gl.director->touchUp(0, gl.px(230, 560));
 }

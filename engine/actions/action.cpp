@@ -53,9 +53,7 @@ class ScaleAction : public IntervalAction {
     fromX_ = target->scaleX();
     fromY_ = target->scaleY();
   }
-  void update(float t) override {
-    target_->setScale(fromX_ + (toX_ - fromX_) * t, fromY_ + (toY_ - fromY_) * t);
-  }
+  void update(float t) override { target_->setScale(fromX_ + (toX_ - fromX_) * t, fromY_ + (toY_ - fromY_) * t); }
 
  private:
   float toX_, toY_, fromX_ = 1, fromY_ = 1;
@@ -124,7 +122,8 @@ class DelayAction : public IntervalAction {
 class AnimateAction : public IntervalAction {
  public:
   AnimateAction(std::vector<std::string> pictures, float perFrame, bool restore)
-      : IntervalAction(perFrame * static_cast<float>(pictures.size())), pictures_(std::move(pictures)),
+      : IntervalAction(perFrame * static_cast<float>(pictures.size())),
+        pictures_(std::move(pictures)),
         restore_(restore) {}
   void start(Node* target) override {
     IntervalAction::start(target);
@@ -316,8 +315,10 @@ class RepeatAction : public Action {
 class EaseAction : public IntervalAction {
  public:
   EaseAction(ActionPtr inner, float (*curve)(float))
-      : IntervalAction(inner ? inner->duration() : 0), inner_(std::move(inner)),
-        interval_(dynamic_cast<IntervalAction*>(inner_.get())), curve_(curve) {}
+      : IntervalAction(inner ? inner->duration() : 0),
+        inner_(std::move(inner)),
+        interval_(dynamic_cast<IntervalAction*>(inner_.get())),
+        curve_(curve) {}
   void start(Node* target) override {
     IntervalAction::start(target);
     clock_ = 0;
@@ -364,7 +365,7 @@ class EaseAction : public IntervalAction {
   ActionPtr inner_;
   IntervalAction* interval_;  // inner_ when it maps progress itself
   float (*curve_)(float);
-  float clock_ = 0;           // time given to a composite inner action so far
+  float clock_ = 0;  // time given to a composite inner action so far
 };
 
 float sineInOut(float t) { return -0.5f * (std::cos(3.14159265f * t) - 1.0f); }

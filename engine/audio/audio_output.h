@@ -24,8 +24,7 @@ class AudioOutput {
   virtual void setMusicVolume(float volume) = 0;  // 0..1
 
   // Sound effects, identified by the id that AudioEngine chose (never 0).
-  virtual void playEffect(unsigned id, const std::string& name, bool loop, float pitch, float pan,
-                          float gain) = 0;
+  virtual void playEffect(unsigned id, const std::string& name, bool loop, float pitch, float pan, float gain) = 0;
   virtual void stopEffect(unsigned id) = 0;
   virtual void stopAllEffects() = 0;
   virtual void pauseAllEffects() = 0;

@@ -69,8 +69,8 @@ Mixer::Mixer(PanLaw panLaw) : panLaw_(panLaw) {
   spare_.reserve(kMaxEffects + 1);
 }
 
-Mixer::Voice Mixer::makeVoice(unsigned id, std::shared_ptr<const PcmBuffer> pcm, bool loop,
-                              float pitch, float pan, float gain) const {
+Mixer::Voice Mixer::makeVoice(unsigned id, std::shared_ptr<const PcmBuffer> pcm, bool loop, float pitch, float pan,
+                              float gain) const {
   Voice v;
   v.id = id;
   v.pcm = std::move(pcm);
@@ -125,16 +125,15 @@ void Mixer::setMusicVolume(float volume) {
   musicVolume_ = clampOr(volume, 0, 1, 1);
 }
 
-void Mixer::playEffect(unsigned id, std::shared_ptr<const PcmBuffer> pcm, bool loop, float pitch,
-                       float pan, float gain) {
+void Mixer::playEffect(unsigned id, std::shared_ptr<const PcmBuffer> pcm, bool loop, float pitch, float pan,
+                       float gain) {
   if (!pcm) return;
   Voice voice = makeVoice(id, std::move(pcm), loop, pitch, pan, gain);
   Voice dropped;
   {
     std::lock_guard lock(mutex_);
     takeRetiredLocked();
-    auto same =
-        std::find_if(effects_.begin(), effects_.end(), [id](const Voice& v) { return v.id == id; });
+    auto same = std::find_if(effects_.begin(), effects_.end(), [id](const Voice& v) { return v.id == id; });
     if (same == effects_.end() && effects_.size() == kMaxEffects) {
       // Full: steal the oldest one-shot, else the oldest voice of all.
       same = std::find_if(effects_.begin(), effects_.end(), [](const Voice& v) { return !v.loop; });
@@ -154,8 +153,7 @@ void Mixer::stopEffect(unsigned id) {
   {
     std::lock_guard lock(mutex_);
     takeRetiredLocked();
-    auto it =
-        std::find_if(effects_.begin(), effects_.end(), [id](const Voice& v) { return v.id == id; });
+    auto it = std::find_if(effects_.begin(), effects_.end(), [id](const Voice& v) { return v.id == id; });
     if (it != effects_.end()) {
       dropped = std::move(*it);
       effects_.erase(it);

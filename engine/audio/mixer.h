@@ -84,8 +84,7 @@ class Mixer {
   // Effects by caller-chosen id; an id already playing is restarted with the
   // new sound. pitch is the playback rate (2 = an octave up, half as long),
   // clamped to 1/8..8; pan is clamped to -1..1 and gain to 0..1.
-  void playEffect(unsigned id, std::shared_ptr<const PcmBuffer> pcm, bool loop, float pitch,
-                  float pan, float gain);
+  void playEffect(unsigned id, std::shared_ptr<const PcmBuffer> pcm, bool loop, float pitch, float pan, float gain);
   void stopEffect(unsigned id);
   void stopAllEffects();
   // Pauses the effects playing now; effects started later play normally.
@@ -113,8 +112,8 @@ class Mixer {
     bool paused = false;
   };
 
-  Voice makeVoice(unsigned id, std::shared_ptr<const PcmBuffer> pcm, bool loop, float pitch,
-                  float pan, float gain) const;
+  Voice makeVoice(unsigned id, std::shared_ptr<const PcmBuffer> pcm, bool loop, float pitch, float pan,
+                  float gain) const;
   // Adds the voice into out; false once a one-shot voice has run out.
   static bool render(Voice& voice, float volume, float* out, std::size_t frames);
   // Moves the buffers the device thread retired to `spare_` (under the lock).
@@ -131,8 +130,8 @@ class Mixer {
   // Buffers dropped by mix(), released later by the main thread.
   std::vector<std::shared_ptr<const PcmBuffer>> retired_;
   std::vector<std::shared_ptr<const PcmBuffer>> spare_;  // main thread only
-  std::shared_ptr<PcmStream> retiredStream_;  // an ended music stream
-  std::shared_ptr<PcmStream> spareStream_;    // main thread only
+  std::shared_ptr<PcmStream> retiredStream_;             // an ended music stream
+  std::shared_ptr<PcmStream> spareStream_;               // main thread only
 };
 
 }  // namespace engine

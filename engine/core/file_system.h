@@ -58,8 +58,7 @@ class FileSystem {
   // line, for a larger file or one that is not regular (a FIFO would block),
   // and nothing unlogged when it cannot be opened.
   static constexpr size_t kMaxReadBytes = 32u << 20;
-  static std::optional<std::vector<unsigned char>> readFile(const std::string& path,
-                                                            size_t maxBytes = kMaxReadBytes);
+  static std::optional<std::vector<unsigned char>> readFile(const std::string& path, size_t maxBytes = kMaxReadBytes);
   // Puts data at path atomically: writes "<path>.tmp" beside it, syncs it,
   // renames it over path and syncs the directory, so a crash leaves the old
   // file or the new one, never a mix. Nothing on success; otherwise which

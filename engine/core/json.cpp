@@ -115,8 +115,10 @@ std::string JsonWriter::escape(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
     const size_t length = utf8SequenceAt(text, i);
     if (length != 1) {
-      if (length == 0) out += '?';
-      else out.append(text.substr(i, length));
+      if (length == 0)
+        out += '?';
+      else
+        out.append(text.substr(i, length));
       i += length ? length : 1;
       continue;
     }

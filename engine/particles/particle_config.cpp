@@ -1,8 +1,8 @@
 #include "engine/particles/particle_config.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cctype>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -31,8 +31,8 @@ enum class Bound {
 
 // Beyond these a file is a mistake or an attack: a few thousand particles
 // the size of the screen cost seconds a frame. Far above any real effect.
-constexpr float kMaxSize = 1024;          // design points across
-constexpr float kMaxSpeed = 5000;         // design points a second
+constexpr float kMaxSize = 1024;                             // design points across
+constexpr float kMaxSpeed = 5000;                            // design points a second
 constexpr float kMaxEmissionRate = 10 * kMaxParticlesLimit;  // a second
 
 struct FloatKey {
@@ -234,10 +234,8 @@ class Loader {
 
   float bounded(const std::string& key, float v, Bound bound) {
     switch (bound) {
-      case Bound::Any:
-        return v;
-      case Bound::Spread:
-        return std::fabs(v);
+      case Bound::Any: return v;
+      case Bound::Spread: return std::fabs(v);
       case Bound::NonNegative:
         if (v < 0) {
           note(key + " negative, 0 used");

@@ -45,10 +45,10 @@ struct ParticleConfig {
   bool valid = false;      // a definition was read; false for a refused file
   std::string sourceName;  // file name for messages
 
-  int maxParticles = 0;      // 0 .. kMaxParticlesLimit alive at once
-  float duration = -1;       // seconds of emission; -1 emits until stopped
-  float emissionRate = 0;    // particles per second; the loader defaults it
-                             // to maxParticles / lifespan when a file has none
+  int maxParticles = 0;    // 0 .. kMaxParticlesLimit alive at once
+  float duration = -1;     // seconds of emission; -1 emits until stopped
+  float emissionRate = 0;  // particles per second; the loader defaults it
+                           // to maxParticles / lifespan when a file has none
 
   float lifespan = 1, lifespanVariance = 0;
   float angle = 90, angleVariance = 0;
@@ -77,8 +77,8 @@ struct ParticleConfig {
   uint32_t blendSource = kBlendOne;
   uint32_t blendDestination = kBlendOneMinusSrcAlpha;
 
-  std::string textureFileName;              // picture to load when no PNG is embedded
-  std::vector<unsigned char> embeddedPng;   // decoded textureImageData, PNG bytes
+  std::string textureFileName;             // picture to load when no PNG is embedded
+  std::vector<unsigned char> embeddedPng;  // decoded textureImageData, PNG bytes
 };
 
 // Parses a definition held in memory; sourceName is used in the log line.

@@ -41,8 +41,7 @@ ParticleEmitter::ParticleEmitter(ParticleConfig config, uint32_t seed)
   active_ = canEmit();
 }
 
-ParticleEmitter::ParticleEmitter(ParticleConfig config, RandomSource random)
-    : ParticleEmitter(std::move(config), 1u) {
+ParticleEmitter::ParticleEmitter(ParticleConfig config, RandomSource random) : ParticleEmitter(std::move(config), 1u) {
   randomSource_ = std::move(random);
 }
 
@@ -145,8 +144,8 @@ ParticleEmitter::State ParticleEmitter::spawn() {
 
   s.life = std::max(0.0f, c.lifespan + c.lifespanVariance * random());
   s.startSize = std::max(0.0f, c.startSize + c.startSizeVariance * random());
-  s.endSize = c.finishSize == kSizeSameAsStart ? s.startSize
-                                               : std::max(0.0f, c.finishSize + c.finishSizeVariance * random());
+  s.endSize =
+      c.finishSize == kSizeSameAsStart ? s.startSize : std::max(0.0f, c.finishSize + c.finishSizeVariance * random());
   s.startRotation = c.rotationStart + c.rotationStartVariance * random();
   s.endRotation = c.rotationEnd + c.rotationEndVariance * random();
 

@@ -29,8 +29,8 @@ namespace engine {
 
 // What the renderer needs of one live particle.
 struct Particle {
-  Vec2 position;   // relative to the emitter's current position
-  float size = 0;  // edge length of the square quad, >= 0
+  Vec2 position;       // relative to the emitter's current position
+  float size = 0;      // edge length of the square quad, >= 0
   float rotation = 0;  // degrees, from rotationStart towards rotationEnd
   Color4F color;
 };

@@ -11,7 +11,6 @@ namespace engine {
 
 // The linked program, or 0 (logged, nothing left behind) when a shader does
 // not compile or the program does not link.
-GLuint linkProgram(const char* vertexSource, const char* fragmentSource,
-                   std::initializer_list<const char*> attributes);
+GLuint linkProgram(const char* vertexSource, const char* fragmentSource, std::initializer_list<const char*> attributes);
 
 }  // namespace engine

@@ -98,12 +98,16 @@ class GlesGpuBackend final : public GpuBackend {
     for (size_t q = 0; q < kMaxQuadsPerDraw; ++q) {
       uint16_t base = static_cast<uint16_t>(q * 4);
       uint16_t* i = &indices[q * 6];
-      i[0] = base; i[1] = base + 1; i[2] = base + 2;
-      i[3] = base + 2; i[4] = base + 1; i[5] = base + 3;
+      i[0] = base;
+      i[1] = base + 1;
+      i[2] = base + 2;
+      i[3] = base + 2;
+      i[4] = base + 1;
+      i[5] = base + 3;
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
-                 indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
+                 GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
     glEnableVertexAttribArray(2);
@@ -218,8 +222,7 @@ class GlesGpuBackend final : public GpuBackend {
     check("uploadVertices");
   }
 
-  void drawUploaded(size_t firstQuad, int quadCount, TextureHandle texture, BlendFunc blend,
-                    DrawMode mode) override {
+  void drawUploaded(size_t firstQuad, int quadCount, TextureHandle texture, BlendFunc blend, DrawMode mode) override {
     if (quadCount <= 0) return;
     // The attributes point at a window of the buffer that 16-bit indices can
     // address; they move only when a draw falls outside it.
@@ -320,7 +323,10 @@ class GlesGpuBackend final : public GpuBackend {
     }
     bool blending = blend != blend::kOpaque;
     if (blending != blending_) {
-      if (blending) glEnable(GL_BLEND); else glDisable(GL_BLEND);
+      if (blending)
+        glEnable(GL_BLEND);
+      else
+        glDisable(GL_BLEND);
       blending_ = blending;
     }
     if (blending && blend != blend_) {
@@ -332,8 +338,7 @@ class GlesGpuBackend final : public GpuBackend {
     // set up, where one submission at the end would leave it idle until then.
     while (count > 0) {
       int piece = std::min(count, kQuadsPerSubmission - quadsUnsubmitted_);
-      glDrawElements(GL_TRIANGLES, piece * 6, GL_UNSIGNED_SHORT,
-                     reinterpret_cast<void*>(first * 6 * sizeof(uint16_t)));
+      glDrawElements(GL_TRIANGLES, piece * 6, GL_UNSIGNED_SHORT, reinterpret_cast<void*>(first * 6 * sizeof(uint16_t)));
       first += static_cast<size_t>(piece);
       count -= piece;
       quadsUnsubmitted_ += piece;

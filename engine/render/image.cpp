@@ -49,8 +49,8 @@ std::optional<Image> decodePng(const uint8_t* data, size_t size, const std::stri
   const auto limit = static_cast<uint32_t>(maxSide);
   PngDecoding png = pngCodec().decode(data, size, limit);
   if (png.result == PngDecoding::Result::kTooLarge) {
-    logLine("render", "picture \"%s\" is %ux%u, more than %u on a side; refused", source.c_str(), png.width,
-            png.height, limit);
+    logLine("render", "picture \"%s\" is %ux%u, more than %u on a side; refused", source.c_str(), png.width, png.height,
+            limit);
     return std::nullopt;
   }
   if (png.result != PngDecoding::Result::kDecoded) {
@@ -71,7 +71,8 @@ bool writePng(const Image& source, const std::string& path, bool keepAlpha) {
   const uint8_t* pixels = image.pixels.data();
   if (!keepAlpha) {
     rgb.reserve(image.pixels.size() / 4 * 3);
-    for (size_t i = 0; i + 3 < image.pixels.size(); i += 4) rgb.insert(rgb.end(), &image.pixels[i], &image.pixels[i + 3]);
+    for (size_t i = 0; i + 3 < image.pixels.size(); i += 4)
+      rgb.insert(rgb.end(), &image.pixels[i], &image.pixels[i + 3]);
     pixels = rgb.data();
   }
   // Encoded in memory first, then put in place atomically: a crash or a full

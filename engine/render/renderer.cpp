@@ -77,7 +77,8 @@ bool trim(Vertex (&q)[4], float u0, float u1, float v0, float v1) {
 
 Renderer::Box Renderer::boxAround(const Vertex (&q)[4]) {
   Box b{q[0].x, q[0].y, q[0].x, q[0].y};
-  for (const Vertex& v : q) b.x0 = std::min(b.x0, v.x), b.x1 = std::max(b.x1, v.x), b.y0 = std::min(b.y0, v.y), b.y1 = std::max(b.y1, v.y);
+  for (const Vertex& v : q)
+    b.x0 = std::min(b.x0, v.x), b.x1 = std::max(b.x1, v.x), b.y0 = std::min(b.y0, v.y), b.y1 = std::max(b.y1, v.y);
   return b;
 }
 
@@ -307,18 +308,10 @@ void Renderer::flush() {
         stats_.drawCalls++;
         stats_.quads += static_cast<int>(c.quadCount);
         break;
-      case Command::Target:
-        gpu_->bindTarget(c.target, c.view);
-        break;
-      case Command::Clip:
-        gpu_->setScissor(c.clipOn, c.clip);
-        break;
-      case Command::Clear:
-        gpu_->clear(c.color);
-        break;
-      case Command::Step:
-        c.step(*gpu_);
-        break;
+      case Command::Target: gpu_->bindTarget(c.target, c.view); break;
+      case Command::Clip: gpu_->setScissor(c.clipOn, c.clip); break;
+      case Command::Clear: gpu_->clear(c.color); break;
+      case Command::Step: c.step(*gpu_); break;
     }
   }
   flushing_ = nested;

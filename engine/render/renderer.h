@@ -141,13 +141,13 @@ class Renderer {
     bool drewAny = false;
   };
   std::vector<TargetEntry> targetStack_;  // targets pushed while recording
-  TargetEntry queueStart_{0, {}};          // target current when the queue began
-  std::vector<ClipEntry> clipStack_;       // clips pushed while recording
-  bool queueStartClipOn_ = false;          // scissor state when the queue began
+  TargetEntry queueStart_{0, {}};         // target current when the queue began
+  std::vector<ClipEntry> clipStack_;      // clips pushed while recording
+  bool queueStartClipOn_ = false;         // scissor state when the queue began
   Rect queueStartClip_;
-  bool queuedClipOn_ = false;              // scissor state at the end of the queue
+  bool queuedClipOn_ = false;  // scissor state at the end of the queue
   Rect queuedClip_;
-  bool clipBeforeLastOn_ = false;          // scissor state before the last queued clip change
+  bool clipBeforeLastOn_ = false;  // scissor state before the last queued clip change
   Rect clipBeforeLast_;
   bool shortcuts_ = true;
   bool flushing_ = false;

@@ -46,15 +46,25 @@ Coverage measureCoverage(const Image& image) {
 }
 
 Texture::Texture(GpuBackend* gpu, int width, int height, const uint8_t* pixels, std::string name)
-    : gpu_(gpu), width_(width), height_(height), pageWidth_(width), pageHeight_(height),
-      handle_(gpu->createTexture(width, height, pixels)), name_(std::move(name)) {
+    : gpu_(gpu),
+      width_(width),
+      height_(height),
+      pageWidth_(width),
+      pageHeight_(height),
+      handle_(gpu->createTexture(width, height, pixels)),
+      name_(std::move(name)) {
   coverage_.x1 = width;
   coverage_.y1 = height;
 }
 
 Texture::Texture(std::shared_ptr<AtlasPage> page, int x, int y, int width, int height, std::string name)
-    : gpu_(page->gpu), page_(std::move(page)), width_(width), height_(height), pageWidth_(page_->width),
-      pageHeight_(page_->height), name_(std::move(name)) {
+    : gpu_(page->gpu),
+      page_(std::move(page)),
+      width_(width),
+      height_(height),
+      pageWidth_(page_->width),
+      pageHeight_(page_->height),
+      name_(std::move(name)) {
   pageRect_ = Rect(static_cast<float>(x) / pageWidth_, static_cast<float>(y) / pageHeight_,
                    static_cast<float>(width) / pageWidth_, static_cast<float>(height) / pageHeight_);
   coverage_.x1 = width;

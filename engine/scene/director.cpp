@@ -79,7 +79,8 @@ void Director::setDesignResolution(Size design) {
 
 void Director::updateViewport() {
   Size win = winSize();
-  renderer_->setWindowViewport({win.width, win.height, static_cast<int>(frame_.width), static_cast<int>(frame_.height)});
+  renderer_->setWindowViewport(
+      {win.width, win.height, static_cast<int>(frame_.width), static_cast<int>(frame_.height)});
   services().events.setViewHeight(win.height);  // touches flip at the window's height, as convertToGL does
 }
 

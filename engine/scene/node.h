@@ -69,7 +69,10 @@ class Node : public RefCounted {
   // Uniform scale; reading it is meaningful when both axes agree.
   float scale() const { return scaleX_; }
   void setScale(float s) { scaleX_ = scaleY_ = s; }
-  void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
+  void setScale(float sx, float sy) {
+    scaleX_ = sx;
+    scaleY_ = sy;
+  }
   void setScaleX(float s) { scaleX_ = s; }
   void setScaleY(float s) { scaleY_ = s; }
   // Degrees, clockwise.
@@ -153,7 +156,7 @@ class Node : public RefCounted {
   // Ordering rank among siblings; also the insertion counter.
   unsigned arrivalOrder() const { return arrival_; }
 
- // Sorts the children into drawing order if their order changed.
+  // Sorts the children into drawing order if their order changed.
   void sortChildren();
 
  protected:
@@ -171,7 +174,7 @@ class Node : public RefCounted {
   };
   struct RunningAction {
     std::unique_ptr<Action> action;
-    bool fresh;    // started during the current update: first step next frame
+    bool fresh;  // started during the current update: first step next frame
     bool stopped;
   };
   void attach(Node* child, int z);

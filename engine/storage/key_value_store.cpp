@@ -175,8 +175,7 @@ bool KeyValueStore::open(const std::string& filePath) {
     if (::unlink(tmp.c_str()) == 0) {
       logLine("storage", "removed %s left by an unfinished save", tmp.c_str());
     } else {
-      logLine("storage", "cannot remove %s left by an unfinished save: %s", tmp.c_str(),
-              std::strerror(errno));
+      logLine("storage", "cannot remove %s left by an unfinished save: %s", tmp.c_str(), std::strerror(errno));
     }
   }
 
@@ -210,8 +209,8 @@ bool KeyValueStore::open(const std::string& filePath) {
     moved = ::rename(path_.c_str(), aside.c_str()) == 0;
   }
   if (moved) {
-    logLine("storage", "%s is damaged (%s); moved to %s, starting empty", path_.c_str(),
-            problem.c_str(), aside.c_str());
+    logLine("storage", "%s is damaged (%s); moved to %s, starting empty", path_.c_str(), problem.c_str(),
+            aside.c_str());
   } else {
     blocked_ = "it is damaged";
     logLine("storage",
@@ -229,8 +228,7 @@ int KeyValueStore::getInt(const std::string& key, int defaultValue) const {
   return number ? *number : defaultValue;
 }
 
-std::string KeyValueStore::getString(const std::string& key,
-                                     const std::string& defaultValue) const {
+std::string KeyValueStore::getString(const std::string& key, const std::string& defaultValue) const {
   const auto it = values_.find(key);
   if (it == values_.end()) return defaultValue;
   const std::string* text = std::get_if<std::string>(&it->second);

@@ -32,8 +32,7 @@ class Button : public Node {
   using Callback = std::function<void(Button* sender, TouchEventType type)>;
 
   // An empty name means no picture of that kind.
-  static Button* create(const std::string& normal, const std::string& pressed = {},
-                        const std::string& disabled = {});
+  static Button* create(const std::string& normal, const std::string& pressed = {}, const std::string& disabled = {});
   bool init() override;
   bool init(const std::string& normal, const std::string& pressed, const std::string& disabled);
 

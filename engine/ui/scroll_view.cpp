@@ -75,7 +75,8 @@ Size ScrollView::innerContainerSize() const { return container_->contentSize(); 
 
 void ScrollView::layOut() {
   Size view = contentSize();
-  container_->setContentSize({std::max(view.width, requestedInner_.width), std::max(view.height, requestedInner_.height)});
+  container_->setContentSize(
+      {std::max(view.width, requestedInner_.width), std::max(view.height, requestedInner_.height)});
   bouncing_ = false;
   placeContainer(minOffset());
 }

@@ -36,8 +36,8 @@ class Touch;
 
 class ScrollView : public Node {
  public:
-  static constexpr float kDragThreshold = 10;     // design points, vertical
-  static constexpr float kBounceSeconds = 0.3f;   // spring back after an overdrag
+  static constexpr float kDragThreshold = 10;    // design points, vertical
+  static constexpr float kBounceSeconds = 0.3f;  // spring back after an overdrag
 
   static ScrollView* create();
   bool init() override;

@@ -111,8 +111,7 @@ bool JniHostBridge::callStaticVoid(const char* className, const char* method, co
   return true;
 }
 
-std::optional<bool> JniHostBridge::callStaticBoolean(const char* className, const char* method,
-                                                     const char* signature) {
+std::optional<bool> JniHostBridge::callStaticBoolean(const char* className, const char* method, const char* signature) {
   std::optional<Lookup> found = lookup(className, method, signature);
   if (!found) return std::nullopt;
   bool result = found->env->CallStaticBooleanMethod(found->cls, found->method) == JNI_TRUE;

@@ -45,8 +45,7 @@ class JniHostBridge final : public HostBridge {
   JniHostBridge& operator=(const JniHostBridge&) = delete;
 
   bool callStaticVoid(const char* className, const char* method, const char* signature) override;
-  std::optional<bool> callStaticBoolean(const char* className, const char* method,
-                                        const char* signature) override;
+  std::optional<bool> callStaticBoolean(const char* className, const char* method, const char* signature) override;
 
  private:
   struct Lookup;
@@ -69,6 +68,5 @@ class JniHostBridge final : public HostBridge {
 extern "C" {
 // HostActivity.BannerAdLoaded(String): the ad provider has a banner ready.
 // The game only notes it in the debug log. Any thread.
-JNIEXPORT void JNICALL Java_com_salonstudio_beauty_HostActivity_BannerAdLoaded(JNIEnv* env, jclass cls,
-                                                                               jstring text);
+JNIEXPORT void JNICALL Java_com_salonstudio_beauty_HostActivity_BannerAdLoaded(JNIEnv* env, jclass cls, jstring text);
 }

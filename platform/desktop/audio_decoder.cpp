@@ -82,8 +82,7 @@ void appendConverted(Decode& d, int frames) {
       out.push_back(d.converted[i]);
     }
   } else {
-    out.insert(out.end(), d.converted.begin(),
-               d.converted.begin() + static_cast<std::ptrdiff_t>(2 * n));
+    out.insert(out.end(), d.converted.begin(), d.converted.begin() + static_cast<std::ptrdiff_t>(2 * n));
   }
 }
 
@@ -144,8 +143,7 @@ bool convertFrame(Decode& d, const AVFrame& f) {
   if (room < 0) return false;
   d.converted.resize(static_cast<std::size_t>(room) * static_cast<std::size_t>(d.outChannels));
   auto* dst = reinterpret_cast<std::uint8_t*>(d.converted.data());
-  const int got = swr_convert(d.swr, &dst, room, const_cast<const std::uint8_t**>(f.extended_data),
-                              f.nb_samples);
+  const int got = swr_convert(d.swr, &dst, room, const_cast<const std::uint8_t**>(f.extended_data), f.nb_samples);
   if (got < 0) return false;
   appendConverted(d, got);
   return true;
@@ -186,8 +184,7 @@ void silenceFfmpegConsole() {
 
 }  // namespace
 
-std::unique_ptr<AudioStreamDecoder> AudioStreamDecoder::open(const std::string& path,
-                                                             std::string* error) {
+std::unique_ptr<AudioStreamDecoder> AudioStreamDecoder::open(const std::string& path, std::string* error) {
   silenceFfmpegConsole();
   const char* name = path.c_str();
   auto fail = [error](const char* why, int rc = 0) {
@@ -213,8 +210,7 @@ std::unique_ptr<AudioStreamDecoder> AudioStreamDecoder::open(const std::string& 
       (rc = avcodec_open2(d->codec, decoder, nullptr)) < 0) {
     return fail("no decoder", rc);
   }
-  if (d->format->duration > 0 &&
-      d->format->duration_estimation_method != AVFMT_DURATION_FROM_BITRATE) {
+  if (d->format->duration > 0 && d->format->duration_estimation_method != AVFMT_DURATION_FROM_BITRATE) {
     d->statedSeconds = static_cast<double>(d->format->duration) / AV_TIME_BASE;
   }
   d->trimTo = paddingCut(*d, *stream);
@@ -292,8 +288,7 @@ std::size_t AudioStreamDecoder::read(float* out, std::size_t frames) {
   }
   // What was handed out leaves the buffer, whose size then stays bounded by
   // one request plus one codec frame and the held-back padding.
-  d.pending.erase(d.pending.begin(),
-                  d.pending.begin() + static_cast<std::ptrdiff_t>(2 * d.pendingStart));
+  d.pending.erase(d.pending.begin(), d.pending.begin() + static_cast<std::ptrdiff_t>(2 * d.pendingStart));
   d.pendingStart = 0;
   return done;
 }
@@ -312,8 +307,7 @@ std::optional<engine::PcmBuffer> decodeAudioFile(const std::string& path) {
   constexpr std::size_t kChunk = 4096;
   engine::PcmBuffer pcm;
   // Room for the stated length and the last read, so the buffer never doubles.
-  pcm.samples.reserve(
-      2 * (static_cast<std::size_t>(decoder->statedSeconds() * kOutRate) + kMaxPadding + kChunk));
+  pcm.samples.reserve(2 * (static_cast<std::size_t>(decoder->statedSeconds() * kOutRate) + kMaxPadding + kChunk));
   for (;;) {
     const std::size_t at = pcm.samples.size();
     pcm.samples.resize(at + 2 * kChunk);
@@ -329,9 +323,7 @@ std::optional<engine::PcmBuffer> decodeAudioFile(const std::string& path) {
 namespace {
 class FfmpegDecoder final : public engine::SoundDecoder {
  public:
-  std::optional<engine::PcmBuffer> decodeWhole(const std::string& path) const override {
-    return decodeAudioFile(path);
-  }
+  std::optional<engine::PcmBuffer> decodeWhole(const std::string& path) const override { return decodeAudioFile(path); }
   std::unique_ptr<engine::SoundStream> openStream(const std::string& path, std::string* error) const override {
     return AudioStreamDecoder::open(path, error);
   }

@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "engine/core/log.h"
 #include "engine/core/file_system.h"
+#include "engine/core/log.h"
 #include "platform/desktop/audio_decoder.h"
 
 namespace platform {
@@ -158,14 +158,12 @@ void SdlAudioOutput::openDevice() {
       const std::string dummyError = tryOpen();
       SDL_ResetHint(SDL_HINT_AUDIODRIVER);
       if (dummyError.empty()) {
-        engine::logLine("audio", "no audio device (%s); playing silently on SDL's dummy driver",
-                        error.c_str());
+        engine::logLine("audio", "no audio device (%s); playing silently on SDL's dummy driver", error.c_str());
       } else {
         engine::logLine("audio", "no audio device (%s); sounds are silent", error.c_str());
       }
     } else {
-      engine::logLine("audio", "no audio device on driver %s (%s); sounds are silent", chosen,
-                      error.c_str());
+      engine::logLine("audio", "no audio device on driver %s (%s); sounds are silent", chosen, error.c_str());
     }
   }
   if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
@@ -186,7 +184,7 @@ std::shared_ptr<const engine::PcmBuffer> SdlAudioOutput::effect(const std::strin
   }
   if (failed_.count(name) != 0) return nullptr;
   // The decoder opens files: the asset's path on this platform.
-  std::optional<std::string> path = engine::files().resolve(name);  // logs a missing name
+  std::optional<std::string> path = engine::files().resolve(name);                               // logs a missing name
   std::optional<engine::PcmBuffer> decoded = path ? decoder_.decodeWhole(*path) : std::nullopt;  // logs its failure
   if (!decoded) {
     failed_.insert(name);
@@ -241,8 +239,7 @@ void SdlAudioOutput::resumeMusic() {
 }
 void SdlAudioOutput::setMusicVolume(float volume) { mixer_.setMusicVolume(volume); }
 
-void SdlAudioOutput::playEffect(unsigned id, const std::string& name, bool loop, float pitch,
-                                float pan, float gain) {
+void SdlAudioOutput::playEffect(unsigned id, const std::string& name, bool loop, float pitch, float pan, float gain) {
   if (auto pcm = effect(name)) {
     mixer_.playEffect(id, std::move(pcm), loop, pitch, pan, gain);
   } else {

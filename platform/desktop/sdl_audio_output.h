@@ -101,8 +101,7 @@ class SdlAudioOutput final : public engine::AudioOutput {
   void resumeMusic() override;
   void setMusicVolume(float volume) override;
 
-  void playEffect(unsigned id, const std::string& name, bool loop, float pitch, float pan,
-                  float gain) override;
+  void playEffect(unsigned id, const std::string& name, bool loop, float pitch, float pan, float gain) override;
   void stopEffect(unsigned id) override;
   void stopAllEffects() override;
   void pauseAllEffects() override;

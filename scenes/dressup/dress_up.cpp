@@ -25,6 +25,7 @@ enum class Parent { Scene, Girl };
 using Row = BuildRow<DressUP>;
 constexpr auto kGirl = on<&DressUP::characterLayer>;
 
+// clang-format off
 const Row kPictures[] = {
     {.name = "background", .file = "dressup_bg.png", .place = {.share = {0.5f, 0.5f}},
      .keep = keep<&DressUP::background>},
@@ -70,6 +71,7 @@ const Row kPictures[] = {
     {.name = "arrowPrev", .file = "prev.png", .place = {.at = {58.53f, 252.56f}}, .hidden = true,
      .keep = keep<&DressUP::arrowPrev>},
 };
+// clang-format on
 
 constexpr uint8_t kArrowNextOpacity = 150;
 
@@ -100,6 +102,7 @@ struct CategoryRow {
 };
 
 // Indexed by category - 1. The sixth thumbnail is built off-screen; the seventh is never built.
+// clang-format off
 const CategoryRow kCategoryRows[DressUP::kCategories] = {
     {.thumbFile = "hair_thumb.png", .thumbPosition = {68, 725},
      .strip = {.buttonPicture = "hair_thumb_%d.png", .step = 170, .innerHeight = 1800}, .parking = {6650, 240},
@@ -130,6 +133,7 @@ const CategoryRow kCategoryRows[DressUP::kCategories] = {
      .parking = {6650, 290}, .look = &DressUP::tikaSprite, .lookFile = "tiko_makeup_%d.png", .selection = &TikaNo,
      .zoom = Zoom::Face, .burst = BurstSpot::AtPicture},
 };
+// clang-format on
 constexpr int kBuiltThumbs = 6;
 
 const CategoryRow& categoryRow(int category) { return kCategoryRows[category - 1]; }

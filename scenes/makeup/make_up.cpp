@@ -37,6 +37,7 @@ bool makeUp::buildFace() {
   const Vec2 held{0.5f, 0.2f};  // tools hang from this point of their picture, above the finger
   // In the order added to the scene layer; pictures are scaled by (SX, SY)
   // and placed at bare design points unless the row says otherwise.
+  // clang-format off
   const Row rows[] = {
       {.name = "background", .file = "makeup_bg.png", .place = {.share = {0.5f, 0.5f}},
        .keep = keep<&makeUp::background>},
@@ -59,7 +60,8 @@ bool makeUp::buildFace() {
       {.name = "blushSprite", .file = "blush_makeup_%d.png", .number = &faceshadow, .place = {.at = {384, 528}},
        .hiddenBelowOne = true, .keep = keep<&makeUp::blushSprite>},
       {.name = "blushPhoto", .file = "blush_makeup_%d.png", .number = &faceshadow,
-       .sameAs = placeOf<&makeUp::blushSprite>, .hidden = true, .hiddenBelowOne = true, .keep = keep<&makeUp::blushPhoto>},
+       .sameAs = placeOf<&makeUp::blushSprite>, .hidden = true, .hiddenBelowOne = true,
+       .keep = keep<&makeUp::blushPhoto>},
       {.name = "lipsSprite", .file = "lipstic_makeup_%d.png", .number = &lips, .place = {.at = {382, 475}},
        .keep = keep<&makeUp::lipsSprite>},
       {.name = "lipsPhoto", .file = "lipstic_makeup_%d.png", .number = &lips, .sameAs = placeOf<&makeUp::lipsSprite>,
@@ -96,6 +98,7 @@ bool makeUp::buildFace() {
        .place = {.at = {713.97f, 950}, .fit = true, .raise = true},
        .keep = keep<&makeUp::nextButton>},
   };
+  // clang-format on
   return buildTable(*this, rows, {.tag = 0, .tagPicturesOnly = true}) && toolLayerComplete();
 }
 

@@ -7,6 +7,7 @@
 
 using namespace makeup_layout;
 
+// clang-format off
 const std::array<makeUp::Category, makeUp::kCategoryCount> makeUp::kCategories{{
     {.name = "eye colour",
      .page = 1,
@@ -136,3 +137,4 @@ const std::array<makeUp::Category, makeUp::kCategoryCount> makeUp::kCategories{{
      .item = ItemChoice{.faceSprite = &makeUp::necklaceSprite, .picture = "nacklece_makeup_%d.png",
                         .burstAt = Vec2{400.47f, 369.23f}}},
 }};
+// clang-format on

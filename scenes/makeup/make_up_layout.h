@@ -32,8 +32,8 @@ struct IconRow {
 
 // Choosing an item puts it on the face at once, with a burst.
 struct ItemChoice {
-  SpriteMember faceSprite;  // shows the choice
-  const char* picture;      // its numbered picture
+  SpriteMember faceSprite;        // shows the choice
+  const char* picture;            // its numbered picture
   std::optional<Vec2> burstAt{};  // none: 130 below the top of faceSprite
 };
 
@@ -52,18 +52,18 @@ enum class Stamp {
 // touch on the category's icon then takes the armed tool up, and painting
 // uncovers the colour chosen.
 struct PaintedTool {
-  int number;           // value of activeTool while it is in the hand
-  SpriteMember held;    // the tool while it is in the hand
-  SpriteMember panelIcon;  // hidden while the tool is in the hand
+  int number;                            // value of activeTool while it is in the hand
+  SpriteMember held;                     // the tool while it is in the hand
+  SpriteMember panelIcon;                // hidden while the tool is in the hand
   std::array<SpriteMember, 2> pulsed{};  // icons that pulse when it is taken up
-  const char* showsColour = nullptr;      // the held tool and its icon show the colour chosen in this picture
-  SpriteMember disarmsOnOpen = nullptr;   // opening the category disarms this other tool
+  const char* showsColour = nullptr;     // the held tool and its icon show the colour chosen in this picture
+  SpriteMember disarmsOnOpen = nullptr;  // opening the category disarms this other tool
   TakenUpAt takenUpAt = TakenUpAt::Finger;
   bool halvesBrushTip = false;  // brushTip is set to half size when it is taken up (and stays)
   Stamp stamp = Stamp::Eraser;
-  Vec2 stampOffset{};           // from the finger to the tool's tip
-  SpriteMember overlay;         // painted overlay under the canvas; its tag is the snapshot mark
-  SpriteMember contact;         // the first stamp that meets this takes the snapshot
+  Vec2 stampOffset{};    // from the finger to the tool's tip
+  SpriteMember overlay;  // painted overlay under the canvas; its tag is the snapshot mark
+  SpriteMember contact;  // the first stamp that meets this takes the snapshot
   // The snapshot: the other painted overlays drawn into it as far as they
   // show (overlay, its copy), the sprites that take the new colour, the one
   // then shown, and the store key of the colour.

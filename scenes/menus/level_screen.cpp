@@ -20,6 +20,7 @@ using Row = BuildRow<LevelScreen>;
 // clouds draw over the pictures.
 constexpr int kContentZ = 1, kCloudZ = 2;
 
+// clang-format off
 const Row kPictures[] = {
     {.name = "contentLayer", .kind = NodeKind::Layer, .z = kContentZ, .scaleBy = ScaleBy::AsIs,
      .keep = keep<&LevelScreen::contentLayer>},
@@ -39,6 +40,7 @@ const Row kPictures[] = {
     {.name = "lowerCloud", .file = "cloud_Big.png", .z = kCloudZ, .place = {.at = {-70, 600}},
      .keep = keep<&LevelScreen::lowerCloud>},
 };
+// clang-format on
 
 // Each picture widens to 1.1 and back, then rests; the rests differ so the
 // three do not pulse together.
@@ -101,8 +103,8 @@ bool LevelScreen::init() {
   }
   for (const Drift& d : kDrifts) {
     (this->*d.member)
-        ->runAction(repeatForever(sequence(moveTo(d.leg, d.home), scaleTo(0, -1, 1), moveTo(d.leg, d.far),
-                                           scaleTo(0, 1, 1))));
+        ->runAction(
+            repeatForever(sequence(moveTo(d.leg, d.home), scaleTo(0, -1, 1), moveTo(d.leg, d.far), scaleTo(0, 1, 1))));
   }
   if (Levelmove != 0) {
     std::vector<ActionPtr> steps;

@@ -17,6 +17,7 @@ using Row = BuildRow<MainScreen>;
 
 // In the order they are added; equal z draws in this order. The buttons start
 // below the screen and slide in.
+// clang-format off
 const Row kPictures[] = {
     {.name = "background", .file = "main_bg.png", .place = {.share = {0.5f, 0.5f}},
      .keep = keep<&MainScreen::background>},
@@ -31,6 +32,7 @@ const Row kPictures[] = {
      .anchor = Vec2{0.5f, 0.1f},
      .keep = keep<&MainScreen::girl>},
 };
+// clang-format on
 
 // Where the buttons come to rest and how long each waits between its flips.
 struct ButtonEntry {
@@ -63,9 +65,8 @@ bool MainScreen::init() {
   if (!buildTable(*this, kPictures)) return false;
 
   // The title grows from 0.6 to full size on its first flip, then hops.
-  title->runAction(repeatForever(sequence(flip(), delay(kTitlePause),
-                                          jumpBy(kTitleJumpTime, {0, 0}, kTitleJumpHeight, kTitleJumps),
-                                          delay(kTitlePause))));
+  title->runAction(repeatForever(sequence(
+      flip(), delay(kTitlePause), jumpBy(kTitleJumpTime, {0, 0}, kTitleJumpHeight, kTitleJumps), delay(kTitlePause))));
   for (const ButtonEntry& b : kButtons) {
     Sprite* button = this->*b.member;
     button->runAction(easeBackOut(moveTo(kSlideIn, b.rest)));

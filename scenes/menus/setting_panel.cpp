@@ -7,8 +7,8 @@
 #include "app/navigation.h"
 #include "engine/actions/action.h"
 #include "engine/core/log.h"
-#include "engine/scene/render_texture.h"
 #include "engine/scene/director.h"
+#include "engine/scene/render_texture.h"
 #include "engine/ui/menu.h"
 #include "host/platform_helper.h"
 #include "scenes/activity/own_controls.h"
@@ -225,8 +225,9 @@ void SettingPanel::shareCapture() {
     canvas->setPosition(frame.width / 2, frame.height / 2);
     canvas->begin();
     menu->setVisible(false);
-    drawStretched(canvas, activity, {static_cast<float>(static_cast<int>(frame.width)) / win.width,
-                                     static_cast<float>(static_cast<int>(frame.height)) / win.height});
+    drawStretched(canvas, activity,
+                  {static_cast<float>(static_cast<int>(frame.width)) / win.width,
+                   static_cast<float>(static_cast<int>(frame.height)) / win.height});
     menu->setVisible(true);
     canvas->end();
     director->flush();

@@ -116,7 +116,7 @@ TEST(DependencyRules, TheRulesCatchWhatTheyForbid) {
       {"scenes/composition/game_scenes.cpp", "scenes/spa/spa.h", false},
       {"scenes/makeup/make_up.h", "scenes/activity/activity.h", false},
       {"scenes/makeup/make_up_paint.cpp", "scenes/paint/stroke_stamps.h", false},
-      {"scenes/salon/salon.cpp", "scenes/spa/spa.h", true},   // a new activity is covered without a list
+      {"scenes/salon/salon.cpp", "scenes/spa/spa.h", true},  // a new activity is covered without a list
       {"scenes/spa/spa.cpp", "scenes/salon/salon.h", true},
       {"scenes/activity/activity.cpp", "scenes/makeup/make_up.h", true},
       {"scenes/paint/erase_canvas.cpp", "scenes/spa/spa.h", true},
@@ -126,8 +126,8 @@ TEST(DependencyRules, TheRulesCatchWhatTheyForbid) {
       {"platform/headless/driver.cpp", "host/desktop_host.h", false},
   };
   const std::vector<std::string> scenes = {"scenes/activity/", "scenes/composition/", "scenes/dressup/",
-                                            "scenes/makeup/",   "scenes/menus/",       "scenes/paint/",
-                                            "scenes/salon/",    "scenes/spa/"};
+                                           "scenes/makeup/",   "scenes/menus/",       "scenes/paint/",
+                                           "scenes/salon/",    "scenes/spa/"};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " -> " + c.header);
     EXPECT_EQ(breach(c.file, c.header, scenes).has_value(), c.breaks);
@@ -151,7 +151,8 @@ TEST(DependencyRules, TheSourceTreeKeepsThem) {
       std::string file = fs::relative(entry.path(), root).generic_string();
       EXPECT_FALSE(bareNumberName(entry.path())) << file << " is named with a bare number";
       for (const std::string& header : quotedIncludes(entry.path()))
-        if (auto why = breach(file, header, scenes)) ADD_FAILURE() << file << " includes \"" << header << "\": " << *why;
+        if (auto why = breach(file, header, scenes))
+          ADD_FAILURE() << file << " includes \"" << header << "\": " << *why;
     }
   }
   EXPECT_GT(files, 50) << "the tree was read";

@@ -18,8 +18,8 @@ struct FrameCase {
 
 TEST(Launch, ScreenClassAndDesignResolutionForEachFrameShape) {
   const FrameCase cases[] = {
-      {"768x1024", false, 768, 1024},  {"640x960", true, 768, 1024},   {"1080x1920", true, 768, 1024},
-      {"800x1280", true, 768, 1024},   {"700x1000", true, 768, 1024},  // 0.7 in floats is just below 0.7
+      {"768x1024", false, 768, 1024}, {"640x960", true, 768, 1024},   {"1080x1920", true, 768, 1024},
+      {"800x1280", true, 768, 1024},  {"700x1000", true, 768, 1024},  // 0.7 in floats is just below 0.7
       {"1920x1080", true, 1024, 768}, {"900x900", false, 1024, 1024},
   };
   for (const FrameCase& c : cases) {

@@ -10,7 +10,8 @@ using testing_support::Runner;
 namespace {
 std::vector<std::string> soundOps(Runner& game) {
   std::vector<std::string> ops;
-  for (const Json& e : game.events("sound")) ops.push_back(e["op"].str() + (e.has("file") ? " " + e["file"].str() : ""));
+  for (const Json& e : game.events("sound"))
+    ops.push_back(e["op"].str() + (e.has("file") ? " " + e["file"].str() : ""));
   return ops;
 }
 }  // namespace

@@ -27,8 +27,8 @@
 #include "engine/storage/key_value_store.h"
 #include "tests/engine/particles/particle_test_support.h"
 #include "tests/support/engine_fixture.h"
-#include "tests/support/pictures.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/pictures.h"
 
 namespace {
 
@@ -102,8 +102,7 @@ TEST(HostileInputs, EachIsRefusedOrTamedWithItsLogLine) {
          engine::ParticleConfig c = engine::loadParticleConfig(
              plistWith(intKey("maxParticles", "5000") + realKey("startParticleSize", "3000") +
                        realKey("finishParticleSize", "1e9") + realKey("startParticleSizeVariance", "-5000") +
-                       realKey("speed", "-1e30") + realKey("speedVariance", "90000") +
-                       realKey("emissionRate", "1e12")),
+                       realKey("speed", "-1e30") + realKey("speedVariance", "90000") + realKey("emissionRate", "1e12")),
              "huge.plist");
          return c.valid && c.startSize == 1024 && c.finishSize == 1024 && c.startSizeVariance == 1024 &&
                 c.speed == -5000 && c.speedVariance == 5000 && c.emissionRate == 50000;
@@ -152,8 +151,7 @@ TEST(HostileInputs, EachIsRefusedOrTamedWithItsLogLine) {
     EXPECT_TRUE(c.feed(scratch));
     int matching = 0;
     for (const std::string& line : log.lines) matching += line.find(c.logged) != std::string::npos;
-    EXPECT_EQ(matching, 1) << "wanted \"" << c.logged << "\"; got:\n"
-                           << testing::PrintToString(log.lines);
+    EXPECT_EQ(matching, 1) << "wanted \"" << c.logged << "\"; got:\n" << testing::PrintToString(log.lines);
   }
 }
 
@@ -167,11 +165,6 @@ TEST(HostileInputs, PicturesUpToTheCapStillLoad) {
   EXPECT_EQ(wide->width, 4096);
   EXPECT_EQ(wide->pixels.size(), 4096u * 2 * 4);
 }
-
-}  // namespace
-
-namespace {
-
 
 }  // namespace
 

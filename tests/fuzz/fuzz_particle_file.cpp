@@ -1,12 +1,12 @@
 // A particle definition from untrusted bytes: the property-list reader and
 // the loader behind it, embedded texture included.
+#include <cstdlib>
+#include <string_view>
+
 #include "engine/core/log.h"
 #include "engine/particles/particle_config.h"
 #include "engine/particles/plist_reader.h"
 #include "tests/fuzz/fuzz_target.h"
-
-#include <cstdlib>
-#include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = (engine::setLogToStderr(false), true);

@@ -2,6 +2,8 @@
 // reaches, which log lines it leaves, and that missing or failing host methods
 // are absorbed without a trace on the Java side (no pending exception, no JNI
 // warning from the VM).
+#include "host/host_bridge.h"
+
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -14,7 +16,6 @@
 
 #include "engine/core/log.h"
 #include "host/host_application.h"
-#include "host/host_bridge.h"
 #include "host/jni/jni_host_bridge.h"
 #include "host/platform_helper.h"
 #include "platform/android/jni_entry.h"
@@ -60,9 +61,7 @@ class HostBridgeTest : public ::testing::Test {
   std::vector<LogEntry> takeLog() { return std::exchange(log_, {}); }
 
   // Swaps the bridge for one to another Java package.
-  void usePackage(const char* package) {
-    bridge_ = host::JniHostBridge(hosttest::vm(), package);
-  }
+  void usePackage(const char* package) { bridge_ = host::JniHostBridge(hosttest::vm(), package); }
 
   host::JniHostBridge bridge_{hosttest::vm(), host::kHostPackage};
   std::optional<TestApp> app_;

@@ -170,8 +170,8 @@ struct EndState {
   int actions;
 };
 EndState endState(Node* n) {
-  return {n->positionX(), n->positionY(), n->scaleX(), n->scaleY(), n->rotation(), n->opacity(), n->visible(),
-          n->runningActionCount()};
+  return {n->positionX(), n->positionY(), n->scaleX(),  n->scaleY(),
+          n->rotation(),  n->opacity(),   n->visible(), n->runningActionCount()};
 }
 
 }  // namespace
@@ -181,6 +181,7 @@ TEST(Actions, EasingAnyKindOfActionEndsWhereThePlainOneDoesAndFreesIt) {
     const char* name;
     std::function<ActionPtr()> make;
   };
+  // clang-format off
   const std::vector<Case> cases = {
       {"interval", [] { return moveTo(0.4f, {40, -20}); }},
       {"sequence", [] { return sequence(moveBy(0.3f, {10, 0}), probe(), rotateBy(0.2f, 45)); }},
@@ -192,6 +193,7 @@ TEST(Actions, EasingAnyKindOfActionEndsWhereThePlainOneDoesAndFreesIt) {
       {"ease of an ease", [] { return easeSineInOut(sequence(probe(), moveTo(0.2f, {3, 4}))); }},
       {"repeat forever", [] { return repeatForever(sequence(rotateBy(0.25f, 30), probe(0.25f))); }},
   };
+  // clang-format on
   for (const Case& c : cases) {
     for (auto ease : {easeBackOut, easeSineInOut}) {
       SCOPED_TRACE(c.name);
@@ -229,8 +231,8 @@ TEST(Actions, EasedSequenceFollowsTheCurveAndStopsFromItsOwnCallBack) {
 
   int after = 0;
   Node* n = s.node;
-  n->runAction(easeBackOut(sequence(delay(0.1f), callFunc([n] { n->stopAllActions(); }),
-                                    callFunc([&after] { ++after; }))));
+  n->runAction(
+      easeBackOut(sequence(delay(0.1f), callFunc([n] { n->stopAllActions(); }), callFunc([&after] { ++after; }))));
   s.run(1.0f);
   EXPECT_EQ(after, 0);
   EXPECT_EQ(n->runningActionCount(), 0);

@@ -235,8 +235,7 @@ TEST(Mixer, LoudSumsAreLimitedBelowFullScaleAndStayOrdered) {
 TEST(Mixer, ManyEffectsStealTheOldestOneShotNotALoop) {
   Mixer mixer;
   mixer.playEffect(1, constant(0.01f, 0, 64), true, 1, 0, 1);  // treatment loop, left only
-  for (unsigned id = 2; id < 2 + 40; ++id)
-    mixer.playEffect(id, constant(0, 0.01f, 64), false, 1, 0, 1);
+  for (unsigned id = 2; id < 2 + 40; ++id) mixer.playEffect(id, constant(0, 0.01f, 64), false, 1, 0, 1);
   EXPECT_EQ(mixer.effectCount(), Mixer::kMaxEffects);
   const auto out = render(mixer, 1);
   EXPECT_FLOAT_EQ(out[0], 0.01f);

@@ -16,10 +16,10 @@
 namespace {
 
 using engine::ParticleConfig;
-using particles_test::ParticleLog;
 using particles_test::base64;
 using particles_test::deflated;
 using particles_test::intKey;
+using particles_test::ParticleLog;
 using particles_test::plistWith;
 using particles_test::realKey;
 using particles_test::textureKey;
@@ -100,8 +100,9 @@ TEST(ParticleConfigLoad, ReadsEveryKeyIntoItsField) {
   body += intKey("maxParticles", "250") + intKey("emitterType", "1") + intKey("blendFuncSource", "770") +
           intKey("blendFuncDestination", "1");
   // Entities, character references and CDATA all end up in plain text.
-  body += "<key>textureFileName</key><string> s&amp;t&#97;&#x72;&apos;&quot;&lt;&gt;&#xE9;<![CDATA[<1>]]>.png "
-          "</string>\n";
+  body +=
+      "<key>textureFileName</key><string> s&amp;t&#97;&#x72;&apos;&quot;&lt;&gt;&#xE9;<![CDATA[<1>]]>.png "
+      "</string>\n";
   body += "<key>configName</key><string>ignored by the loader</string>\n";
   body += "<key>someArray</key><array><real>1</real></array>\n";
 

@@ -42,6 +42,7 @@ TEST(ParticleEmitter, EmitsAtTheRateCarryingFractions) {
     int steps;
     size_t expected;
   };
+  // clang-format off
   const Case cases[] = {
       {10, 0.1f, 10, 10},         // 0.1 s steps do not lose a particle to rounding
       {30, 1.0f / 60, 60, 30},    // half a particle per frame
@@ -50,6 +51,7 @@ TEST(ParticleEmitter, EmitsAtTheRateCarryingFractions) {
       {7, 0.25f, 8, 14},
       {25, 2.0f, 1, 50},          // one long frame
   };
+  // clang-format on
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << k.rate << "/s, " << k.steps << " x " << k.step << " s");
     ParticleEmitter e(still(100, k.rate));

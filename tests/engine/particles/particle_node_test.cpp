@@ -22,7 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-
 // An endless effect whose particles stand still where they are born.
 ParticleConfig standing(int count, float lifespan = 100, float duration = -1) {
   ParticleConfig c;
@@ -40,7 +39,8 @@ std::string base64(const std::vector<unsigned char>& bytes) {
   static const char* abc = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string out;
   for (size_t i = 0; i < bytes.size(); i += 3) {
-    uint32_t n = bytes[i] << 16 | (i + 1 < bytes.size() ? bytes[i + 1] << 8 : 0) | (i + 2 < bytes.size() ? bytes[i + 2] : 0);
+    uint32_t n =
+        bytes[i] << 16 | (i + 1 < bytes.size() ? bytes[i + 1] << 8 : 0) | (i + 2 < bytes.size() ? bytes[i + 2] : 0);
     out += abc[n >> 18 & 63];
     out += abc[n >> 12 & 63];
     out += i + 1 < bytes.size() ? abc[n >> 6 & 63] : '=';
@@ -91,9 +91,8 @@ TEST(ParticleNode, LoadsItsDefinitionAndTextureByNameOrEmbedded) {
   AssetRoot assets;
   s.engine.director.textures().fromImage("dot.png", testing_support::solid(8, 8, 255, 255, 255));
   assets.write("dots.plist", key("maxParticles", "integer", "20") + key("blendFuncSource", "integer", "770") +
-                                 key("blendFuncDestination", "integer", "771") +
-                                 key("sourcePositionx", "real", "30") + key("sourcePositiony", "real", "40") +
-                                 key("textureFileName", "string", "dot.png"));
+                                 key("blendFuncDestination", "integer", "771") + key("sourcePositionx", "real", "30") +
+                                 key("sourcePositiony", "real", "40") + key("textureFileName", "string", "dot.png"));
   fs::path png = assets.root / "tiny.png";
   ASSERT_TRUE(writePng(testing_support::solid(3, 2, 255, 255, 255), png.string()));
   auto bytes = FileSystem::readFile(png.string());
@@ -169,7 +168,8 @@ TEST(ParticleNode, AParticleIsATurnedSquareWithPremultipliedColour) {
   ParticleConfig c = standing(1);
   c.startColor = c.finishColor = {1, 0.5f, 0, 0.5f};
   c.rotationStart = c.rotationEnd = 90;
-  ParticleSystemNode* one = makeNode<ParticleSystemNode>(c, director.textures().fromImage("dot.png", testing_support::solid(8, 8, 255, 255, 255)));
+  ParticleSystemNode* one = makeNode<ParticleSystemNode>(
+      c, director.textures().fromImage("dot.png", testing_support::solid(8, 8, 255, 255, 255)));
   one->setPosition(100, 200);
   scene->addChild(one);
   director.runWithScene(scene);

@@ -41,7 +41,8 @@ Image solid() {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       uint8_t* p = &img.pixels[(y * w + x) * 4];
-      p[0] = static_cast<uint8_t>(x * 10), p[1] = static_cast<uint8_t>(y * 12), p[2] = static_cast<uint8_t>((x ^ y) * 9);
+      p[0] = static_cast<uint8_t>(x * 10), p[1] = static_cast<uint8_t>(y * 12),
+      p[2] = static_cast<uint8_t>((x ^ y) * 9);
     }
   return img;
 }
@@ -118,7 +119,7 @@ class ShortcutPixels : public ::testing::Test {
     target->drawNode(back);
     if (shape) {
       Sprite* s = std::string(shape->picture) == "canvas" ? Sprite::createWithTexture(source->texture())
-                                                            : Sprite::create(shape->picture + suffix);
+                                                          : Sprite::create(shape->picture + suffix);
       s->setPosition(shape->x, shape->y);
       s->setScale(shape->scale);
       s->setRotation(shape->rotation);
@@ -155,16 +156,14 @@ TEST_F(ShortcutPixels, ShortcutsGiveTheSamePixelsAsWholeQuads) {
       {"blob masking, faded", "blob", 64, 64, 1.4f, 20, true, false, 160, white, blend::kMask},
       {"blob added", "blob", 64, 64, 1.5f, 0, false, false, 255, white, blend::kAdditive},
       {"opaque on whole pixels", "solid", 64, 64, 1, 0, false, false, 255, white, blend::kPremultiplied},
-      {"opaque turned and enlarged", "solid", 64.4f, 63.2f, 2.3f, 45, false, false, 255, white,
-       blend::kPremultiplied},
+      {"opaque turned and enlarged", "solid", 64.4f, 63.2f, 2.3f, 45, false, false, 255, white, blend::kPremultiplied},
       {"opaque flipped, shrunk", "solid", 64, 64, 0.7f, 0, true, true, 255, white, blend::kPremultiplied},
       {"opaque faded", "solid", 64, 64, 1, 0, false, false, 200, white, blend::kPremultiplied},
       {"opaque tinted", "solid", 64, 64, 1, 0, false, false, 255, rose, blend::kPremultiplied},
       {"opaque erasing", "solid", 64, 64, 2, 0, false, false, 255, white, blend::kErase},
       {"opaque masking", "solid", 64, 64, 2, 15, false, false, 255, white, blend::kMask},
       {"blob over the left edge", "blob", -8, 70, 1, 0, false, false, 255, white, blend::kPremultiplied},
-      {"opaque over a corner, turned", "solid", 124, 126, 1.5f, 20, false, false, 255, white,
-       blend::kPremultiplied},
+      {"opaque over a corner, turned", "solid", 124, 126, 1.5f, 20, false, false, 255, white, blend::kPremultiplied},
       {"empty picture", "empty", 64, 64, 3, 0, false, false, 255, white, blend::kPremultiplied},
       {"empty picture masking", "empty", 64, 64, 3, 0, false, false, 255, white, blend::kMask},
       {"canvas on whole pixels", "canvas", 64, 64, 1, 0, false, false, 255, white, blend::kPremultiplied},

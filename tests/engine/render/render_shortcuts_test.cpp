@@ -23,8 +23,8 @@ using namespace engine;
 
 namespace {
 
-using testing_support::DrawRecorder;
 using testing_support::Drawn;
+using testing_support::DrawRecorder;
 
 // A w x h picture, transparent outside the texels [x0, x1) x [y0, y1) (rows
 // top first), which hold `alpha`.
@@ -91,6 +91,7 @@ TEST_F(Recording, EachQuadGetsTheCheapestDrawThatKeepsItsPixels) {
     float left, right;  // of the drawn quad, in points
   };
   const Color3B white{255, 255, 255}, red{255, 0, 0};
+  // clang-format off
   const Case cases[] = {
       // The framed picture's visible texels are x 4..11; a texel of margin on each side.
       {"trimmed, whole pixels", "framed.png", 100, 1, 255, white, blend::kPremultiplied, true,
@@ -121,6 +122,7 @@ TEST_F(Recording, EachQuadGetsTheCheapestDrawThatKeepsItsPixels) {
       {"shortcuts off: empty", "empty.png", 100, 1, 255, white, blend::kMask, false,
        1, blend::kMask, Sampling::Linear, true, 100, 108},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     scene->removeAllChildren();
@@ -174,8 +176,10 @@ TEST(Culling, QuadsBeyondTheWindowOrTheClipAreLeftOut) {
     r.setWindowViewport({100, 100, 200, 200});  // half a point a pixel
     Texture t(&r.gpu(), 4, 4, nullptr, "t");
     if (c.clipped) r.pushClip({20, 20, 20, 20});
-    Vertex q[4] = {{c.x0, c.y0, 0, 0, 255, 255, 255, 255}, {c.x1, c.y0, 1, 0, 255, 255, 255, 255},
-                   {c.x0, c.y1, 0, 1, 255, 255, 255, 255}, {c.x1, c.y1, 1, 1, 255, 255, 255, 255}};
+    Vertex q[4] = {{c.x0, c.y0, 0, 0, 255, 255, 255, 255},
+                   {c.x1, c.y0, 1, 0, 255, 255, 255, 255},
+                   {c.x0, c.y1, 0, 1, 255, 255, 255, 255},
+                   {c.x1, c.y1, 1, 1, 255, 255, 255, 255}};
     r.addQuad(&t, blend::kPremultiplied, q);
     if (c.clipped) r.popClip();
     r.flush();

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/core/file_system.h"
-#include "engine/scene/render_texture.h"
 #include "engine/scene/layer.h"
+#include "engine/scene/render_texture.h"
 #include "engine/scene/sprite.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/pictures.h"
@@ -117,8 +117,8 @@ TEST_F(CanvasPixels, SavedPngReadsBackWithAlpha) {
 TEST_F(CanvasPixels, SameTextureAndBlendShareOneDrawCall) {
   Scene* scene = Scene::create();
   for (int i = 0; i < 10; ++i) scene->addChild(at("face.png", 10.0f + i, 10));
-  scene->addChild(at("stamp.png", 50, 50));                       // texture change
-  scene->addChild(at("stamp.png", 60, 60, blend::kAdditive));     // blend change
+  scene->addChild(at("stamp.png", 50, 50));                    // texture change
+  scene->addChild(at("stamp.png", 60, 60, blend::kAdditive));  // blend change
   scene->addChild(at("stamp.png", 70, 70, blend::kAdditive));
   gl.director->runWithScene(scene);
   gl.director->drawScene();

@@ -1,12 +1,13 @@
 // Push buttons: the events of a press, the pressed picture, and the states in
 // which a button lets the touch fall through to the layer behind.
+#include "engine/ui/button.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "engine/ui/button.h"
 #include "tests/engine/ui/ui_stage.h"
 
 using namespace engine;

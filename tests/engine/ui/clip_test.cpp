@@ -47,8 +47,10 @@ class RecordingGpu final : public GpuBackend {
 
 // A quad over every clip of the test and the whole canvas.
 void quad(Renderer& r, const Texture& t) {
-  Vertex v[4] = {{0, 0, 0, 0, 255, 255, 255, 255}, {200, 0, 1, 0, 255, 255, 255, 255},
-                 {0, 200, 0, 1, 255, 255, 255, 255}, {200, 200, 1, 1, 255, 255, 255, 255}};
+  Vertex v[4] = {{0, 0, 0, 0, 255, 255, 255, 255},
+                 {200, 0, 1, 0, 255, 255, 255, 255},
+                 {0, 200, 0, 1, 255, 255, 255, 255},
+                 {200, 200, 1, 1, 255, 255, 255, 255}};
   r.addQuad(&t, blend::kPremultiplied, v);
 }
 
@@ -73,8 +75,8 @@ TEST(Clip, NestedClipsIntersectAndACanvasInsideDrawsUnclipped) {
   quad(r, t);
   r.flush();
   EXPECT_EQ(log, (std::vector<std::string>{"bind 0", "scissor off", "draw 1", "scissor 10 10 100 100", "draw 1",
-                                           "scissor 50 10 60 70", "draw 1", "bind 3", "scissor off", "draw 1",
-                                           "bind 0", "scissor 50 10 60 70", "draw 1", "scissor off", "draw 1"}));
+                                           "scissor 50 10 60 70", "draw 1", "bind 3", "scissor off", "draw 1", "bind 0",
+                                           "scissor 50 10 60 70", "draw 1", "scissor off", "draw 1"}));
 }
 
 TEST(Clip, AClipBreaksTheBatchOnlyWhenSomethingIsDrawnInsideIt) {

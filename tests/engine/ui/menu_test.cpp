@@ -1,11 +1,12 @@
 // Image menus above a layer: which touches the menu claims, which fall
 // through, and what the call-back is told.
+#include "engine/ui/menu.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
 
-#include "engine/ui/menu.h"
 #include "tests/engine/ui/ui_stage.h"
 
 using namespace engine;
@@ -28,9 +29,8 @@ struct MenuStage : ui_test::Stage {
     layer->addChild(menu, 100);
   }
   MenuItemImage* item(int tag, Vec2 at) {
-    MenuItemImage* i = MenuItemImage::create("item.png", "item.png", [this](MenuItemImage* sender) {
-      calls.push_back(sender->tag());
-    });
+    MenuItemImage* i = MenuItemImage::create("item.png", "item.png",
+                                             [this](MenuItemImage* sender) { calls.push_back(sender->tag()); });
     i->setTag(tag);
     i->setPosition(at);
     return i;

@@ -1,13 +1,14 @@
 // Vertical scroll views with buttons inside: a drag scrolls and cancels the
 // press, a tap presses, only the visible window takes touches, and an
 // overdrag springs back inside the limits.
+#include "engine/ui/scroll_view.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/ui/button.h"
-#include "engine/ui/scroll_view.h"
 #include "tests/engine/ui/ui_stage.h"
 
 using namespace engine;

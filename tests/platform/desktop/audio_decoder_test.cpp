@@ -139,8 +139,7 @@ TEST(AudioStreamDecoder, GivesTheWholeDecodesSamplesInAnyChunkSize) {
   const auto music = decodeAudioFile(kMusic);
   std::string error;
   EXPECT_NEAR(static_cast<double>(music->frames()),
-              AudioStreamDecoder::open(kMusic, &error)->statedSeconds() * engine::kMixSampleRate,
-              1.0);
+              AudioStreamDecoder::open(kMusic, &error)->statedSeconds() * engine::kMixSampleRate, 1.0);
 }
 
 // A WAV of unsigned 8-bit mono at 44100 Hz, a ramp so that every frame is

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -106,7 +106,7 @@ TEST(SdlAudioOutput, EffectCacheEvictsTheLeastRecentlyUsed) {
   FixtureAssets assets;
   SdlAudioOptions options = noDevice();
   const std::size_t wavBytes = std::size_t{11025} * 2 * sizeof(float);  // 0.25 s
-  options.effectCacheBytes = wavBytes * 5 / 2;  // room for either sound, not for both
+  options.effectCacheBytes = wavBytes * 5 / 2;                          // room for either sound, not for both
   SdlAudioOutput out(options);
   out.preloadEffect(kWav);
   out.preloadEffect(kMp3);
@@ -159,8 +159,7 @@ std::vector<float> drain(const MusicFeed& feed, std::size_t frames, std::size_t*
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (got < frames && !ended && std::chrono::steady_clock::now() < deadline) {
     const std::size_t n =
-        feed.stream()->readAdd(out.data() + 2 * got, std::min<std::size_t>(1024, frames - got), 1,
-                               1, ended);
+        feed.stream()->readAdd(out.data() + 2 * got, std::min<std::size_t>(1024, frames - got), 1, 1, ended);
     got += n;
     *peakBytes = std::max(*peakBytes, feed.peakBufferBytes());
     if (n == 0 && !ended) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -188,8 +187,7 @@ TEST(MusicFeed, LoopsTheRealMusicWithoutAGapWithinItsBudget) {
   for (std::size_t pass = 0; pass < 3; ++pass) {
     SCOPED_TRACE(pass);
     const std::size_t count = pass < 2 ? n : 5000;
-    EXPECT_TRUE(std::equal(whole->samples.begin(),
-                           whole->samples.begin() + static_cast<std::ptrdiff_t>(2 * count),
+    EXPECT_TRUE(std::equal(whole->samples.begin(), whole->samples.begin() + static_cast<std::ptrdiff_t>(2 * count),
                            played.begin() + static_cast<std::ptrdiff_t>(2 * n * pass)));
   }
   EXPECT_LE(peakBytes, MusicFeed::kBudgetBytes);

@@ -40,11 +40,15 @@ class DressUpBuild : public ::testing::Test {
 // What the girl shows and what the shared look holds, to compare before and after.
 std::map<std::string, std::string> lookOf(const DressUP& d) {
   std::map<std::string, std::string> look;
-  for (const Sprite* s : {d.hairSprite, d.necklaceSprite, d.dressSprite, d.earringSprite, d.handItemSprite,
-                          d.bindiSprite, d.tikaSprite})
+  for (const Sprite* s :
+       {d.hairSprite, d.necklaceSprite, d.dressSprite, d.earringSprite, d.handItemSprite, d.bindiSprite, d.tikaSprite})
     look[s->name()] = s->pictureName();
-  for (auto [name, value] : {std::pair{"hair", hair}, {"nackless1", nackless1}, {"dress1", dress1},
-                             {"earring1", earring1}, {"BindiNo", BindiNo}, {"TikaNo", TikaNo},
+  for (auto [name, value] : {std::pair{"hair", hair},
+                             {"nackless1", nackless1},
+                             {"dress1", dress1},
+                             {"earring1", earring1},
+                             {"BindiNo", BindiNo},
+                             {"TikaNo", TikaNo},
                              {"HandItemNo", HandItemNo}})
     look[name] = std::to_string(value);
   return look;
@@ -74,6 +78,7 @@ TEST_F(DressUpBuild, TheGirlWearsTheLookLeftByTheMakeUpScene) {
     int32_t eyes, lashes, shadow, blush, lipstick, hairStyle, earrings, necklace, bindi, tika, dress, handItem;
     std::vector<Picture> shown;
   };
+  // clang-format off
   const Case cases[] = {
       {"every make-up choice made",
        5, 7, 3, 2, 4, 6, 3, 9, 2, 8, 5, 4,
@@ -98,6 +103,7 @@ TEST_F(DressUpBuild, TheGirlWearsTheLookLeftByTheMakeUpScene) {
        {{&DressUP::eyeShadowSprite, "eyesadow_dressup_1.png", false},
         {&DressUP::blushSprite, "blush_dressup_10.png", true}}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     eyeBallNo = c.eyes, eyeLesh = c.lashes, eyeShadow = c.shadow, faceshadow = c.blush, lips = c.lipstick;

@@ -81,13 +81,20 @@ TEST(DressUpScene, FreshStartShowsTheDefaultLookWithTheDressStripOnScreen) {
     bool visible;
   };
   const Look looks[] = {
-      {"eyeballSprite", "eyeball_dressup_1.png", true},     {"eyelashSprite", "eyelesh_dressup_2.png", true},
-      {"eyeShadowSprite", "eyesadow_dressup_1.png", false}, {"blushSprite", "blush_dressup_1.png", false},
-      {"lipsSprite", "lipstic_dressup_11.png", true},       {"hairSprite", "dressup_hair_2.png", true},
-      {"earringSprite", "dressup_earring_11.png", true},    {"necklaceSprite", "dressup_nacklece_11.png", true},
-      {"bindiSprite", "bindi_11.png", true},                {"tikaSprite", "tiko_makeup_11.png", true},
-      {"dressSprite", "dress_1.png", true},                 {"handItemSprite", "hand_item_11.png", true},
-      {"sidePanel", "side_pannel.png", true},               {"arrowNext", "next.png", false},
+      {"eyeballSprite", "eyeball_dressup_1.png", true},
+      {"eyelashSprite", "eyelesh_dressup_2.png", true},
+      {"eyeShadowSprite", "eyesadow_dressup_1.png", false},
+      {"blushSprite", "blush_dressup_1.png", false},
+      {"lipsSprite", "lipstic_dressup_11.png", true},
+      {"hairSprite", "dressup_hair_2.png", true},
+      {"earringSprite", "dressup_earring_11.png", true},
+      {"necklaceSprite", "dressup_nacklece_11.png", true},
+      {"bindiSprite", "bindi_11.png", true},
+      {"tikaSprite", "tiko_makeup_11.png", true},
+      {"dressSprite", "dress_1.png", true},
+      {"handItemSprite", "hand_item_11.png", true},
+      {"sidePanel", "side_pannel.png", true},
+      {"arrowNext", "next.png", false},
       {"arrowPrev", "prev.png", false},
   };
   for (const Look& look : looks) {
@@ -109,17 +116,17 @@ TEST(DressUpScene, FreshStartShowsTheDefaultLookWithTheDressStripOnScreen) {
   EXPECT_DOUBLE_EQ((*girl)["scaleX"].num(), 1.0);
   std::vector<std::string> stack;
   for (const Json& child : (*girl)["children"].items) stack.push_back(child["name"].str());
-  EXPECT_EQ(stack, (std::vector<std::string>{"eyeWhiteSprite", "eyeballSprite", "character", "handItemSprite",
-                                             "dressSprite", "necklaceSprite", "eyeShadowSprite", "eyelashSprite",
-                                             "hairSprite", "earringSprite", "bindiSprite", "tikaSprite",
-                                             "blushSprite", "lipsSprite"}));
+  EXPECT_EQ(stack,
+            (std::vector<std::string>{"eyeWhiteSprite", "eyeballSprite", "character", "handItemSprite", "dressSprite",
+                                      "necklaceSprite", "eyeShadowSprite", "eyelashSprite", "hairSprite",
+                                      "earringSprite", "bindiSprite", "tikaSprite", "blushSprite", "lipsSprite"}));
   EXPECT_NEAR((*findNode(tree, "earringSprite"))["scaleX"].num(), 0.95, 1e-6);
   EXPECT_NEAR((*findNode(tree, "bindiSprite"))["scaleY"].num(), 0.33, 1e-6);
   EXPECT_NEAR((*findNode(tree, "tikaSprite"))["scaleX"].num(), 0.5, 1e-6);
 
   // Five reachable category thumbnails, a sixth off-screen, no seventh.
-  const char* thumbFiles[] = {"hair_thumb.png", "nacklece_thumb.png", "dress_thumb.png", "earring_thumb.png",
-                              "hand_item_thumb.png", "bindi_thumb_dressup.png"};
+  const char* thumbFiles[] = {"hair_thumb.png",    "nacklece_thumb.png",  "dress_thumb.png",
+                              "earring_thumb.png", "hand_item_thumb.png", "bindi_thumb_dressup.png"};
   for (int i = 1; i <= 6; ++i) {
     const Json* t = findNode(tree, thumb(i));
     ASSERT_NE(t, nullptr) << i;
@@ -269,7 +276,9 @@ TEST(DressUpScene, EachItemButtonPutsItsItemOnWithItsBursts) {
       case 2: expected = {{"characterLayer", x, y + h / 2 - 30, 0}}; break;
       case 3: expected = {{"", 389.99, 471.07, 2}}; break;  // on the scene layer, over the skirt
       case 4: expected = {{"characterLayer", x, y, 10}}; break;
-      case 5: expected = {{"characterLayer", x - w / 2, y - h / 2, 0}, {"characterLayer", x + w / 2, y + h / 2, 0}}; break;
+      case 5:
+        expected = {{"characterLayer", x - w / 2, y - h / 2, 0}, {"characterLayer", x + w / 2, y + h / 2, 0}};
+        break;
     }
     std::vector<Placed> bursts;
     collect(tree, "toolCompleteBurst", bursts);

@@ -115,12 +115,18 @@ TEST(MakeUpSession, OpensWithTheEyeColourStripAndShowsTheLookChosenSoFar) {
     bool visible;
   };
   const Shown fresh[] = {
-      {"lipsSprite", "lipstic_makeup_11.png", true},      {"lipsPhoto", "lipstic_makeup_11.png", true},
-      {"lipsSecondLayer", "lipstic_makeup_11.png", false}, {"eyeShadowSprite", "eyesadow_makeup_1.png", false},
-      {"eyeShadowPhoto", "eyesadow_makeup_1.png", false},  {"blushSprite", "blush_makeup_1.png", false},
-      {"blushPhoto", "blush_makeup_1.png", false},         {"eyeballSprite", "eyeball_main_1.png", true},
-      {"hairSprite", "main_hair_2.png", true},             {"eyelashSprite", "eyelesh_makeup_2.png", true},
-      {"toolPanel", "spa_pannel.png", true},               {"sidePanel", "side_pannel.png", true},
+      {"lipsSprite", "lipstic_makeup_11.png", true},
+      {"lipsPhoto", "lipstic_makeup_11.png", true},
+      {"lipsSecondLayer", "lipstic_makeup_11.png", false},
+      {"eyeShadowSprite", "eyesadow_makeup_1.png", false},
+      {"eyeShadowPhoto", "eyesadow_makeup_1.png", false},
+      {"blushSprite", "blush_makeup_1.png", false},
+      {"blushPhoto", "blush_makeup_1.png", false},
+      {"eyeballSprite", "eyeball_main_1.png", true},
+      {"hairSprite", "main_hair_2.png", true},
+      {"eyelashSprite", "eyelesh_makeup_2.png", true},
+      {"toolPanel", "spa_pannel.png", true},
+      {"sidePanel", "side_pannel.png", true},
   };
   for (const Shown& s : fresh) {
     SCOPED_TRACE(s.name);
@@ -128,8 +134,8 @@ TEST(MakeUpSession, OpensWithTheEyeColourStripAndShowsTheLookChosenSoFar) {
     EXPECT_EQ(n["file"].str(), s.file);
     EXPECT_EQ(n["visible"].boolean, s.visible);
   }
-  for (const char* mark : {"eyeShadowSprite", "lipsSprite", "blushSprite", "eyeShadowBrush", "lipstickTool",
-                           "blushBrush"})
+  for (const char* mark :
+       {"eyeShadowSprite", "lipsSprite", "blushSprite", "eyeShadowBrush", "lipstickTool", "blushBrush"})
     EXPECT_EQ(node(runner, mark)["tag"].integer(), 0) << mark;
   EXPECT_EQ(node(runner, "arrowPrev")["opacity"].integer(), 150);
   EXPECT_EQ(node(runner, "arrowNext")["opacity"].integer(), 255);
@@ -156,8 +162,10 @@ TEST(MakeUpSession, OpensWithTheEyeColourStripAndShowsTheLookChosenSoFar) {
   ASSERT_EQ(runner.scene(), "makeUp");
   EXPECT_EQ(screen(runner, "pageNo"), 1);
   const Shown chosen[] = {
-      {"eyeShadowSprite", "eyesadow_makeup_8.png", true}, {"eyeShadowPhoto", "eyesadow_makeup_8.png", false},
-      {"blushSprite", "blush_makeup_9.png", true},        {"blushPhoto", "blush_makeup_9.png", false},
+      {"eyeShadowSprite", "eyesadow_makeup_8.png", true},
+      {"eyeShadowPhoto", "eyesadow_makeup_8.png", false},
+      {"blushSprite", "blush_makeup_9.png", true},
+      {"blushPhoto", "blush_makeup_9.png", false},
   };
   for (const Shown& s : chosen) {
     SCOPED_TRACE(s.name);
@@ -188,7 +196,8 @@ TEST(MakeUpSession, EachItemStripPutsItsChoiceOnTheFaceAtOnce) {
       {4, "earringIcon", 7, 708, "earringSprite", "makeup_earring_8.png", "earring1", {405.96, 492.53}, 315},
       {4, "necklaceIcon", 8, 808, "necklaceSprite", "nacklece_makeup_8.png", "nackless1", {400.47, 369.23}, 315},
   };
-  const Point shownAt[] = {{645, 275}, {645, 275}, {645, 265}, {645, 275}, {655, 275}, {665, 270}, {655, 265}, {650, 275}};
+  const Point shownAt[] = {{645, 275}, {645, 275}, {645, 265}, {645, 275},
+                           {655, 275}, {665, 270}, {655, 265}, {650, 275}};
   size_t burstCount = 0;
   for (const Item& item : items) {
     SCOPED_TRACE(item.sprite);

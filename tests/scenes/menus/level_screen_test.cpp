@@ -38,6 +38,7 @@ TEST(LevelScreen, BouncesInThenDragsWithinItsLimitsWithNoDeadZone) {
     double layerY;
     const char* limitLog;  // logged when the layer is held at a limit
   };
+  // clang-format off
   const Step steps[] = {
       {"down 700 600", 100, nullptr},
       {"move 700 550", 100, "Come...100"},   // up 50 past the top limit
@@ -45,6 +46,7 @@ TEST(LevelScreen, BouncesInThenDragsWithinItsLimitsWithNoDeadZone) {
       {"move 700 1000", -130, "Come...-130"},
       {"move 700 990", -120, nullptr},
   };
+  // clang-format on
   game.events();
   for (const Step& s : steps) {
     SCOPED_TRACE(s.command);
@@ -133,10 +135,12 @@ TEST(LevelScreen, CloudsDriftRightMirroredAndBackUnmirrored) {
   // Times since the screen appeared: 14.5 s, then 22.5 s.
   // Upper: 10 s to (-40, 750), mirrored 10 s to (1000, 750), unmirrored back.
   // Lower: 15 s to (-70, 600), mirrored 15 s to (1000, 500), unmirrored back.
+  // clang-format off
   const Moment moments[] = {
       {14.5, "upperCloud", 428, 750, -1}, {0, "lowerCloud", -70, 600, 1},
       {8.0, "upperCloud", 740, 750, 1},   {0, "lowerCloud", 465, 550, -1},
   };
+  // clang-format on
   for (const Moment& m : moments) {
     if (m.wait > 0) game.ok("wait " + std::to_string(m.wait));
     SCOPED_TRACE(m.cloud);

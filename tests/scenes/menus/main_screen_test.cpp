@@ -47,9 +47,8 @@ TEST(MainScreen, TitleFlipsAndHopsAndTheGirlBreathes) {
   // The title: flip 0.4 s, rest 1 s, two hops of 50 in 0.6 s, rest 1 s.
   // The girl: y scale to 0.99 in 1 s and back in 1 s.
   const Moment moments[] = {
-      {"wait 0.2", 0.2, 0, 1, 835, 0.998},      {"wait 0.2", 0.4, 1, 1, 835, 0.996},
-      {"wait 0.6", 1.0, 1, 1, 835, 0.99},       {"wait 0.55", 1.55, 1, 1, 885, 0.9955},
-      {"wait 0.45", 2.0, 1, 1, 835, 1.0},       {"wait 1.2", 3.2, 0, 1, 835, 0.992},
+      {"wait 0.2", 0.2, 0, 1, 835, 0.998},    {"wait 0.2", 0.4, 1, 1, 835, 0.996}, {"wait 0.6", 1.0, 1, 1, 835, 0.99},
+      {"wait 0.55", 1.55, 1, 1, 885, 0.9955}, {"wait 0.45", 2.0, 1, 1, 835, 1.0},  {"wait 1.2", 3.2, 0, 1, 835, 0.992},
   };
   for (const Moment& m : moments) {
     SCOPED_TRACE(m.time);

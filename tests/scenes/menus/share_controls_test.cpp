@@ -55,9 +55,9 @@ TEST(SettingPanelShare, KeepsEachActivitysOwnControlsOutOfThePictureAndRestoresT
     std::set<int> showingAtShare;
   };
   const Case cases[] = {
-      {1, shownBefore},                                   // spa: nothing hidden
-      {2, range(5011, 5012)},                             // make-up: 5000..5010
-      {3, range(5008, 5012, {5009})},                     // dress-up: 5000..5007
+      {1, shownBefore},                // spa: nothing hidden
+      {2, range(5011, 5012)},          // make-up: 5000..5010
+      {3, range(5008, 5012, {5009})},  // dress-up: 5000..5007
   };
   std::string oldAssets = engine::files().assetRoot();
   engine::files().setAssetRoot(std::string(SALON_SOURCE_DIR) + "/assets");

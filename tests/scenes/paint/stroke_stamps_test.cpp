@@ -2,6 +2,8 @@
 // sponge and the make-up lipstick stamp at most their cap in that move, and
 // the move returns. In process on the null backend, counting the quads the
 // move draws.
+#include "scenes/paint/stroke_stamps.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,7 +16,6 @@
 #include "engine/scene/layer.h"
 #include "engine/ui/scroll_view.h"
 #include "scenes/makeup/make_up.h"
-#include "scenes/paint/stroke_stamps.h"
 #include "scenes/spa/spa.h"
 #include "tests/support/engine_fixture.h"
 

@@ -186,7 +186,8 @@ class Playthrough {
     Json answer = game_.send("node " + name);
     if (!answer["ok"].boolean) return fail(answer["error"].str());
     const Json& box = answer["node"]["screen"];
-    p = {static_cast<float>(box[0].num() + box[2].num() / 2) + dx, static_cast<float>(box[1].num() + box[3].num() / 2) + dy};
+    p = {static_cast<float>(box[0].num() + box[2].num() / 2) + dx,
+         static_cast<float>(box[1].num() + box[3].num() / 2) + dy};
     return true;
   }
 
