@@ -73,8 +73,8 @@ class FileSystem {
   std::function<void(const std::string&)> writeListener_;
 };
 
-// The current director's file access, used by the engine's loaders (see
-// engine/scene/services.h).
+// The process's file access, one of the engine's services (see
+// engine/scene/services.h), used by the engine's loaders.
 FileSystem& files();
 
 }  // namespace engine

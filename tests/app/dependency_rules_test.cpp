@@ -1,9 +1,9 @@
 // The direction of every dependency in the source tree: the engine knows
 // nothing of the game, the app shell nothing of the scenes, no scene folder
 // knows another except the shared ones (an activity meets the others
-// through app/navigation.h), and the headless platform nothing of the
-// desktop one. Source files are named for what they hold, never with a bare
-// number.
+// through app/navigation.h), what every runner shares (platform/shared/)
+// knows none of the platforms, and no platform knows another. Source files are named for what they hold, never with a
+// bare number.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,9 +44,18 @@ std::vector<Rule> rules(const std::vector<std::string>& scenes) {
   std::vector<Rule> all = {
       {"engine/", {"app/", "scenes/", "host/", "platform/"}},
       {"app/", {"scenes/"}},
-      // The window and the browser reuse the headless platform's driver, not the other way round.
-      {"platform/headless/", {"platform/desktop/"}},
   };
+  // Each platform builds on platform/shared/ and the codecs, never on another
+  // platform; platform/shared/ knows none of them.
+  const std::vector<std::string> platforms = {"platform/headless/", "platform/desktop/", "platform/web/",
+                                              "platform/android/"};
+  all.push_back({"platform/shared/", platforms});
+  for (const std::string& folder : platforms) {
+    Rule r{folder, {}};
+    for (const std::string& other : platforms)
+      if (other != folder) r.never.push_back(other);
+    all.push_back(r);
+  }
   for (const std::string& folder : scenes) {
     if (folder == kComposition) continue;
     Rule r{folder, {}};
@@ -122,8 +131,12 @@ TEST(DependencyRules, TheRulesCatchWhatTheyForbid) {
       {"scenes/paint/erase_canvas.cpp", "scenes/spa/spa.h", true},
       {"scenes/menus/setting_panel.cpp", "scenes/dressup/dress_up.h", true},
       {"scenes/menus/setting_panel.cpp", "scenes/activity/own_controls.h", false},
-      {"platform/headless/driver.cpp", "platform/desktop/desktop_host.h", true},
-      {"platform/headless/driver.cpp", "host/desktop_host.h", false},
+      {"platform/shared/driver.cpp", "platform/desktop/desktop_host.h", true},
+      {"platform/shared/running_game.h", "platform/headless/egl_context.h", true},
+      {"platform/shared/running_game.h", "platform/shared/surface.h", false},
+      {"platform/headless/egl_context.cpp", "platform/web/web_page.h", true},
+      {"platform/web/web_main.cpp", "platform/shared/running_game.h", false},
+      {"platform/desktop/window_main.cpp", "platform/headless/egl_context.h", true},
   };
   const std::vector<std::string> scenes = {"scenes/activity/", "scenes/composition/", "scenes/dressup/",
                                            "scenes/makeup/",   "scenes/menus/",       "scenes/paint/",
