@@ -6,7 +6,7 @@
 // squash come from the activity kit.
 //
 // Each tool is one row of spa_tools.h, kept with its functions in the file of
-// its group (cleansing, masks, blemishes, eye_care); those groups see the
+// its group (tools/: cleansing, masks, blemishes, eye_care); those groups see the
 // spa's insides as friends. Each file calls only files after it here:
 //   spa.cpp (build), spa_touch.cpp -> spa_pages.cpp -> spa_tools.cpp -> the group files
 //   -> spa_treatment.cpp (the face, what every tool shares)
