@@ -47,7 +47,7 @@ std::vector<PagePicture> picturesOf(int page) {
   for (const SpaTool* tool : spaTools()) {
     if (page != 0 && !(tool->pages & onPages({page}))) continue;
     for (const PanelProp& prop : tool->props)
-      if (prop.member) pictures.push_back({prop.member, prop.rest});
+      if (prop.member) pictures.push_back({prop.member, prop.rest.value_or(tool->rest)});
     pictures.push_back(
         {tool->panel, page != 0 && tool->aside.page == page ? PanelRest{.x = tool->aside.x} : tool->rest});
   }

@@ -34,7 +34,7 @@ constexpr unsigned onPages(std::initializer_list<int> pages) {
 // picked up: a brush's bottle, the slices' plate.
 struct PanelProp {
   engine::Sprite* Spa::*member = nullptr;
-  PanelRest rest;
+  std::optional<PanelRest> rest{};  // none: where its tool rests
 };
 
 // One page on which a picture lies at another x (times fx) than its rest.

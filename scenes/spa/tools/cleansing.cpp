@@ -153,7 +153,7 @@ const SpaTool SpaCleansing::kRows[] = {
      .panel = &Spa::sponge,
      .pages = onPages({1}),
      .rest = {.x = 170},
-     .props = {PanelProp{.member = &Spa::bottle1, .rest = {.x = 170}}},
+     .props = {PanelProp{.member = &Spa::bottle1}},
      // A shower head under the sponge takes the touch from it.
      .othersMayTakeOver = true,
      .pickUp = pickUpSponge,
