@@ -4,7 +4,7 @@
 // from: name, what it is, parent and z, position, scale, extra settings.
 //
 // Position: the window size times `share`, plus `at` (times fx, fy when
-// `fit`), plus Isiphone5POS on y when `raise` (elements near the top on
+// `fit`), plus topRaise() on y when `raise` (elements near the top on
 // tall screens). `sameAs` takes another node's position instead, and `list`
 // gives the positions of a numbered family (elements 1..count).
 // Scale: `scale` times (fx, fy), fx on both axes, the average of the two,
@@ -19,6 +19,7 @@
 #include "app/fit_scale.h"
 #include "app/game_state.h"
 #include "app/screen.h"
+#include "app/screen_shape.h"
 #include "engine/core/geometry.h"
 #include "engine/particles/particle_node.h"
 #include "engine/render/gpu.h"
@@ -32,7 +33,7 @@ struct Place {
   engine::Vec2 share{};  // of the window size
   engine::Vec2 at{};
   bool fit = false;     // `at` times (fx, fy)
-  bool raise = false;   // plus Isiphone5POS on y
+  bool raise = false;   // plus topRaise() on y: kept at its distance from the top
   engine::Vec2 plus{};  // added as it is, after the fit
 };
 
@@ -141,7 +142,7 @@ bool buildTable(Screen& screen, const BuildRow<Screen> (&rows)[N], BuildDefaults
       if (row.place.fit) at = {at.x * fx, at.y * fy};
       at = {at.x + row.place.plus.x + win.width * row.place.share.x,
             at.y + row.place.plus.y + win.height * row.place.share.y +
-                (row.place.raise ? static_cast<float>(Isiphone5POS) : 0.0f)};
+                (row.place.raise ? topRaise() : 0.0f)};
       node->setPosition(row.sameAs ? row.sameAs(screen, i) : at);
       switch (row.scaleBy) {
         case ScaleBy::Fit: node->setScale(row.scale.x * fx, row.scale.y * fy); break;

@@ -3,6 +3,7 @@
 #include "app/fit_scale.h"
 #include "app/game_state.h"
 #include "app/navigation.h"
+#include "app/screen_shape.h"
 #include "engine/core/log.h"
 #include "engine/scene/director.h"
 
@@ -26,6 +27,7 @@ bool GameApp::didFinishLaunching() {
   engine::Size frame = director->frameSize();
   isIphone5 = isTallFrame(frame.width, frame.height);
   if (isIphone5) Isiphone5POS = 168;
+  measureScreenShape(frame);
 
   director->audio().playBackgroundMusic("glenvary1.m4a", true);
   director->audio().setBackgroundMusicVolume(0.3f);

@@ -1,5 +1,7 @@
 #include "app/game_state.h"
 
+#include "app/screen_shape.h"
+
 // Every shared variable with its start-of-process value, written once for
 // the definitions and for the reset.
 #define SHARED_GAME_STATE(X)   \
@@ -30,4 +32,5 @@ void resetSharedGameState() {
 #define RESET_TO_START(type, name, start) name = start;
   SHARED_GAME_STATE(RESET_TO_START)
 #undef RESET_TO_START
+  resetScreenShape();
 }

@@ -30,6 +30,15 @@ struct Size {
   constexpr bool operator!=(Size o) const { return !(*this == o); }
 };
 
+// Margins along the frame's edges, in frame pixels: the parts of a phone's
+// screen that a notch, a camera hole or a rounded corner may cover.
+struct Insets {
+  float top = 0, right = 0, bottom = 0, left = 0;
+  constexpr bool operator==(const Insets& o) const {
+    return top == o.top && right == o.right && bottom == o.bottom && left == o.left;
+  }
+};
+
 struct Rect {
   Vec2 origin;
   Size size;

@@ -57,6 +57,10 @@ class Director {
   // View (design points, top-left origin) to GL (design points, bottom-left origin).
   Vec2 convertToGL(Vec2 view) const { return {view.x, winSize().height - view.y}; }
   Vec2 convertToView(Vec2 gl) const { return {gl.x, winSize().height - gl.y}; }
+  // The frame's safe-area insets, as the platform last reported them (none by
+  // default). Screens read them when they lay themselves out.
+  void setSafeInsets(Insets pixels) { insets_ = pixels; }
+  Insets safeInsets() const { return insets_; }
   // Frame pixels (top-left origin) to view coordinates.
   Vec2 frameToView(Vec2 pixels) const;
   Vec2 viewToFrame(Vec2 view) const;
@@ -121,6 +125,7 @@ class Director {
   std::string title_;
   Size frame_{768, 1024};
   Size design_;
+  Insets insets_;
   float interval_ = 1.0f / 60.0f;
   bool animating_ = true;
   Scene* running_ = nullptr;

@@ -1,7 +1,9 @@
-// Tall screens (isIphone5): a screen squashes its whole layer vertically and
-// stretches its backdrop back over the bands that the squash leaves above
-// and below. Elements near the top are also raised by Isiphone5POS (see
-// app/build_table.h). What else a screen moves or grows is a row of its own.
+// The frame's shape at the scale of a screen: the screen's layer is squashed
+// vertically so that its pictures keep one scale on both axes (0.75 on 9:16),
+// and its backdrop is stretched back over the bands the squash leaves above
+// and below. Elements near the top are also raised (see app/build_table.h and
+// app/screen_shape.h). What else a tall screen moves or grows is a row of its
+// own.
 #pragma once
 
 #include "engine/core/geometry.h"
@@ -11,11 +13,8 @@ class Layer;
 class Node;
 }  // namespace engine
 
-inline constexpr float kTallLayerScaleY = 0.75f;
-inline constexpr float kTallBackgroundScale = 1.35f;
-
-// How the backdrop is stretched: its height set to kTallBackgroundScale, or
-// both of its scales multiplied by it.
+// How the backdrop is stretched over the bands: its height set to the cover
+// scale, or both of its scales multiplied by it.
 enum class BackdropStretch { HeightTo, BothBy };
 
 // What one screen does on a tall screen, besides squashing its layer. Null
@@ -29,5 +28,6 @@ struct TallScreenRow {
   float growth = 1;
 };
 
-// Applies `row` to `layer` when the screen is tall; does nothing otherwise.
+// Squashes `layer` by the frame's shape (nothing on 3:4) and, on a tall
+// screen, applies `row`.
 void squashForTallScreen(engine::Layer& layer, const TallScreenRow& row);

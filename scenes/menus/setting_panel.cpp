@@ -5,6 +5,7 @@
 #include "app/fit_scale.h"
 #include "app/game_state.h"
 #include "app/navigation.h"
+#include "app/screen_shape.h"
 #include "engine/actions/action.h"
 #include "engine/core/log.h"
 #include "engine/scene/director.h"
@@ -104,7 +105,7 @@ bool SettingPanel::init() {
   menu = Menu::create();
   if (!menu) return false;
   menu->setName("menu");
-  Vec2 at{fx * kSettingsAt.x, fy * kSettingsAt.y + static_cast<float>(Isiphone5POS)};
+  Vec2 at{fx * kSettingsAt.x, fy * kSettingsAt.y + topRaise()};
   for (const ItemRow& row : kItems) {
     MenuItemImage* item =
         MenuItemImage::create(row.picture, row.picture, [this](MenuItemImage* sender) { menuItemFunction(sender); });

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/game_state.h"
+#include "app/screen_shape.h"
 #include "engine/scene/layer.h"
 #include "tests/support/engine_fixture.h"
 
@@ -32,6 +33,7 @@ TEST(TallScreen, SquashesOnlyTallScreensAndAppliesEachPartOfTheRow) {
     testing_support::NullEngine engine;
     resetSharedGameState();
     isIphone5 = c.tall;
+    measureScreenShape(c.tall ? Size(1080, 1920) : Size(768, 1024));
     Layer* layer = Layer::create();
     Node* backdrop = Node::create();
     Node* moved = Node::create();
