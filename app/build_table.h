@@ -141,8 +141,7 @@ bool buildTable(Screen& screen, const BuildRow<Screen> (&rows)[N], BuildDefaults
       Vec2 at = row.list ? row.list[i] : row.place.at;
       if (row.place.fit) at = {at.x * fx, at.y * fy};
       at = {at.x + row.place.plus.x + win.width * row.place.share.x,
-            at.y + row.place.plus.y + win.height * row.place.share.y +
-                (row.place.raise ? topRaise() : 0.0f)};
+            at.y + row.place.plus.y + win.height * row.place.share.y + (row.place.raise ? topRaise() : 0.0f)};
       node->setPosition(row.sameAs ? row.sameAs(screen, i) : at);
       switch (row.scaleBy) {
         case ScaleBy::Fit: node->setScale(row.scale.x * fx, row.scale.y * fy); break;
