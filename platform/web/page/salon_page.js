@@ -368,6 +368,7 @@
     cmd: (line) => Module.ccall('salon_cmd', 'string', ['string'], [line]),
     persisted,
     audio,
+    insets: canvasInsets,  // [top, right, bottom, left] in canvas pixels
   };
 
   // The packages' loaders fill the file system before main; scripts added
