@@ -94,6 +94,7 @@ const std::vector<Driver::Command>& Driver::commands() {
       {"background", 0, &Driver::lifeCycle, "background"},
       {"foreground", 0, &Driver::lifeCycle, "foreground"},
       {"dialog", 1, &Driver::dialog, "dialog yes|no"},
+      {"insets", 4, &Driver::insets, "insets T R B L (frame pixels)"},
       {"node", 1, &Driver::node, "node NAME"},
       {"dump", 0, &Driver::dump, "dump"},
       {"state", 0, &Driver::state, "state"},
@@ -199,6 +200,26 @@ std::string Driver::lifeCycle(const Args&) {
     director_.enterForeground();
   JsonWriter w;
   w.beginObject().field("ok", true).endObject();
+  return w.str();
+}
+
+// The screens read the insets when they are built: a test sets them, then
+// goes to the screen it looks at.
+std::string Driver::insets(const Args& a) {
+  double side[4] = {};
+  for (int i = 0; i < 4; ++i)
+    if (!parseNumber(a.words[i], side[i]) || side[i] < 0)
+      return error("insets needs four lengths of frame pixels, none negative");
+  engine::Size frame = director_.frameSize();
+  if (side[0] + side[2] >= frame.height || side[1] + side[3] >= frame.width)
+    return error("insets of " + number(side[0] + side[2]) + " x " + number(side[1] + side[3]) +
+                 " pixels leave nothing of the " + number(frame.width) + "x" + number(frame.height) + " frame");
+  const engine::Insets set{static_cast<float>(side[0]), static_cast<float>(side[1]), static_cast<float>(side[2]),
+                           static_cast<float>(side[3])};
+  director_.setSafeInsets(set);
+  JsonWriter w;
+  w.beginObject().field("ok", true).key("insets").beginArray();
+  w.value(set.top).value(set.right).value(set.bottom).value(set.left).endArray().endObject();
   return w.str();
 }
 

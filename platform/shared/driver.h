@@ -58,6 +58,7 @@ class Driver {
   std::string tap(const Args& a);
   std::string key(const Args& a);
   std::string lifeCycle(const Args& a);
+  std::string insets(const Args& a);
   std::string dialog(const Args& a);
   std::string node(const Args& a);
   std::string dump(const Args& a);

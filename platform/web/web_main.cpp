@@ -1,8 +1,9 @@
 // The game in the browser. The page owns the loop: one engine frame for each
 // animation frame, or, with ?driver in the address, frames only on the
 // driver's `wait`, so window.salon.cmd(line) answers exactly as the headless
-// runner's driver does. Input, visibility and the exit dialog's answer come
-// from the page's script through the exported salon_* functions.
+// runner's driver does. Input, visibility, the safe-area insets and the exit
+// dialog's answer come from the page's script through the exported salon_*
+// functions.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -104,6 +105,12 @@ EMSCRIPTEN_KEEPALIVE void salon_resize(int width, int height) {
   game->director->setView(width, height, game->director->viewTitle());
 }
 
+// The safe-area insets in drawing-buffer pixels, from the page at launch and
+// on each resize; screens keep their buttons out of them when built.
+EMSCRIPTEN_KEEPALIVE void salon_insets(float top, float right, float bottom, float left) {
+  if (game) game->director->setSafeInsets({top, right, bottom, left});
+}
+
 // The page's exit confirmation: yes leaves the game in the background.
 EMSCRIPTEN_KEEPALIVE void salon_exit_answer(int yes) {
   engine::logLine("host", "exit dialog answered %s", yes ? "yes" : "no");
@@ -115,6 +122,9 @@ EMSCRIPTEN_KEEPALIVE void salon_exit_answer(int yes) {
 int main() {
   engine::random().reseed(1);  // the headless runner's default seed, for the driver's comparisons
   engine::files().setAssetRoot("/assets");
+  // The page downloaded one picture set, chosen from the canvas as the game
+  // chooses; the game must not look for another.
+  engine::logLine("platform", "the page brought the %dx pictures", platform::web::assetScale());
   engine::files().setWritableDir("/data");
   engine::files().setWriteListener([](const std::string&) { platform::web::persistSoon(); });
 

@@ -9,6 +9,8 @@ namespace platform::web {
 bool driverMode();
 // A frame size forced by the address (?frame=WxH), else false.
 bool forcedFrame(int& width, int& height);
+// The picture set the page downloaded (1, 2 or 3): the only one there is.
+int assetScale();
 void askToQuit();
 // Shows the parental gate, then shares or downloads the picture at `path`.
 void offerPicture(const std::string& path, bool share);

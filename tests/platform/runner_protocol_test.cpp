@@ -63,6 +63,10 @@ const std::vector<ProtocolCase> kProtocolCases = {
     {"UnknownCommand", "frobnicate now", "unknown command: frobnicate"},
     {"KeySideways", "key sideways", "key takes back or other"},
     {"DialogWithNoneOpen", "dialog yes", "no dialog is open"},
+    {"InsetsThreeNumbers", "insets 1 2 3", "usage: insets T R B L"},
+    {"InsetsNegative", "insets 0 0 -1 0", "none negative"},
+    {"InsetsCoveringTheFrame", "insets 600 0 424 0", "leave nothing of the 768x1024 frame"},
+    {"InsetsPlain", "insets 40 0 30.5 0", nullptr},
     {"TabsBetweenWords", "wait\t0", nullptr},
     {"CarriageReturnEnding", "state\r", nullptr},
 };
@@ -116,6 +120,28 @@ TEST(RunnerDriver, TheReadmeExampleEndsOnTheActivitySelectionWithItsPicture) {
   Json answer = game.ok("shot " + shot);
   EXPECT_EQ(answer["width"].integer(), 768);
   EXPECT_TRUE(std::filesystem::file_size(shot) > 1000);
+}
+
+// The selection's home button on a notched 19.5:9 phone: built after the
+// insets, it comes down by the top inset and lies wholly in the safe area.
+TEST(RunnerDriver, AScreenBuiltAfterInsetsKeepsItsTopButtonInsideThem) {
+  const float width = 1080, height = 2340;
+  auto homeButton = [](const std::string& insets) {
+    Runner game("1080x2340");
+    game.ok("insets " + insets);
+    for (const char* line : {"wait 1.5", "tap playButton", "wait 1.3"}) game.ok(line);
+    EXPECT_EQ(game.scene(), "LevelScreen");
+    Json box = game.ok("node homeButton")["node"]["screen"];
+    return std::vector<float>{static_cast<float>(box[0].number), static_cast<float>(box[1].number),
+                              static_cast<float>(box[2].number), static_cast<float>(box[3].number)};
+  };
+  std::vector<float> plain = homeButton("0 0 0 0"), notched = homeButton("120 0 90 0");
+  EXPECT_NEAR(notched[1] - plain[1], 120, 0.5) << "down by the inset";
+  EXPECT_EQ(notched[0], plain[0]);
+  EXPECT_GE(notched[1], 120);
+  EXPECT_LE(notched[1] + notched[3], height - 90);
+  EXPECT_GE(notched[0], 0);
+  EXPECT_LE(notched[0] + notched[2], width);
 }
 
 TEST(RunnerDriver, AHugeMoveWhileDraggingEndsWithinTheFrame) {

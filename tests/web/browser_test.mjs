@@ -1,7 +1,8 @@
 // The browser build in Debian's Chromium (headless, WebGL through SwiftShader):
 // the scripted play-through answered exactly as the headless runner answers
 // it, a real-touch play from the title to the dressing room, the store kept
-// across a reload, and the game played again from the offline cache.
+// across a reload, the game played again from the offline cache, and what a
+// phone and a tablet download on their first visit.
 //
 //   SALON_SITE=build-web/site SALON_RUNNER=build/salon node --test tests/web/
 import { test, before, after } from 'node:test';
@@ -35,10 +36,12 @@ after(async () => {
   server?.close();
 });
 
-async function openGame(context, query) {
+// `prepare` readies the page before it loads (listeners, emulation).
+async function openGame(context, query, prepare) {
   const page = await context.newPage();
   const problems = [];
   page.on('pageerror', (e) => problems.push(e.message));
+  if (prepare) await prepare(page);
   await page.goto(base + 'index.html' + query);
   await page.waitForFunction(() => window.salon && window.Module && window.Module.calledRun, null, { timeout: 60000 });
   await page.evaluate(() => window.salon.ready);
@@ -267,6 +270,12 @@ test('with the network cut off the game loads from the cache and plays', async (
     await first.waitForFunction(async () => (await caches.keys()).some((k) => k.startsWith('salon-'))
       && (await (await caches.open((await caches.keys()).find((k) => k.startsWith('salon-')))).keys()).length >= 8,
     null, { timeout: 30000 });
+    // The worker keeps the one picture set this 450x600 canvas loaded.
+    const kept = await first.evaluate(async () => {
+      const cache = await caches.open((await caches.keys()).find((k) => k.startsWith('salon-')));
+      return (await cache.keys()).map((r) => new URL(r.url).pathname.split('/').pop()).filter((n) => /^game_\d+x\./.test(n));
+    });
+    assert.deepEqual(kept.sort(), ['game_1x.data', 'game_1x.js']);
     await first.close();
     await context.setOffline(true);
     const page = await openGame(context, '');
@@ -283,3 +292,52 @@ test('with the network cut off the game loads from the cache and plays', async (
     await context.close();
   }
 });
+
+// ---- the first visit: the common package and only the picture set the
+// canvas needs (the game's rule: the canvas over 768x1024, tall shapes at
+// most 2x), and the safe-area insets in canvas pixels.
+const DEVICES = [
+  { what: 'a 390x844 phone at pixel ratio 3', viewport: { width: 390, height: 844 }, ratio: 3, canvas: [1170, 2532],
+    set: 2, cssInsets: { top: 47, bottom: 34 }, insets: [141, 0, 102, 0] },
+  { what: 'a 768x1024 tablet at pixel ratio 1', viewport: { width: 768, height: 1024 }, ratio: 1, canvas: [768, 1024],
+    set: 1, insets: [0, 0, 0, 0] },
+];
+for (const device of DEVICES) {
+  test(`${device.what} downloads the common assets and the ${device.set}x pictures only`, async (t) => {
+    const context = await browser.newContext({ viewport: device.viewport, deviceScaleFactor: device.ratio, hasTouch: true });
+    try {
+      const sizes = [];
+      const page = await openGame(context, '?nosw', async (p) => {
+        p.on('requestfinished', (r) => sizes.push(r.sizes().then((s) => [new URL(r.url()).pathname.split('/').pop(), s.responseBodySize])));
+        p.cdp = await context.newCDPSession(p);
+        if (device.cssInsets) await p.cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: device.cssInsets });
+      });
+      const launchLogs = (await cmd(page, 'events')).events.filter((e) => e.type === 'log');
+      const bytes = new Map(await Promise.all(sizes));
+      let total = 0;
+      for (const [name, n] of bytes) {
+        t.diagnostic(`${name}: ${n} bytes`);
+        total += n;
+      }
+      t.diagnostic(`first visit: ${total} bytes`);
+      const packages = [...bytes.keys()].filter((n) => /^game_\w+\.(data|js)$/.test(n)).sort();
+      assert.deepEqual(packages, ['game_common.data', 'game_common.js', `game_${device.set}x.data`, `game_${device.set}x.js`].sort());
+      assert.ok(bytes.get('game_common.data') > 0 && bytes.get(`game_${device.set}x.data`) > 0, 'both packages arrived whole');
+      assert.deepEqual(await page.evaluate(() => { const c = document.getElementById('canvas'); return [c.width, c.height]; }), device.canvas);
+      assert.equal(await page.evaluate(() => window.Module.page.assetScale()), device.set);
+      // The set alone holds every picture the title asks for.
+      assert.deepEqual(launchLogs.filter((e) => e.tag === 'files' || e.tag === 'render'), []);
+      const insets = await page.evaluate(() => window.salon.insets());
+      assert.deepEqual(insets.map(Math.round), device.insets);
+      // A screen built after launch keeps its top button out of the insets.
+      await touchTap(page, 'playButton');
+      await until(page, 'the selection', (s) => s.scene === 'LevelScreen');
+      await settled(page, 'homeButton');
+      const [, top, , height] = (await cmd(page, 'node homeButton')).node.screen;
+      assert.ok(top >= insets[0] && top + height <= device.canvas[1] - insets[2], `homeButton from ${top} to ${top + height}`);
+      assert.deepEqual(page.problems, []);
+    } finally {
+      await context.close();
+    }
+  });
+}

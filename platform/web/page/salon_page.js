@@ -1,6 +1,7 @@
-// The page around the game: canvas size, input, visibility, the back key, the
-// page's dialogs and parental gate, Web Audio, IndexedDB persistence, the
-// loading bar and window.salon for tests and tools. game.js calls in through
+// The page around the game: canvas size, the picture set and the packages to
+// download, the safe-area insets, input, visibility, the back key, the page's
+// dialogs and parental gate, Web Audio, IndexedDB persistence, the loading
+// bar and window.salon for tests and tools. game.js calls in through
 // Module.page; the page calls the game through the exported salon_* functions.
 'use strict';
 (function () {
@@ -8,6 +9,7 @@
   const canvas = document.getElementById('canvas');
   const $ = (id) => document.getElementById(id);
   const PORTRAIT = 3 / 4;  // width over height the game keeps in a landscape window
+  const DESIGN = [768, 1024];  // the layout's points, which the picture sets are drawn for
   const MORE_APPS = 'https://play.google.com/store/apps/developer?id=Salon+Studio';
   let started = false;
   let readyResolve;
@@ -33,10 +35,43 @@
     const dpr = window.devicePixelRatio || 1;
     canvas.width = forced ? forced[0] : Math.round(cw * dpr);
     canvas.height = forced ? forced[1] : Math.round(ch * dpr);
-    if (started) Module._salon_resize(canvas.width, canvas.height);
+    if (started) {
+      Module._salon_resize(canvas.width, canvas.height);
+      Module._salon_insets(...canvasInsets());
+    }
   }
+
+  // ---- safe areas: what a notch or a rounded corner covers, as CSS reports
+  // it (the page reaches under them: viewport-fit=cover), read through a probe
+  // whose padding is the insets, and turned into canvas pixels: only the part
+  // of an inset that falls on the canvas counts (a band beside it takes the rest).
+  const probe = document.createElement('div');
+  probe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;' +
+    'padding:env(safe-area-inset-top,0px) env(safe-area-inset-right,0px) ' +
+    'env(safe-area-inset-bottom,0px) env(safe-area-inset-left,0px)';
+  document.body.appendChild(probe);
+  function canvasInsets() {
+    const css = getComputedStyle(probe), inset = (v) => parseFloat(v) || 0;
+    const r = canvas.getBoundingClientRect();
+    const sx = canvas.width / r.width, sy = canvas.height / r.height;
+    const over = (side, band) => Math.max(0, inset(side) - band);
+    return [over(css.paddingTop, r.top) * sy, over(css.paddingRight, window.innerWidth - r.right) * sx,
+      over(css.paddingBottom, window.innerHeight - r.bottom) * sy, over(css.paddingLeft, r.left) * sx];
+  }
+
   window.addEventListener('resize', fit);
   fit();
+
+  // ---- the picture set: the game's own rule on the canvas at launch (the
+  // smaller of its ratios to the design; tall shapes at most 2x). Only that
+  // set is downloaded; it stays for the session, as the game keeps its choice.
+  function pictureSet(w, h) {
+    const scale = Math.min(w / DESIGN[0], h / DESIGN[1]);
+    const n = scale <= 1.05 ? 1 : scale <= 2.05 ? 2 : 3;
+    const tall = Math.min(w, h) / Math.max(w, h) <= 0.7;
+    return tall ? Math.min(n, 2) : n;
+  }
+  const assetScale = pictureSet(canvas.width, canvas.height);
 
   // ---- the single touch: the first pointer down owns it until it lifts
   let activePointer = null;
@@ -312,6 +347,7 @@
     page: {
       driverMode: () => params.has('driver'),
       forcedFrame,
+      assetScale: () => assetScale,
       askToQuit,
       offerPicture,
       openMoreApps,
@@ -319,6 +355,7 @@
       audio,
       started() {
         started = true;
+        Module._salon_insets(...canvasInsets());
         $('loading').style.display = 'none';
         readyResolve();
       },
@@ -331,10 +368,21 @@
     cmd: (line) => Module.ccall('salon_cmd', 'string', ['string'], [line]),
     persisted,
     audio,
+    insets: canvasInsets,  // [top, right, bottom, left] in canvas pixels
   };
 
+  // The packages' loaders fill the file system before main; scripts added
+  // here run in this order, the game last.
+  for (const src of ['game_common.js', 'game_' + assetScale + 'x.js', 'game.js']) {
+    const script = document.createElement('script');
+    script.src = src;
+    script.async = false;
+    document.body.appendChild(script);
+  }
+
+  // The worker keeps the common part and this device's set (named in its address).
   if ('serviceWorker' in navigator && !params.has('nosw')) {
-    window.addEventListener('load', () => navigator.serviceWorker.register('sw.js')
+    window.addEventListener('load', () => navigator.serviceWorker.register('sw.js?set=' + assetScale)
       .catch((e) => console.log('[page] no offline copy: ' + e)));
   }
 })();

@@ -1,9 +1,13 @@
-// Keeps the whole game for offline play: everything is cached on install,
-// answered from the cache first, and old caches go when a new build arrives.
+// Keeps the game for offline play: the page, the program, the common assets
+// and the one picture set the page loaded (named in the worker's address:
+// sw.js?set=N) are cached on install, answered from the cache first, and old
+// caches go when a new build arrives.
 importScripts('cache_list.js');
 
+const pictureSet = self.SALON_SETS[new URL(self.location).searchParams.get('set')] || self.SALON_SETS[1];
+
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(self.SALON_CACHE).then((cache) => cache.addAll(self.SALON_FILES))
+  event.waitUntil(caches.open(self.SALON_CACHE).then((cache) => cache.addAll([...self.SALON_FILES, ...pictureSet]))
     .then(() => self.skipWaiting()));
 });
 
