@@ -161,7 +161,7 @@ def makeup_extension(doc):
     for i, (a, c, b) in enumerate(swags):
         for k, t in enumerate((0.2, 0.4, 0.6, 0.8)):
             x, y = ((1 - t) ** 2 * a[j] + 2 * t * (1 - t) * c[j] + t * t * b[j] for j in (0, 1))
-            garland += path(heart(x, y + 16, 20), fill=("#f48fb1", "#fff9c4", "#ce93d8")[(i + k) % 3],
+            garland += path(heart(x, y + 11, 20), fill=("#f48fb1", "#fff9c4", "#ce93d8")[(i + k) % 3],
                             stroke="#fff", stroke_width=2)
     over.append(garland)
     # below: a chair rail and panelled wainscot down to the skirting and floor
