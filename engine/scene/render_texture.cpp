@@ -17,9 +17,11 @@ namespace {
 std::vector<uint8_t> transparentPixels(int w, int h) { return std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, 0); }
 }  // namespace
 
-RenderTexture* RenderTexture::create(int w, int h) { return makeNode<RenderTexture>(w, h); }
+RenderTexture* RenderTexture::create(int w, int h, int texelsPerPoint) {
+  return makeNode<RenderTexture>(w, h, texelsPerPoint);
+}
 
-bool RenderTexture::init(int w, int h) {
+bool RenderTexture::init(int w, int h, int texelsPerPoint) {
   // Canvases are made by scene code that has no director at hand: the one
   // alive is asked once, and its renderer kept.
   Director* director = Director::current();
@@ -28,7 +30,7 @@ bool RenderTexture::init(int w, int h) {
     logLine("render", "cannot make a %dx%d canvas", w, h);
     return false;
   }
-  int scale = director->pictureSet();
+  int scale = texelsPerPoint > 0 ? texelsPerPoint : director->pictureSet();
   while (scale > 1 && (w > limit / scale || h > limit / scale)) --scale;
   renderer_ = &director->renderer();
   scale_ = scale;

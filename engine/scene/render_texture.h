@@ -33,10 +33,12 @@ class Texture;
 
 class RenderTexture : public Node, private GpuResource {
  public:
-  // A canvas of width x height design points.
-  static RenderTexture* create(int width, int height);
+  // A canvas of width x height design points, with the picture set's texels
+  // a point, or `texelsPerPoint` when given (a canvas already as large as
+  // the frame gains nothing from more).
+  static RenderTexture* create(int width, int height, int texelsPerPoint = 0);
   bool init() override { return init(1, 1); }
-  bool init(int width, int height);
+  bool init(int width, int height, int texelsPerPoint = 0);
 
   // Opens the canvas for drawing, keeping what it holds.
   void begin();

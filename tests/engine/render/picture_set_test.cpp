@@ -196,6 +196,12 @@ TEST(PictureSet, ACanvasHoldsTheSetsTexelsAndSavesOnePixelAPoint) {
   Image copy = drawnInto(shown, canvas);
   EXPECT_EQ(copy.at(15, 15)[0], 255) << "the far corner";
   EXPECT_EQ(copy.at(15, 15)[3], 255);
+  // One asked to hold a texel a point has the design size in texels.
+  RenderTexture* plain = RenderTexture::create(8, 8, 1);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->pixelWidth(), 8);
+  EXPECT_EQ(plain->contentSize(), (Size{8, 8}));
+  EXPECT_NEAR(drawnInto(plain, sprite).at(7, 7)[0], 128, 1) << "the stripes averaged";
   canvas->release();
   if (!writable.empty()) files().setWritableDir(writable);
 }
