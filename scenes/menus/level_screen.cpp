@@ -18,7 +18,9 @@ using Row = BuildRow<LevelScreen>;
 // carried by contentLayer, its rest at y 100 would push the dress-up card
 // off the top of a 3:4 screen and the drag would take the spa card off the
 // bottom. The bounce and the drag move the empty contentLayer only. The
-// clouds draw over the pictures.
+// clouds draw over the pictures. The highest card keeps to the top edge and
+// the lowest to the bottom one (on tall screens the column below places all
+// three).
 constexpr int kContentZ = 1, kCloudZ = 2;
 
 // clang-format off
@@ -31,11 +33,11 @@ const Row kPictures[] = {
      .place = {.share = {0.5f, 0}, .at = {0, 1100}, .raise = true}, .scaleBy = ScaleBy::AsIs},
     {.name = "homeButton", .file = "home.png", .place = {.at = {60, 950}, .raise = true, .side = Side::Left},
      .keep = keep<&LevelScreen::homeButton>},
-    {.name = "spaButton", .file = "spa.png", .place = {.at = {180, 230}, .side = Side::Left},
+    {.name = "spaButton", .file = "spa.png", .place = {.at = {180, 230}, .drop = true, .side = Side::Left},
      .keep = keep<&LevelScreen::spaButton>},
     {.name = "makeUpButton", .file = "make_up.png", .place = {.at = {240, 500}},
      .keep = keep<&LevelScreen::makeUpButton>},
-    {.name = "dressUpButton", .file = "dress_up.png", .place = {.at = {570, 870}, .side = Side::Right},
+    {.name = "dressUpButton", .file = "dress_up.png", .place = {.at = {570, 870}, .raise = true, .side = Side::Right},
      .keep = keep<&LevelScreen::dressUpButton>},
     {.name = "upperCloud", .file = "cloud_Big.png", .z = kCloudZ, .place = {.at = {-40, 749.61f}},
      .keep = keep<&LevelScreen::upperCloud>},
