@@ -1,8 +1,11 @@
 #include "scenes/menus/main_screen.h"
 
+#include <algorithm>
+
 #include "app/build_table.h"
 #include "app/game_state.h"
 #include "app/navigation.h"
+#include "app/screen_shape.h"
 #include "engine/actions/action.h"
 #include "engine/core/log.h"
 #include "host/host_application.h"
@@ -16,9 +19,9 @@ namespace {
 using Row = BuildRow<MainScreen>;
 
 // In the order they are added; equal z draws in this order. The buttons start
-// below the screen and slide in. The title keeps to the top edge; the girl
-// and the buttons over her keep to the bottom one, so a taller frame shows
-// more sky between them and never the end of her picture.
+// below the screen and slide in. The title keeps to the top edge and the
+// buttons to the bottom one; the girl's place is set after the build
+// (girlShift).
 // clang-format off
 const Row kPictures[] = {
     {.name = "background", .file = "main_bg.png", .tallFile = "main_bg_tall.png", .place = {.share = {0.5f, 0.5f}},
@@ -32,7 +35,7 @@ const Row kPictures[] = {
      .keep = keep<&MainScreen::playButton>},
     {.name = "moreButton", .file = "more.png", .place = {.at = {121.43f, -150}, .drop = true, .side = Side::Left},
      .keep = keep<&MainScreen::moreButton>},
-    {.name = "girl", .file = "glenvary_girl.png", .place = {.at = {400, -300}, .tallAt = Vec2{400, -132}, .drop = true},
+    {.name = "girl", .file = "glenvary_girl.png", .place = {.at = {400, -300}, .tallAt = Vec2{400, -132}},
      .anchor = Vec2{0.5f, 0.1f},
      .keep = keep<&MainScreen::girl>},
 };
@@ -60,6 +63,12 @@ constexpr float kBreath = 1.0f, kBreathScaleY = 0.99f;
 constexpr float kPressScale = 0.8f, kPressHalf = 0.2f;
 constexpr float kOpenDelay = 1.2f;
 
+// The girl stands under the title: on frames shorter than the layout's she
+// comes down with it, on longer ones she keeps to the bottom edge, so the
+// end of her picture stays below the frame and a longer frame shows more sky
+// above her. Whichever is lower.
+float girlShift() { return std::min(topRaise() - static_cast<float>(Isiphone5POS), -bottomDrop()); }
+
 // Squashes the picture to a vertical sliver and back (reads as a flip).
 ActionPtr flip() { return sequence(scaleTo(kFlipHalf, 0, 1), scaleTo(kFlipHalf, 1, 1)); }
 
@@ -69,6 +78,7 @@ bool MainScreen::init() {
   if (!ScreenLayer::init()) return false;
   playSound("glenvary_title.mp3");
   if (!buildTable(*this, kPictures)) return false;
+  girl->setPositionY(girl->positionY() + girlShift());
 
   // The title grows from 0.6 to full size on its first flip, then hops.
   title->runAction(repeatForever(sequence(
