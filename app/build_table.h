@@ -6,9 +6,11 @@
 // Position: the window size times `share`, plus `at` (`tallAt` on tall
 // screens, when given; times fx, fy when `fit`), plus topRaise() on y when
 // `raise` (elements near the top), less bottomDrop() when `drop` (elements
-// near the bottom), and clear of the safe inset of the `side` it sits at. `sameAs` takes another node's position
-// instead, and `list` gives the positions of a numbered family (elements 1..count). Scale: `scale` times (fx, fy), fx
-// on both axes, the average of the two, or as it is.
+// near the bottom), and clear of the safe inset of its `side`. `sameAs`
+// takes another node's position instead, and `list` gives the positions of
+// a numbered family (elements 1..count).
+// Scale: `scale` times (fx, fy), fx on both axes, the average of the two,
+// or as it is.
 #pragma once
 
 #include <cstdint>
@@ -153,7 +155,7 @@ bool buildTable(Screen& screen, const BuildRow<Screen> (&rows)[N], BuildDefaults
       if (!tag && (!defaults.tagPicturesOnly || row.kind == NodeKind::Picture)) tag = defaults.tag;
       if (tag) node->setTag(*tag);
       const Place& p = row.place;
-      Vec2 at = row.list ? row.list[i] : p.tallAt && isIphone5 ? *p.tallAt : p.at;
+      Vec2 at = row.list ? row.list[i] : (p.tallAt && isIphone5 ? *p.tallAt : p.at);
       if (p.fit) at = {at.x * fx, at.y * fy};
       at = {at.x + p.plus.x + win.width * p.share.x + sideInset(p.side),
             at.y + p.plus.y + win.height * p.share.y + (p.raise ? topRaise() : 0.0f) - (p.drop ? bottomDrop() : 0.0f)};
