@@ -1,7 +1,8 @@
 // The activity selection: spa, make-up and dress-up pictures over a snowy
 // background with drifting clouds, and a home button back to the title. An
 // empty content layer bounces in and can be dragged up and down by the
-// background; the pictures stay put, whole on every frame shape.
+// background; the pictures stay put, whole on every frame shape, and spread
+// over the length of tall ones.
 #pragma once
 
 #include "app/screen.h"
