@@ -72,4 +72,6 @@ class DressUP : public Activity {
   bool buildStrips();
   void chooseCategory(int category);
   void addBurst(engine::Node* parent, engine::Vec2 position, int z);
+
+  engine::Vec2 stripOnScreen{};  // where the chosen strip comes to rest, in the side panel
 };
