@@ -3,12 +3,12 @@
 // `buildTable`. A row reads like the layout tables the screens are designed
 // from: name, what it is, parent and z, position, scale, extra settings.
 //
-// Position: the window size times `share`, plus `at` (times fx, fy when
-// `fit`), plus topRaise() on y when `raise` (elements near the top on
-// tall screens). `sameAs` takes another node's position instead, and `list`
-// gives the positions of a numbered family (elements 1..count).
-// Scale: `scale` times (fx, fy), fx on both axes, the average of the two,
-// or as it is.
+// Position: the window size times `share`, plus `at` (`tallAt` on tall
+// screens, when given; times fx, fy when `fit`), plus topRaise() on y when
+// `raise` (elements near the top), less bottomDrop() when `drop` (elements
+// near the bottom), and clear of the safe inset of the `side` it sits at. `sameAs` takes another node's position
+// instead, and `list` gives the positions of a numbered family (elements 1..count). Scale: `scale` times (fx, fy), fx
+// on both axes, the average of the two, or as it is.
 #pragma once
 
 #include <cstdint>
@@ -28,14 +28,28 @@
 
 enum class NodeKind { Picture, Particles, Layer, Canvas };
 enum class ScaleBy { Fit, FitXBoth, Average, AsIs };
+enum class Side { None, Left, Right };
 
 struct Place {
   engine::Vec2 share{};  // of the window size
   engine::Vec2 at{};
-  bool fit = false;     // `at` times (fx, fy)
-  bool raise = false;   // plus topRaise() on y: kept at its distance from the top
-  engine::Vec2 plus{};  // added as it is, after the fit
+  bool fit = false;                      // `at` times (fx, fy)
+  bool raise = false;                    // plus topRaise() on y: kept at its distance from the top
+  engine::Vec2 plus{};                   // added as it is, after the fit
+  std::optional<engine::Vec2> tallAt{};  // `at` on tall screens
+  bool drop = false;                     // less bottomDrop() on y: kept at its distance from the bottom
+  Side side = Side::None;                // plus safeLeft() or less safeRight() on x
 };
+
+// How far the edges' safe insets push an element at `side` along x.
+inline float sideInset(Side side) {
+  switch (side) {
+    case Side::Left: return safeLeft();
+    case Side::Right: return -safeRight();
+    case Side::None: break;
+  }
+  return 0;
+}
 
 template <class Screen>
 struct BuildRow {
@@ -138,10 +152,11 @@ bool buildTable(Screen& screen, const BuildRow<Screen> (&rows)[N], BuildDefaults
       std::optional<int> tag = row.tag;
       if (!tag && (!defaults.tagPicturesOnly || row.kind == NodeKind::Picture)) tag = defaults.tag;
       if (tag) node->setTag(*tag);
-      Vec2 at = row.list ? row.list[i] : row.place.at;
-      if (row.place.fit) at = {at.x * fx, at.y * fy};
-      at = {at.x + row.place.plus.x + win.width * row.place.share.x,
-            at.y + row.place.plus.y + win.height * row.place.share.y + (row.place.raise ? topRaise() : 0.0f)};
+      const Place& p = row.place;
+      Vec2 at = row.list ? row.list[i] : p.tallAt && isIphone5 ? *p.tallAt : p.at;
+      if (p.fit) at = {at.x * fx, at.y * fy};
+      at = {at.x + p.plus.x + win.width * p.share.x + sideInset(p.side),
+            at.y + p.plus.y + win.height * p.share.y + (p.raise ? topRaise() : 0.0f) - (p.drop ? bottomDrop() : 0.0f)};
       node->setPosition(row.sameAs ? row.sameAs(screen, i) : at);
       switch (row.scaleBy) {
         case ScaleBy::Fit: node->setScale(row.scale.x * fx, row.scale.y * fy); break;

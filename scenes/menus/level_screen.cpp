@@ -3,6 +3,7 @@
 #include "app/build_table.h"
 #include "app/game_state.h"
 #include "app/navigation.h"
+#include "app/screen_shape.h"
 #include "engine/actions/action.h"
 #include "engine/core/log.h"
 #include "scenes/activity/tall_screen.h"
@@ -24,16 +25,17 @@ constexpr int kContentZ = 1, kCloudZ = 2;
 const Row kPictures[] = {
     {.name = "contentLayer", .kind = NodeKind::Layer, .z = kContentZ, .scaleBy = ScaleBy::AsIs,
      .keep = keep<&LevelScreen::contentLayer>},
-    {.name = "background", .file = "level_bg.png", .place = {.share = {0.5f, 0.5f}},
+    {.name = "background", .file = "level_bg.png", .tallFile = "level_bg_tall.png", .place = {.share = {0.5f, 0.5f}},
      .keep = keep<&LevelScreen::background>},
     {.name = "snow", .kind = NodeKind::Particles, .file = "tovrain_snow.plist",
      .place = {.share = {0.5f, 0}, .at = {0, 1100}, .raise = true}, .scaleBy = ScaleBy::AsIs},
-    {.name = "homeButton", .file = "home.png", .place = {.at = {60, 950}, .raise = true},
+    {.name = "homeButton", .file = "home.png", .place = {.at = {60, 950}, .raise = true, .side = Side::Left},
      .keep = keep<&LevelScreen::homeButton>},
-    {.name = "spaButton", .file = "spa.png", .place = {.at = {160, 230}}, .keep = keep<&LevelScreen::spaButton>},
+    {.name = "spaButton", .file = "spa.png", .place = {.at = {180, 230}, .side = Side::Left},
+     .keep = keep<&LevelScreen::spaButton>},
     {.name = "makeUpButton", .file = "make_up.png", .place = {.at = {240, 500}},
      .keep = keep<&LevelScreen::makeUpButton>},
-    {.name = "dressUpButton", .file = "dress_up.png", .place = {.at = {570, 870}},
+    {.name = "dressUpButton", .file = "dress_up.png", .place = {.at = {570, 870}, .side = Side::Right},
      .keep = keep<&LevelScreen::dressUpButton>},
     {.name = "upperCloud", .file = "cloud_Big.png", .z = kCloudZ, .place = {.at = {-40, 749.61f}},
      .keep = keep<&LevelScreen::upperCloud>},
@@ -42,8 +44,24 @@ const Row kPictures[] = {
 };
 // clang-format on
 
-// Each picture widens to 1.1 and back, then rests; the rests differ so the
-// three do not pulse together.
+// On tall screens the cards spread over the frame's length, from below the
+// home button to near the bottom edge, and the clouds drift over the same
+// places between them as on 3:4: each sits at its share of that column
+// (0 its bottom, 1 its top).
+struct ColumnRow {
+  Sprite* LevelScreen::*member;
+  float share;
+};
+const ColumnRow kTallColumn[] = {
+    {&LevelScreen::spaButton, 0},      {&LevelScreen::makeUpButton, 0.5f}, {&LevelScreen::dressUpButton, 1},
+    {&LevelScreen::lowerCloud, 0.58f}, {&LevelScreen::upperCloud, 0.81f},
+};
+// The column's ends on 9:16 (card centres): the top moves with topRaise(),
+// the bottom with bottomDrop(), so both keep their distance from the edges.
+constexpr float kColumnTop = 722, kColumnBottom = -20;
+
+// Each picture grows to 1.08 and back, then rests; the rests differ so the
+// three do not pulse together. At its peak a card still clears the edges.
 struct Pulse {
   Sprite* LevelScreen::*member;
   float pause;
@@ -53,9 +71,10 @@ const Pulse kPulses[] = {
     {&LevelScreen::makeUpButton, 2.5f},
     {&LevelScreen::dressUpButton, 3.0f},
 };
-constexpr float kPulseHalf = 0.5f, kPulseWidth = 1.1f;
+constexpr float kPulseHalf = 0.5f, kPulseScale = 1.08f;
 
-// A cloud drifts to its far stop mirrored and back unmirrored, for ever.
+// A cloud drifts to its far stop mirrored and back unmirrored, for ever; on
+// tall screens both stops move with the cloud's place in the column.
 struct Drift {
   Sprite* LevelScreen::*member;
   Vec2 home, far;
@@ -95,23 +114,29 @@ bool LevelScreen::init() {
   if (!ScreenLayer::init()) return false;
   if (!buildTable(*this, kPictures)) return false;
 
+  if (isIphone5) {
+    const float top = kColumnTop + topRaise(), bottom = kColumnBottom - bottomDrop();
+    for (const ColumnRow& c : kTallColumn) (this->*c.member)->setPositionY(bottom + c.share * (top - bottom));
+  }
+
   float fx = fitScaleX(), fy = fitScaleY();
   for (const Pulse& p : kPulses) {
     (this->*p.member)
-        ->runAction(repeatForever(
-            sequence(scaleTo(kPulseHalf, fx * kPulseWidth, fy), scaleTo(kPulseHalf, fx, fy), delay(p.pause))));
+        ->runAction(repeatForever(sequence(scaleTo(kPulseHalf, fx * kPulseScale, fy * kPulseScale),
+                                           scaleTo(kPulseHalf, fx, fy), delay(p.pause))));
   }
   for (const Drift& d : kDrifts) {
-    (this->*d.member)
-        ->runAction(
-            repeatForever(sequence(moveTo(d.leg, d.home), scaleTo(0, -1, 1), moveTo(d.leg, d.far), scaleTo(0, 1, 1))));
+    Sprite* cloud = this->*d.member;
+    const Vec2 shift{0, isIphone5 ? cloud->positionY() - d.home.y : 0};
+    cloud->runAction(repeatForever(
+        sequence(moveTo(d.leg, d.home + shift), scaleTo(0, -1, 1), moveTo(d.leg, d.far + shift), scaleTo(0, 1, 1))));
   }
   if (Levelmove != 0) {
     std::vector<ActionPtr> steps;
     for (BounceStep s : kBounce) steps.push_back(moveTo(s.seconds, {0, s.y}));
     contentLayer->runAction(sequence(std::move(steps)));
   }
-  squashForTallScreen(*this, {.backdrop = background});
+  squashForTallScreen(*this, {.backdrop = background, .tallBackdrop = true});
   registerListeners();
   return true;
 }

@@ -16,25 +16,31 @@ namespace {
 using Row = BuildRow<MainScreen>;
 
 // In the order they are added; equal z draws in this order. The buttons start
-// below the screen and slide in.
+// below the screen and slide in. The title keeps to the top edge; the girl
+// and the buttons over her keep to the bottom one, so a taller frame shows
+// more sky between them and never the end of her picture.
 // clang-format off
 const Row kPictures[] = {
-    {.name = "background", .file = "main_bg.png", .place = {.share = {0.5f, 0.5f}},
+    {.name = "background", .file = "main_bg.png", .tallFile = "main_bg_tall.png", .place = {.share = {0.5f, 0.5f}},
      .keep = keep<&MainScreen::background>},
     {.name = "snow", .kind = NodeKind::Particles, .file = "tovrain_snow.plist",
      .place = {.share = {0.5f, 0}, .at = {0, 1100}, .raise = true}, .scaleBy = ScaleBy::AsIs},
-    {.name = "title", .file = "title.png", .z = 5, .place = {.at = {280, 835}, .raise = true}, .scale = {0.6f, 0.6f},
+    {.name = "title", .file = "title.png", .z = 5, .place = {.at = {280, 835}, .raise = true, .side = Side::Left},
+     .scale = {0.6f, 0.6f},
      .keep = keep<&MainScreen::title>},
-    {.name = "playButton", .file = "play.png", .z = 2, .place = {.at = {130, -150}},
+    {.name = "playButton", .file = "play.png", .z = 2, .place = {.at = {130, -150}, .drop = true, .side = Side::Left},
      .keep = keep<&MainScreen::playButton>},
-    {.name = "moreButton", .file = "more.png", .place = {.at = {121.43f, -150}}, .keep = keep<&MainScreen::moreButton>},
-    {.name = "girl", .file = "glenvary_girl.png", .place = {.at = {400, -300}, .raise = true},
+    {.name = "moreButton", .file = "more.png", .place = {.at = {121.43f, -150}, .drop = true, .side = Side::Left},
+     .keep = keep<&MainScreen::moreButton>},
+    {.name = "girl", .file = "glenvary_girl.png", .place = {.at = {400, -300}, .tallAt = Vec2{400, -132}, .drop = true},
      .anchor = Vec2{0.5f, 0.1f},
      .keep = keep<&MainScreen::girl>},
 };
 // clang-format on
 
-// Where the buttons come to rest and how long each waits between its flips.
+// Where the buttons come to rest (kept, like their start, at their distance
+// from the bottom edge and clear of the left inset) and how long each waits
+// between its flips.
 struct ButtonEntry {
   Sprite* MainScreen::*member;
   Vec2 rest;
@@ -69,12 +75,13 @@ bool MainScreen::init() {
       flip(), delay(kTitlePause), jumpBy(kTitleJumpTime, {0, 0}, kTitleJumpHeight, kTitleJumps), delay(kTitlePause))));
   for (const ButtonEntry& b : kButtons) {
     Sprite* button = this->*b.member;
-    button->runAction(easeBackOut(moveTo(kSlideIn, b.rest)));
+    const Vec2 rest{b.rest.x + safeLeft(), b.rest.y - bottomDrop()};
+    button->runAction(easeBackOut(moveTo(kSlideIn, rest)));
     button->runAction(repeatForever(sequence(flip(), delay(b.flipPause))));
   }
   girl->runAction(repeatForever(sequence(scaleTo(kBreath, 1, kBreathScaleY), scaleTo(kBreath, 1, 1))));
 
-  squashForTallScreen(*this, {.backdrop = background});
+  squashForTallScreen(*this, {.backdrop = background, .tallBackdrop = true});
   registerListeners();
   return true;
 }

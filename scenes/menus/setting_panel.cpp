@@ -21,24 +21,30 @@ namespace {
 enum Tag { kSettings = 5001, kLevel = 5002, kSound = 5003, kMusic = 5004, kShare = 5005 };
 
 // Created in this order, so the settings button is drawn (and hit) on top of
-// the four it hides. `unfoldX` is where an item comes to rest, relative to
-// half the settings button's width.
+// the four it hides. `unfold` is where an item comes to rest, relative to the
+// settings button: two short rows in the top left corner, so that the open
+// panel leaves the middle of the top edge, where the dress-up girl's head
+// is, clear on every shape.
 struct ItemRow {
   MenuItemImage* SettingPanel::*member;
   const char* name;
   const char* picture;
   int tag;
-  float unfoldX;
+  Vec2 unfold;
 };
+constexpr float kStep = 105;  // from one item's centre to the next
+// clang-format off
 const ItemRow kItems[] = {
-    {&SettingPanel::levelItem, "levelItem", "level.png", kLevel, -255},
-    {&SettingPanel::soundItem, "soundItem", "sound_on.png", kSound, -145},
-    {&SettingPanel::musicItem, "musicItem", "music_on.png", kMusic, -35},
-    {&SettingPanel::shareItem, "shareItem", "share.png", kShare, 75},
-    {&SettingPanel::settingsItem, "settingsItem", "settings.png", kSettings, 0},
+    {&SettingPanel::levelItem,    "levelItem",    "level.png",    kLevel,    {kStep, 0}},
+    {&SettingPanel::soundItem,    "soundItem",    "sound_on.png", kSound,    {2 * kStep, 0}},
+    {&SettingPanel::musicItem,    "musicItem",    "music_on.png", kMusic,    {0, -kStep}},
+    {&SettingPanel::shareItem,    "shareItem",    "share.png",    kShare,    {kStep, -kStep}},
+    {&SettingPanel::settingsItem, "settingsItem", "settings.png", kSettings, {0, 0}},
 };
+// clang-format on
 
-// The settings button near the top left, relative to the menu at the centre.
+// The settings button near the top left, relative to the menu at the centre;
+// it keeps its distance from the top and the left edge on every shape.
 constexpr Vec2 kSettingsAt{-315, 440};
 constexpr float kFoldTime = 0.5f;
 constexpr float kPulseHalf = 0.2f, kPulseScale = 0.9f;
@@ -105,7 +111,7 @@ bool SettingPanel::init() {
   menu = Menu::create();
   if (!menu) return false;
   menu->setName("menu");
-  Vec2 at{fx * kSettingsAt.x, fy * kSettingsAt.y + topRaise()};
+  Vec2 at{fx * kSettingsAt.x + safeLeft(), fy * kSettingsAt.y + topRaise()};
   for (const ItemRow& row : kItems) {
     MenuItemImage* item =
         MenuItemImage::create(row.picture, row.picture, [this](MenuItemImage* sender) { menuItemFunction(sender); });
@@ -185,14 +191,13 @@ void SettingPanel::menuItemFunction(Node* sender) {
 // running move is stopped first so a pending hide cannot hide a button that
 // has just been unfolded again.
 void SettingPanel::unfold() {
-  float halfWidth = settingsItem->contentSize().width / 2;
-  float y = settingsItem->positionY();
+  Vec2 home = settingsItem->position();
   for (const ItemRow& row : kItems) {
     if (row.tag == kSettings) continue;
     MenuItemImage* item = this->*row.member;
     item->stopActionsByTag(kFoldActionTag);
     item->setVisible(true);
-    item->runAction(moveTo(kFoldTime, {halfWidth + row.unfoldX, y}))->setTag(kFoldActionTag);
+    item->runAction(moveTo(kFoldTime, home + row.unfold))->setTag(kFoldActionTag);
     item->setEnabled(true);
   }
   isMenuOpen = 1;

@@ -25,8 +25,11 @@ TEST(LevelScreen, BouncesInThenDragsWithinItsLimitsWithNoDeadZone) {
   arriveAtSelection(game);
   game.ok("wait 0.5");
   EXPECT_NEAR(contentY(game), -130, 5);  // within a frame
-  for (const char* picture : {"spaButton", "makeUpButton", "dressUpButton"})
-    EXPECT_NEAR(node(game, picture)["scaleX"].num(), 1.1, 0.01) << picture << " pulses";
+  for (const char* picture : {"spaButton", "makeUpButton", "dressUpButton"}) {
+    Json card = node(game, picture);
+    EXPECT_NEAR(card["scaleX"].num(), 1.08, 0.01) << picture << " pulses";
+    EXPECT_FLOAT_EQ(card["scaleY"].num(), card["scaleX"].num()) << picture << " pulses on both axes";
+  }
   game.ok("wait 1.0");
   EXPECT_NEAR(contentY(game), 100, 5);
   game.ok("wait 0.6");

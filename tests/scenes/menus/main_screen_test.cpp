@@ -104,7 +104,8 @@ TEST(MainScreen, MoreAndAnyKeyReachTheHostAndTheTitleStays) {
 }
 
 // On a 9:16 frame the elements near the top sit 168 higher in the layer's
-// space, and the layer is squashed to 0.75; touches still land where drawn.
+// space, the layer is squashed to 0.75 and the backdrops are the tall
+// pictures at their own scale; touches still land where drawn.
 TEST(MenusOnATallScreen, TopElementsAre168HigherBeforeTheSquash) {
   Runner flat("768x1024"), tall("1080x1920");
   auto layerOf = [](Runner& game) { return game.ok("dump")["tree"]["children"][0]; };
@@ -121,14 +122,22 @@ TEST(MenusOnATallScreen, TopElementsAre168HigherBeforeTheSquash) {
     EXPECT_FLOAT_EQ(layerOf(flat)["scaleY"].num(), 1.0);
     EXPECT_FLOAT_EQ(layerOf(tall)["scaleY"].num(), 0.75);
   };
+  auto expectTallBackdrop = [&](const char* picture, const char* tallPicture) {
+    EXPECT_EQ(node(flat, "background")["file"].str(), picture);
+    EXPECT_EQ(node(tall, "background")["file"].str(), tallPicture);
+    for (Runner* game : {&flat, &tall}) {
+      EXPECT_FLOAT_EQ(node(*game, "background")["scaleX"].num(), 1.0);
+      EXPECT_FLOAT_EQ(node(*game, "background")["scaleY"].num(), 1.0);
+    }
+  };
   compare({{"snow", 168}, {"title", 168}, {"girl", 168}, {"background", 0}});
-  EXPECT_FLOAT_EQ(node(tall, "background")["scaleY"].num(), 1.35);
-  EXPECT_FLOAT_EQ(node(flat, "background")["scaleY"].num(), 1.0);
+  expectTallBackdrop("main_bg.png", "main_bg_tall.png");
 
   for (Runner* game : {&flat, &tall}) openSelection(*game);
   ASSERT_EQ(tall.scene(), "LevelScreen");
-  compare({{"snow", 168}, {"homeButton", 168}, {"spaButton", 0}, {"upperCloud", 0}});
-  EXPECT_FLOAT_EQ(node(tall, "background")["scaleY"].num(), 1.35) << "no bands above and below";
+  // The cards spread over the length (screen_edges_test.cpp).
+  compare({{"snow", 168}, {"homeButton", 168}, {"background", 0}});
+  expectTallBackdrop("level_bg.png", "level_bg_tall.png");
 
   for (Runner* game : {&flat, &tall}) openActivity(*game, "spaButton");
   ASSERT_EQ(tall.scene(), "Spa");

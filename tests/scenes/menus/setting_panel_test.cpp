@@ -17,16 +17,17 @@ using namespace menus_test;
 namespace {
 
 // Item positions relative to the menu at the centre of the screen: folded
-// behind the settings button, or unfolded into a row to its right.
+// behind the settings button, or unfolded into two rows beside and below it.
 struct ItemPlace {
   const char* item;
-  double unfoldedX;
+  double unfoldedX, unfoldedY;
 };
-const ItemPlace kItems[] = {{"levelItem", -205}, {"soundItem", -95}, {"musicItem", 15}, {"shareItem", 125}};
+const ItemPlace kItems[] = {
+    {"levelItem", -210, 440}, {"soundItem", -105, 440}, {"musicItem", -315, 335}, {"shareItem", -210, 335}};
 constexpr double kSettingsX = -315, kSettingsY = 440;
 
 // Where the sound button rests when unfolded, in frame pixels (768x1024).
-const std::string kSoundSpot = std::to_string(384 - 95) + " " + std::to_string(1024 - (512 + 440));
+const std::string kSoundSpot = std::to_string(384 - 105) + " " + std::to_string(1024 - (512 + 440));
 
 void expectFolded(Runner& game) {
   for (const ItemPlace& p : kItems) {
@@ -41,7 +42,7 @@ void expectUnfolded(Runner& game) {
     Json item = node(game, p.item);
     EXPECT_TRUE(item["visible"].boolean) << p.item;
     EXPECT_NEAR(item["x"].num(), p.unfoldedX, 1e-3) << p.item;
-    EXPECT_NEAR(item["y"].num(), kSettingsY, 1e-3) << p.item;
+    EXPECT_NEAR(item["y"].num(), p.unfoldedY, 1e-3) << p.item;
   }
 }
 
@@ -98,7 +99,7 @@ TEST(SettingPanel, FoldedItemsIgnoreTouchesAndAReversalDuringTheMoveWins) {
   EXPECT_EQ(count(all, "sound", "file", "Tap_Button.mp3"), 1);
 
   game.ok("wait 0.25");  // half way out
-  EXPECT_LT(node(game, "soundItem")["x"].num(), -95 - 20);
+  EXPECT_LT(node(game, "soundItem")["x"].num(), -105 - 20);
   game.ok("wait 0.3");
   expectUnfolded(game);
   EXPECT_TRUE(soundSpotActs(game));
@@ -213,7 +214,7 @@ TEST(SettingPanel, SharedPictureIsWrittenBeforeTheHostIsAskedAndShowsNoSettingsB
     Json box = node(game, item)["screen"];
     EXPECT_GT(meanDiff(box[0].num() + 20, box[1].num() + 20, box[2].num() - 40, box[3].num() - 40), 25) << item;
   }
-  // Below the menu row the picture is the screen as drawn, the right way up.
-  EXPECT_LT(meanDiff(0, 200, 768, 824), 2.0);
+  // Below the menu's rows the picture is the screen as drawn, the right way up.
+  EXPECT_LT(meanDiff(0, 240, 768, 784), 2.0);
   EXPECT_EQ(picture->at(384, 600)[3], 255);
 }
