@@ -65,7 +65,7 @@ const Row kPictures[] = {
     {.name = "sidePanel", .file = "side_pannel.png", .hidden = true,
      .tag = kSidePanelTag, .keep = keep<&DressUP::sidePanel>},
     {.name = "nextButton", .file = "Setting_Next.png", .z = 20,
-     .place = {.at = {713.97f, 950}, .fit = true, .raise = true},
+     .place = {.at = {713.97f, 950}, .fit = true, .raise = true, .side = Side::Right},
      .keep = keep<&DressUP::nextButton>},
     {.name = "arrowNext", .file = "next.png", .place = {.at = {58.53f, 800.46f}}, .hidden = true,
      .keep = keep<&DressUP::arrowNext>},
@@ -238,7 +238,6 @@ bool DressUP::build() {
   if (!buildTable(*this, kPictures)) return false;
 
   const float fx = fitScaleX(), fy = fitScaleY();
-  nextButton->setPositionX(nextButton->positionX() - safeRight());
   const float growth = panelGrowth();
   const Vec2 tools = placePanel(*this, kToolPanel), side = placePanel(*this, kSidePanel);
 
