@@ -164,7 +164,9 @@ const PanelRow kSidePanel{.panel = &DressUP::sidePanel, .edge = 1, .centreY = 52
 constexpr float kPanelInset = 10;  // from the frame's side, inside its safe inset
 constexpr float kCardPitch = 120;  // between the category cards' centres
 constexpr float kTallPanelGrowth = 1.2f;
-constexpr float kTallPanelGap = 30;  // between the top buttons and the panels' tops
+// Between the top buttons and the panels' tops: room for the second row of
+// the open settings, which folds out below the first.
+constexpr float kTallPanelGap = 125;
 
 // --- the girl's zoom -----------------------------------------------------------
 
