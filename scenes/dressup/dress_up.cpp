@@ -1,5 +1,6 @@
 #include "scenes/dressup/dress_up.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/build_table.h"
@@ -164,6 +165,7 @@ const PanelRow kSidePanel{.panel = &DressUP::sidePanel, .edge = 1, .centreY = 52
 constexpr float kPanelInset = 10;  // from the frame's side, inside its safe inset
 constexpr float kCardPitch = 120;  // between the category cards' centres
 constexpr float kTallPanelGrowth = 1.2f;
+constexpr float kNineBySixteenSquash = 0.75f;
 // Between the top buttons and the panels' tops: room for the second row of
 // the open settings, which folds out below the first.
 constexpr float kTallPanelGap = 125;
@@ -191,6 +193,7 @@ struct TallZoom {
   float girlY;      // this height of the girl, in her own layer's units
   float at;         // comes to this layer height on 9:16
   float followTop;  // share of the frame's extra length added to `at`
+  bool nearBottom;  // on tall frames shorter than 9:16, `at` rises with the bottom edge
   float scale;      // times the scale she stands at
 };
 // The girl's layer scales about its centre; in its own units her soles are
@@ -199,8 +202,8 @@ constexpr float kGirlCentreY = 512, kSolesY = 134, kEyesY = 869, kHairTopY = 933
 constexpr float kRugY = -60;
 constexpr float kTallGirlScale = 1.3f;
 constexpr TallZoom kTallZooms[2] = {
-    {.girlY = kEyesY, .at = 757.54f, .followTop = 1, .scale = 1.09f},  // the face
-    {.girlY = kSolesY, .at = kRugY, .followTop = 0, .scale = 1},       // the whole girl
+    {.girlY = kEyesY, .at = 757.54f, .followTop = 1, .nearBottom = false, .scale = 1.09f},  // the face
+    {.girlY = kSolesY, .at = kRugY, .followTop = 0, .nearBottom = true, .scale = 1},        // the whole girl
 };
 
 ZoomTarget zoomTarget(Zoom zoom) {
@@ -208,12 +211,22 @@ ZoomTarget zoomTarget(Zoom zoom) {
   if (!isIphone5) return kZoomTargets[z];
   const TallZoom& tall = kTallZooms[z];
   const float extra = screenShape().extra;
-  const float scale = tall.scale * (kTallGirlScale + extra / (kHairTopY - kSolesY));
-  const float at = tall.at + tall.followTop * extra;
+  // A tall frame shorter than 9:16 (up to 0.7 across) lacks length at both
+  // ends: the rug would fall below its bottom, so she stands as far above
+  // the edge as on 9:16, and shrinks by the length lost at both ends.
+  const float lacking = std::min(extra, 0.0f);
+  const float scale = tall.scale * (kTallGirlScale + (extra + lacking) / (kHairTopY - kSolesY));
+  const float at = tall.at + tall.followTop * extra - (tall.nearBottom ? lacking : 0);
   return {{0, at - kGirlCentreY - (tall.girlY - kGirlCentreY) * scale}, scale};
 }
 
-float panelGrowth() { return isIphone5 ? kTallPanelGrowth : 1.0f; }
+// Tall frames grow the panels as far as they are longer than 3:4, fully
+// from 9:16 on.
+float panelGrowth() {
+  if (!isIphone5) return 1;
+  const float longer = 1 / screenShape().squash - 1, nineBySixteen = 1 / kNineBySixteenSquash - 1;
+  return 1 + (kTallPanelGrowth - 1) * std::min(longer / nineBySixteen, 1.0f);
+}
 
 // Sets the panel at its edge (grown and hanging from below the top buttons
 // on tall frames) and returns its centre.

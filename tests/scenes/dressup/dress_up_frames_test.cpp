@@ -83,8 +83,15 @@ TEST(DressUpFrames, EveryShapeShowsTheControlsWhole_TheCardsCentred_AndTheGirlSt
     double faceFromTop;
   };
   const Frame frames[] = {
-      {"720x1280", 720, 1280, 437.13},   {"768x1024", 768, 1024, 272.16},   {"1080x1920", 1080, 1920, 437.13},
-      {"1080x2340", 1080, 2340, 437.13}, {"1440x3200", 1440, 3200, 437.13}, {"1536x2048", 1536, 2048, 272.16},
+      {"720x1280", 720, 1280, 437.13},
+      {"768x1024", 768, 1024, 272.16},
+      {"1080x1920", 1080, 1920, 437.13},
+      {"1080x2340", 1080, 2340, 437.13},
+      {"1440x3200", 1440, 3200, 437.13},
+      {"1536x2048", 1536, 2048, 272.16},
+      // Tall, yet shorter than 9:16.
+      {"1400x2000", 1400, 2000, 437.13},
+      {"1440x2160", 1440, 2160, 437.13},
   };
   const std::optional<Box> girlShare = opaqueShare("dressup_character.png");
   ASSERT_TRUE(girlShare);
