@@ -74,7 +74,7 @@ std::string thumb(int i) { return "categoryThumb[" + std::to_string(i) + "]"; }
 
 }  // namespace
 
-TEST(DressUpFrames, EveryShapeShowsTheControlsWhole_TheCardsCentred_AndTheGirlStandingOnTheFloor) {
+TEST(DressUpFrames, EveryShapeShowsTheControlsWholeTheCardsCentredAndTheGirlOnTheFloor) {
   struct Frame {
     const char* size;
     double width, height;
@@ -109,8 +109,12 @@ TEST(DressUpFrames, EveryShapeShowsTheControlsWhole_TheCardsCentred_AndTheGirlSt
     for (int i = 1; i <= 5; ++i) controls.push_back({.name = thumb(i), .round = true});
     expectButtonsOnFrame(game, f.size, controls);
 
-    // The cards' column sits in the middle of the tool panel both ways.
-    const Box tools = screenBox(game, "toolPanel");
+    // Both panels keep 10 design points from the frame's sides; the cards'
+    // column sits in the middle of the tool panel both ways.
+    const double pointsPerPixel = 768 / f.width;
+    const Box tools = screenBox(game, "toolPanel"), side = screenBox(game, "sidePanel");
+    EXPECT_NEAR(tools.left * pointsPerPixel, 10, 0.5);
+    EXPECT_NEAR((f.width - side.right) * pointsPerPixel, 10, 0.5);
     const Box first = screenBox(game, thumb(1)), last = screenBox(game, thumb(5));
     for (int i = 1; i <= 5; ++i) {
       const Box card = screenBox(game, thumb(i));
@@ -120,7 +124,7 @@ TEST(DressUpFrames, EveryShapeShowsTheControlsWhole_TheCardsCentred_AndTheGirlSt
     EXPECT_NEAR(first.top - tools.top, tools.bottom - last.bottom, 2 * kPixel);
 
     // The shown strip and every one of its cards stand in the side panel.
-    const Box side = screenBox(game, "sidePanel"), strip = screenBox(game, "itemStrips[3]");
+    const Box strip = screenBox(game, "itemStrips[3]");
     expectInside(strip, side, "the dress strip");
     EXPECT_NEAR(strip.centreX(), side.centreX(), kPixel);
     EXPECT_NEAR(strip.centreY(), side.centreY(), kPixel);
@@ -145,7 +149,6 @@ TEST(DressUpFrames, EveryShapeShowsTheControlsWhole_TheCardsCentred_AndTheGirlSt
     // The face zoom.
     game.ok("tap " + thumb(1));
     game.ok("wait 0.5");
-    const double pointsPerPixel = 768 / f.width;
     EXPECT_NEAR(screenBox(game, "eyeWhiteSprite").centreY() * pointsPerPixel, f.faceFromTop, 1.0);
     expectInside(part(screenBox(game, "character"), {girlShare->left, 0, girlShare->right, 1}), {0, -1e9, f.width, 1e9},
                  "the zoomed girl across");
