@@ -1,5 +1,6 @@
 #include "scenes/dressup/dress_up.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/build_table.h"
@@ -27,11 +28,12 @@ constexpr auto kGirl = on<&DressUP::characterLayer>;
 
 // clang-format off
 const Row kPictures[] = {
-    {.name = "background", .file = "dressup_bg.png", .place = {.share = {0.5f, 0.5f}},
-     .keep = keep<&DressUP::background>},
+    {.name = "background", .file = "dressup_bg.png", .tallFile = "dressup_bg_tall.png",
+     .place = {.share = {0.5f, 0.5f}}, .keep = keep<&DressUP::background>},
     {.name = "characterLayer", .kind = NodeKind::Layer, .scaleBy = ScaleBy::AsIs,
      .keep = keep<&DressUP::characterLayer>},
-    {.name = "toolPanel", .file = "penal_tools.png", .place = {.at = {85, 512}}, .keep = keep<&DressUP::toolPanel>},
+    // Both panels are placed by their rows under "the panels".
+    {.name = "toolPanel", .file = "penal_tools.png", .keep = keep<&DressUP::toolPanel>},
     {.name = "eyeWhiteSprite", .file = "eye_whit_part.png", .parent = kGirl, .place = {.at = {399, 869}},
      .keep = keep<&DressUP::eyeWhiteSprite>},
     {.name = "eyeballSprite", .file = "eyeball_dressup_%d.png", .number = &eyeBallNo, .parent = kGirl,
@@ -61,10 +63,10 @@ const Row kPictures[] = {
      .place = {.at = {399, 827}}, .keep = keep<&DressUP::lipsSprite>},
     {.name = "blushSprite", .file = "blush_dressup_%d.png", .number = &faceshadow, .parent = kGirl, .z = 1,
      .place = {.at = {395, 840}}, .hiddenBelowOne = true, .keep = keep<&DressUP::blushSprite>},
-    {.name = "sidePanel", .file = "side_pannel.png", .place = {.at = {697.48f, 527.97f}}, .hidden = true,
+    {.name = "sidePanel", .file = "side_pannel.png", .hidden = true,
      .tag = kSidePanelTag, .keep = keep<&DressUP::sidePanel>},
     {.name = "nextButton", .file = "Setting_Next.png", .z = 20,
-     .place = {.at = {713.97f, 950}, .fit = true, .raise = true},
+     .place = {.at = {713.97f, 950}, .fit = true, .raise = true, .side = Side::Right},
      .keep = keep<&DressUP::nextButton>},
     {.name = "arrowNext", .file = "next.png", .place = {.at = {58.53f, 800.46f}}, .hidden = true,
      .keep = keep<&DressUP::arrowNext>},
@@ -88,7 +90,7 @@ enum class BurstSpot {
 
 struct CategoryRow {
   const char* thumbFile;
-  Vec2 thumbPosition;
+  Vec2 offPanel{};  // the cards past the reachable ones lie here, outside the tool panel
   StripRow strip;
   Vec2 parking;  // where the strip waits until the category is chosen
   Sprite* DressUP::*look;
@@ -104,31 +106,31 @@ struct CategoryRow {
 // Indexed by category - 1. The sixth thumbnail is built off-screen; the seventh is never built.
 // clang-format off
 const CategoryRow kCategoryRows[DressUP::kCategories] = {
-    {.thumbFile = "hair_thumb.png", .thumbPosition = {68, 725},
+    {.thumbFile = "hair_thumb.png",
      .strip = {.buttonPicture = "hair_thumb_%d.png", .step = 170, .innerHeight = 1800}, .parking = {6650, 240},
      .look = &DressUP::hairSprite, .lookFile = "dressup_hair_%d.png", .selection = &hair, .zoom = Zoom::Face,
      .burst = BurstSpot::AboveCentre, .burstDrop = 70, .burstZ = 10},
-    {.thumbFile = "nacklece_thumb.png", .thumbPosition = {68, 605},
+    {.thumbFile = "nacklece_thumb.png",
      .strip = {.buttonPicture = "nacklece_thumb_%d.png", .step = 150, .innerHeight = 1600}, .parking = {6650, 290},
      .look = &DressUP::necklaceSprite, .lookFile = "dressup_nacklece_%d.png", .selection = &nackless1,
      .zoom = Zoom::Face, .burst = BurstSpot::AboveCentre, .burstDrop = 30},
-    {.thumbFile = "dress_thumb.png", .thumbPosition = {68, 485},
+    {.thumbFile = "dress_thumb.png",
      .strip = {.buttonPicture = "dress_thumb_%d.png", .buttons = 8, .step = 140, .innerHeight = 1200},
      .parking = {6650, 290}, .look = &DressUP::dressSprite, .lookFile = "dress_%d.png", .selection = &dress1,
      .zoom = Zoom::WholeGirl, .burst = BurstSpot::DressFront, .burstParent = Parent::Scene, .burstZ = 2},
-    {.thumbFile = "earring_thumb.png", .thumbPosition = {68, 365},
+    {.thumbFile = "earring_thumb.png",
      .strip = {.buttonPicture = "earring_thumb_%d.png", .step = 150, .innerHeight = 1600}, .parking = {6650, 290},
      .look = &DressUP::earringSprite, .lookFile = "dressup_earring_%d.png", .selection = &earring1,
      .zoom = Zoom::Face, .burst = BurstSpot::AtPicture, .burstZ = 10},
-    {.thumbFile = "hand_item_thumb.png", .thumbPosition = {68, 245},
+    {.thumbFile = "hand_item_thumb.png",
      .strip = {.buttonPicture = "hand_item_thumb_%d.png", .buttons = 5, .step = 140, .innerHeight = 800},
      .parking = {6650, 290}, .look = &DressUP::handItemSprite, .lookFile = "hand_item_%d.png", .selection = nullptr,
      .zoom = Zoom::WholeGirl, .burst = BurstSpot::OppositeCorners},
-    {.thumbFile = "bindi_thumb_dressup.png", .thumbPosition = {-268, 650},
+    {.thumbFile = "bindi_thumb_dressup.png", .offPanel = {-268, 650},
      .strip = {.buttonPicture = "bindi_thumb_%d.png", .step = 110, .innerHeight = 1200, .view = {90, 480}},
      .parking = {6650, 290}, .look = &DressUP::bindiSprite, .lookFile = "bindi_%d.png", .selection = &BindiNo,
      .zoom = Zoom::Face, .burst = BurstSpot::AtPicture},
-    {.thumbFile = "tiko_thumb_dressup.png", .thumbPosition = {0, 0},
+    {.thumbFile = "tiko_thumb_dressup.png", .offPanel = {0, 0},
      .strip = {.buttonPicture = "tiko_thumb_%d.png", .step = 110, .innerHeight = 1200, .view = {90, 480}},
      .parking = {6650, 290}, .look = &DressUP::tikaSprite, .lookFile = "tiko_makeup_%d.png", .selection = &TikaNo,
      .zoom = Zoom::Face, .burst = BurstSpot::AtPicture},
@@ -138,8 +140,7 @@ constexpr int kBuiltThumbs = 6;
 
 const CategoryRow& categoryRow(int category) { return kCategoryRows[category - 1]; }
 
-// The shown strip and the spot the others slide out to.
-constexpr Vec2 kStripOnScreen{655, 250};
+// The spot the strips slide out to; the shown one comes to the side panel.
 constexpr Vec2 kStripOut{900, 290};
 constexpr float kStripSlideSeconds = 0.2f;
 constexpr float kStripInDelay = 0.2f;  // the chosen strip waits for the others to leave
@@ -148,16 +149,99 @@ constexpr int kFirstStrip = DressUP::Dress;
 constexpr float kThumbPulseScale = 0.8f;
 constexpr float kThumbPulseSeconds = 0.2f;
 
+// --- the panels --------------------------------------------------------------
+
+// The category cards stand in a column centred in the tool panel at the
+// left edge, the shown strip centred in the side panel at the right. On tall
+// frames both panels grow with all they hold and hang from below the top
+// buttons, so the larger cards use the length the frame gains.
+struct PanelRow {
+  Sprite* DressUP::*panel;
+  float edge;     // -1: at the frame's left edge, 1: at its right
+  float centreY;  // on 3:4
+};
+const PanelRow kToolPanel{.panel = &DressUP::toolPanel, .edge = -1, .centreY = 512};
+const PanelRow kSidePanel{.panel = &DressUP::sidePanel, .edge = 1, .centreY = 527.97f};
+constexpr float kPanelInset = 10;  // from the frame's side, inside its safe inset
+constexpr float kCardPitch = 120;  // between the category cards' centres
+constexpr float kTallPanelGrowth = 1.2f;
+constexpr float kNineBySixteenSquash = 0.75f;
+// Between the top buttons and the panels' tops: room for the second row of
+// the open settings, which folds out below the first.
+constexpr float kTallPanelGap = 125;
+
+// --- the girl's zoom -----------------------------------------------------------
+
 struct ZoomTarget {
   Vec2 position;
   float scale;
 };
 constexpr float kZoomSeconds = 0.25f;
-// [zoom][tall screen]
-constexpr ZoomTarget kZoomTargets[2][2] = {
-    {{{0, -160}, 1.12f}, {{0, -190}, 1.22f}},  // the face
-    {{{0, 0}, 1.0f}, {{0, -30}, 1.12f}},       // the whole girl
+// On 3:4, [zoom].
+constexpr ZoomTarget kZoomTargets[2] = {
+    {{0, -160}, 1.12f},  // the face
+    {{0, 0}, 1.0f},      // the whole girl
 };
+
+// On tall frames the whole girl stands on the rug of the tall dressing room
+// and reaches up to below the top buttons: 1.3 times on 9:16, more on taller
+// frames, where her head keeps its distance from the top. The face zoom
+// brings her eyes to where the 9:16 layout had them (1.22 times, 190 down),
+// and on taller frames keeps their distance from the top; it zooms in from
+// her standing size as much as 9:16 did. She stays clear of the grown panels.
+struct TallZoom {
+  float girlY;      // this height of the girl, in her own layer's units
+  float at;         // comes to this layer height on 9:16
+  float followTop;  // share of the frame's extra length added to `at`
+  bool nearBottom;  // on tall frames shorter than 9:16, `at` rises with the bottom edge
+  float scale;      // times the scale she stands at
+};
+// The girl's layer scales about its centre; in its own units her soles are
+// at 134, her eyes at 869 and the top of her hair at 933.
+constexpr float kGirlCentreY = 512, kSolesY = 134, kEyesY = 869, kHairTopY = 933;
+constexpr float kRugY = -60;
+constexpr float kTallGirlScale = 1.3f;
+constexpr TallZoom kTallZooms[2] = {
+    {.girlY = kEyesY, .at = 757.54f, .followTop = 1, .nearBottom = false, .scale = 1.09f},  // the face
+    {.girlY = kSolesY, .at = kRugY, .followTop = 0, .nearBottom = true, .scale = 1},        // the whole girl
+};
+
+ZoomTarget zoomTarget(Zoom zoom) {
+  const int z = static_cast<int>(zoom);
+  if (!isIphone5) return kZoomTargets[z];
+  const TallZoom& tall = kTallZooms[z];
+  const float extra = screenShape().extra;
+  // A tall frame shorter than 9:16 (up to 0.7 across) lacks length at both
+  // ends: the rug would fall below its bottom, so she stands as far above
+  // the edge as on 9:16, and shrinks by the length lost at both ends.
+  const float lacking = std::min(extra, 0.0f);
+  const float scale = tall.scale * (kTallGirlScale + (extra + lacking) / (kHairTopY - kSolesY));
+  const float at = tall.at + tall.followTop * extra - (tall.nearBottom ? lacking : 0);
+  return {{0, at - kGirlCentreY - (tall.girlY - kGirlCentreY) * scale}, scale};
+}
+
+// Tall frames grow the panels as far as they are longer than 3:4, fully
+// from 9:16 on.
+float panelGrowth() {
+  if (!isIphone5) return 1;
+  const float longer = 1 / screenShape().squash - 1, nineBySixteen = 1 / kNineBySixteenSquash - 1;
+  return 1 + (kTallPanelGrowth - 1) * std::min(longer / nineBySixteen, 1.0f);
+}
+
+// Sets the panel at its edge (grown and hanging from below the top buttons
+// on tall frames) and returns its centre.
+Vec2 placePanel(DressUP& d, const PanelRow& row) {
+  Sprite* panel = d.*row.panel;
+  const float growth = panelGrowth();
+  const Size size{panel->contentSize().width * growth, panel->contentSize().height * growth};
+  const float width = Director::current()->winSize().width;
+  const float x =
+      row.edge < 0 ? kPanelInset + safeLeft() + size.width / 2 : width - kPanelInset - safeRight() - size.width / 2;
+  const float y = !isIphone5 ? row.centreY : d.nextButton->boundingBox().minY() - kTallPanelGap - size.height / 2;
+  panel->setPosition(x, y);
+  panel->setScale(growth * fitScaleX(), growth * fitScaleY());
+  return {x, y};
+}
 
 constexpr Vec2 kDressBurstSpot{389.99f, 471.07f};
 constexpr const char* kBurstFile = "ToolCompleteParticle.plist";
@@ -169,23 +253,36 @@ bool DressUP::build() {
   if (!buildTable(*this, kPictures)) return false;
 
   const float fx = fitScaleX(), fy = fitScaleY();
+  const float growth = panelGrowth();
+  const Vec2 tools = placePanel(*this, kToolPanel), side = placePanel(*this, kSidePanel);
+
   for (const CategoryRow& row : kCategoryRows) categoryThumbFiles.push_back(row.thumbFile);
+  constexpr float kMiddleCard = (kReachableCategories + 1) / 2.0f;
   for (int i = 1; i <= kBuiltThumbs; ++i) {
-    categoryThumb[i] = addPicture(this, numberedName("categoryThumb", i), categoryThumbFiles[i - 1],
-                                  categoryRow(i).thumbPosition, {fx, fy}, 0);
+    const bool onPanel = i <= kReachableCategories;
+    const Vec2 at = onPanel ? Vec2{tools.x, tools.y + (kMiddleCard - i) * kCardPitch * growth}
+                            : Vec2{categoryRow(i).offPanel.x * fx, categoryRow(i).offPanel.y * fy};
+    const float scale = onPanel ? growth : 1;
+    categoryThumb[i] =
+        addPicture(this, numberedName("categoryThumb", i), categoryThumbFiles[i - 1], at, {fx * scale, fy * scale}, 0);
     if (!categoryThumb[i]) return false;
   }
   if (!buildStrips()) return false;
+  const Size view = categoryRow(kFirstStrip).strip.view;
+  stripOnScreen = {side.x - view.width * growth / 2, side.y - view.height * growth / 2};
+  for (int i = 1; i <= kCategories; ++i) itemStrips[i]->setScale(itemStrips[i]->scaleX() * growth);
   arrowNext->setOpacity(kArrowNextOpacity);
-  itemStrips[kFirstStrip]->setPosition(kStripOnScreen);
+  itemStrips[kFirstStrip]->setPosition(stripOnScreen);
   sidePanel->setVisible(true);
   return true;
 }
 
-// The girl starts zoomed as for the whole girl on a tall screen.
+// The girl starts zoomed as for the whole girl; the tall dressing room needs
+// no stretch.
 TallScreenRow DressUP::tallScreen() {
-  const ZoomTarget& start = kZoomTargets[static_cast<int>(Zoom::WholeGirl)][1];
+  const ZoomTarget start = zoomTarget(Zoom::WholeGirl);
   return {.backdrop = background,
+          .tallBackdrop = true,
           .moved = characterLayer,
           .movedTo = start.position,
           .grown = characterLayer,
@@ -228,20 +325,22 @@ void DressUP::onTouchEnded(Touch& touch, Event&) {
 
 void DressUP::chooseCategory(int category) {
   playSound("Tap_Button.mp3");
+  // The pulse starts from the card's own size, larger on tall frames.
+  const float size = panelGrowth();
   categoryThumb[category]->runAction(
-      sequence(scaleTo(kThumbPulseSeconds, kThumbPulseScale), scaleTo(kThumbPulseSeconds, 1.0f)));
+      sequence(scaleTo(kThumbPulseSeconds, kThumbPulseScale * size), scaleTo(kThumbPulseSeconds, size)));
   sidePanel->setVisible(true);
 
   // A zoom or slide still running from a category chosen a moment ago gives
   // way, so two quick choices never leave two strips on screen.
-  const ZoomTarget& target = kZoomTargets[static_cast<int>(categoryRow(category).zoom)][isIphone5 ? 1 : 0];
+  const ZoomTarget target = zoomTarget(categoryRow(category).zoom);
   characterLayer->stopAllActions();
   characterLayer->runAction(spawn(moveTo(kZoomSeconds, target.position), scaleTo(kZoomSeconds, target.scale)));
   for (int i = 1; i <= kCategories; ++i) {
     itemStrips[i]->stopAllActions();
     itemStrips[i]->runAction(moveTo(kStripSlideSeconds, kStripOut));
   }
-  itemStrips[category]->runAction(sequence(delay(kStripInDelay), moveTo(kStripSlideSeconds, kStripOnScreen)));
+  itemStrips[category]->runAction(sequence(delay(kStripInDelay), moveTo(kStripSlideSeconds, stripOnScreen)));
 }
 
 void DressUP::buttonPressed(Button* sender, TouchEventType type) {

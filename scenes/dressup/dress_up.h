@@ -3,6 +3,8 @@
 // girl to the part they dress and slide their strip in on the right; a tap on
 // an item puts it on, stores it in the shared look and celebrates it with a
 // burst. The girl is rebuilt from the shared look selections on every visit.
+// On tall frames the room is the tall dressing room: the girl stands on its
+// rug, grown to its length, and the panels grow and hang below the top buttons.
 //
 // Every node is owned by the scene graph; the members are plain references.
 #pragma once
@@ -72,4 +74,6 @@ class DressUP : public Activity {
   bool buildStrips();
   void chooseCategory(int category);
   void addBurst(engine::Node* parent, engine::Vec2 position, int z);
+
+  engine::Vec2 stripOnScreen{};  // where the chosen strip comes to rest, in the side panel
 };

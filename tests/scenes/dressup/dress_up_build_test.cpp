@@ -176,3 +176,19 @@ TEST_F(DressUpBuild, OnlyALiftOnAButtonWithAnItemTagChangesTheLook) {
   EXPECT_EQ(dress1, 5);
   EXPECT_EQ(burstsUnder(dress), 1) << "the dress burst goes on the scene layer";
 }
+
+// A frame with side insets (a rounded corner or a notch turned sideways):
+// the panels and the leave button move in by them, the cards with their panel.
+TEST_F(DressUpBuild, ThePanelsAndTheLeaveButtonKeepClearOfTheSideInsets) {
+  engine.director.setSafeInsets({.top = 0, .right = 30, .bottom = 0, .left = 20});
+  DressUP* dress = build();
+  ASSERT_NE(dress, nullptr);
+  const engine::Rect tools = dress->toolPanel->boundingBox(), side = dress->sidePanel->boundingBox();
+  EXPECT_FLOAT_EQ(tools.minX(), 10 + 20);
+  EXPECT_FLOAT_EQ(side.maxX(), 768 - 10 - 30);
+  EXPECT_FLOAT_EQ(dress->nextButton->boundingBox().maxX(), 763.97f - 30);
+  for (int i = 1; i <= DressUP::kReachableCategories; ++i)
+    EXPECT_FLOAT_EQ(dress->categoryThumb[i]->positionX(), (tools.minX() + tools.maxX()) / 2) << i;
+  const engine::Rect strip = dress->itemStrips[DressUP::Dress]->boundingBox();
+  EXPECT_FLOAT_EQ((strip.minX() + strip.maxX()) / 2, (side.minX() + side.maxX()) / 2);
+}

@@ -20,6 +20,8 @@ using namespace dressup_session;
 namespace {
 
 constexpr double kTolerance = 0.01;
+// The shown strip's corner on 3:4, centring it in the side panel.
+constexpr double kStripX = 635, kStripY = 242.97;
 
 std::string strip(int i) { return "itemStrips[" + std::to_string(i) + "]"; }
 std::string thumb(int i) { return "categoryThumb[" + std::to_string(i) + "]"; }
@@ -131,7 +133,7 @@ TEST(DressUpScene, FreshStartShowsTheDefaultLookWithTheDressStripOnScreen) {
     const Json* t = findNode(tree, thumb(i));
     ASSERT_NE(t, nullptr) << i;
     EXPECT_EQ((*t)["file"].str(), thumbFiles[i - 1]);
-    if (i <= 5) expectAt(*t, 68, 725 - 120 * (i - 1));
+    if (i <= 5) expectAt(*t, 85, 752 - 120 * (i - 1));
   }
   expectAt(*findNode(tree, thumb(6)), -268, 650);
   EXPECT_EQ(findNode(tree, thumb(7)), nullptr);
@@ -145,7 +147,7 @@ TEST(DressUpScene, FreshStartShowsTheDefaultLookWithTheDressStripOnScreen) {
     EXPECT_EQ((*s)["tag"].integer(), 5000 + i);
     EXPECT_EQ(countType(*s, "Button"), buttons[i - 1]);
     if (i == 3) {
-      expectAt(*s, 655, 250);
+      expectAt(*s, kStripX, kStripY);
     } else {
       expectAt(*s, 6650, i == 1 ? 240 : 290);
       EXPECT_GE((*s)["screen"][0].num(), 768);
@@ -182,13 +184,13 @@ TEST(DressUpScene, CategoryTapZoomsTheGirlAndBringsItsStripInAfterTheOthersLeft)
     EXPECT_GT(node(game, thumb(c.category))["actions"].integer(), 0);
 
     game.ok("wait 0.1");
-    for (int i = 1; i <= 7; ++i) EXPECT_GT(node(game, strip(i))["x"].num(), 655 + 1) << "nothing is in yet";
+    for (int i = 1; i <= 7; ++i) EXPECT_GT(node(game, strip(i))["x"].num(), kStripX + 1) << "nothing is in yet";
 
     game.ok("wait 0.2");  // the others have left; the chosen strip is on its way in
     for (int i = 1; i <= 7; ++i) {
       Json s = node(game, strip(i));
       if (i == c.category) {
-        EXPECT_GT(s["x"].num(), 655 + 1);
+        EXPECT_GT(s["x"].num(), kStripX + 1);
         EXPECT_LT(s["x"].num(), 900 - 1);
       } else {
         expectAt(s, 900, 290);
@@ -200,7 +202,7 @@ TEST(DressUpScene, CategoryTapZoomsTheGirlAndBringsItsStripInAfterTheOthersLeft)
     EXPECT_NEAR(girl["scaleY"].num(), c.zoom.scale, 1e-4);
 
     game.ok("wait 0.2");
-    expectAt(node(game, strip(c.category)), 655, 250);
+    expectAt(node(game, strip(c.category)), kStripX, kStripY);
     Json t = node(game, thumb(c.category));
     EXPECT_EQ(t["actions"].integer(), 0);
     EXPECT_NEAR(t["scaleX"].num(), 1.0, 1e-4);
@@ -219,7 +221,7 @@ TEST(DressUpScene, AQuickSecondChoiceLeavesOnlyItsOwnStripOnScreen) {
   for (int i = 1; i <= 7; ++i) {
     Json s = node(game, strip(i));
     if (i == 3)
-      expectAt(s, 655, 250);
+      expectAt(s, kStripX, kStripY);
     else
       expectAt(s, 900, 290);
   }
@@ -383,12 +385,17 @@ TEST(DressUpScene, FitsTheThreeByFourAndTheNineBySixteenFrames) {
   struct Frame {
     const char* size;
     bool tall;
-    double layerScaleY, backgroundScaleY, nextY;
+    double layerScaleY;
+    const char* backdrop;
+    double backgroundScaleY, nextY;
     double startY, startScale, faceY, faceScale;
   };
   const Frame frames[] = {
-      {"768x1024", false, 1.0, 1.0, 950, 0, 1.0, -160, 1.12},
-      {"1080x1920", true, 0.75, 1.35, 950 + 168, -30, 1.12, -190, 1.22},
+      {"768x1024", false, 1.0, "dressup_bg.png", 1.0, 950, 0, 1.0, -160, 1.12},
+      // The girl's soles (134) on the rug (-60) at 1.3 times, her eyes (869)
+      // at 757.54 at 1.09 times that; the layer scales about y 512.
+      {"1080x1920", true, 0.75, "dressup_bg_tall.png", 1.0, 950 + 168, -60 - 512 + 378 * 1.3, 1.3,
+       757.54 - 512 - 357 * 1.3 * 1.09, 1.3 * 1.09},
   };
   for (const Frame& f : frames) {
     SCOPED_TRACE(f.size);
@@ -399,7 +406,9 @@ TEST(DressUpScene, FitsTheThreeByFourAndTheNineBySixteenFrames) {
     const Json& layer = tree["children"][0];
     EXPECT_EQ(layer["type"].str(), "DressUP");
     EXPECT_NEAR(layer["scaleY"].num(), f.layerScaleY, 1e-6);
-    EXPECT_NEAR((*findNode(tree, "background"))["scaleY"].num(), f.backgroundScaleY, 1e-6);
+    const Json& backdrop = *findNode(tree, "background");
+    EXPECT_EQ(backdrop["file"].str(), f.backdrop);
+    EXPECT_NEAR(backdrop["scaleY"].num(), f.backgroundScaleY, 1e-6);
     EXPECT_NEAR((*findNode(tree, "nextButton"))["y"].num(), f.nextY, kTolerance);
     const Json& girl = *findNode(tree, "characterLayer");
     expectAt(girl, 0, f.startY);
