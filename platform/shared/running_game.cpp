@@ -12,6 +12,7 @@ std::unique_ptr<RunningGame> RunningGame::assemble(GameParts parts) {
   if (!game->surface_) return nullptr;
   game->director_ =
       std::make_unique<engine::Director>(engine::makeGlesGpuBackend(), parts.makeAudio ? parts.makeAudio() : nullptr);
+  game->director_->setSafeInsets(parts.insets);
   RecordingHost* recording = nullptr;
   if (parts.host) {
     game->host_ = std::move(parts.host);

@@ -40,6 +40,9 @@ struct GameParts {
   // dialogs the driver answers.
   std::unique_ptr<host::HostBridge> host;
   bool driver = false;
+  // The frame's safe-area insets when the game starts, so the first screen
+  // keeps clear of them too (the platform reports later changes itself).
+  engine::Insets insets;
 };
 
 class RunningGame {

@@ -164,6 +164,7 @@ int main() {
     return std::make_unique<platform::WebAudioOutput>();
   };
   if (!game->driverClock) parts.host = std::make_unique<platform::WebHost>();
+  parts.insets = platform::web::safeInsets();
   game->running = platform::RunningGame::assemble(std::move(parts));
   if (!game->running) {
     delete game;  // the page's calls find no game rather than half of one

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "engine/core/geometry.h"
+
 namespace platform::web {
 
 // Whether the address asked for the driver (?driver): frames only on `wait`.
@@ -11,6 +13,8 @@ bool driverMode();
 bool forcedFrame(int& width, int& height);
 // The picture set the page downloaded (1, 2 or 3): the only one there is.
 int assetScale();
+// The safe-area insets on the canvas, in its pixels, as the page reads them now.
+engine::Insets safeInsets();
 void askToQuit();
 // Shows the parental gate, then shares or downloads the picture at `path`.
 void offerPicture(const std::string& path, bool share);

@@ -348,6 +348,7 @@
       driverMode: () => params.has('driver'),
       forcedFrame,
       assetScale: () => assetScale,
+      insets: canvasInsets,  // read once more as the game starts, for the title
       askToQuit,
       offerPicture,
       openMoreApps,
