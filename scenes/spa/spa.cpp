@@ -53,8 +53,15 @@ const Vec2 kCoverSpots[31] = {
 
 constexpr uint8_t kDimArrow = 150;
 
-// Tall screens: the tools lowered.
-constexpr Vec2 kTallToolLayerAt{0, -120};
+// The tool panel and its tools belong to the frame's bottom edge: they sit
+// bottomDrop() lower than the layout puts them. On tall screens the 9:16
+// layout has the tools 120 lower, and they sit 36 lower still so that they
+// fill the middle of the taller panel rather than its top.
+constexpr float kTallLayoutToolsLower = 120, kTallToolsCentred = 36;
+struct BottomEdgeRow {
+  Node* (*node)(Spa&);
+  float tallLower;  // on tall screens, besides bottomDrop()
+};
 
 }  // namespace
 
@@ -160,6 +167,7 @@ bool Spa::build() {
   };
   // clang-format on
   if (!buildTable(*this, kRows, {.tag = 0})) return false;
+  placeAtBottomEdge();
   // A tool pulses back to the size it was built at.
   for (Node* tool : toolLayer->children()) panelScale[tool] = {tool->scaleX(), tool->scaleY()};
   eraser.attach(canvas);
@@ -180,10 +188,20 @@ void Spa::startWaterDrops() {
   }
 }
 
-TallScreenRow Spa::tallScreen() {
-  return {
-      .backdrop = background, .stretch = BackdropStretch::HeightTo, .moved = toolLayer, .movedTo = kTallToolLayerAt};
+void Spa::placeAtBottomEdge() {
+  static const BottomEdgeRow kBottomEdge[] = {
+      {.node = on<&Spa::toolPanel>, .tallLower = 0},
+      {.node = on<&Spa::toolLayer>, .tallLower = kTallLayoutToolsLower + kTallToolsCentred},
+  };
+  const float drop = bottomDrop();
+  for (const BottomEdgeRow& row : kBottomEdge) {
+    Node* node = row.node(*this);
+    node->setPositionY(node->positionY() - drop - (isIphone5 ? row.tallLower : 0));
+  }
+  panelDrop = drop + (isIphone5 ? kTallToolsCentred : 0);
 }
+
+TallScreenRow Spa::tallScreen() { return {.backdrop = background, .stretch = BackdropStretch::HeightTo}; }
 
 void Spa::start() {
   Reset();

@@ -59,7 +59,7 @@ struct SpaEyeCare {
     if (spa.brushTip) spa.brushTip->setPosition(spa.touchPoint);
     if (slice == 1 && spa.eyesClosed) spa.eyesClosed->setVisible(true);
     if (!spa.brushTip) return;
-    const float eyeY = isIphone5 ? kTallEyeSliceY : kEyeSliceY;
+    const float eyeY = (isIphone5 ? kTallEyeSliceY : kEyeSliceY) + spa.panelDrop;
     Rect tip = spa.brushTip->boundingBox();
     if (tip.intersects(kLeftEye) && otherEye != 1) {
       playSound("Tap_Button.mp3");
@@ -97,7 +97,7 @@ struct SpaEyeCare {
   static void moveSteamer(Spa& spa, Vec2 toolPoint) {
     const float fx = fitScaleX(), fy = fitScaleY();
     Sprite** drops = spa.waterDrop;
-    if (spa.brushTip) spa.brushTip->setPosition(toolPoint.x, toolPoint.y * fy);
+    if (spa.brushTip) spa.brushTip->setPosition(toolPoint.x, spa.laidOut(toolPoint).y * fy);
     if (spa.steam) spa.steam->setPosition(toolPoint.x, toolPoint.y + 60 * fy);
     if (spa.steamer) spa.steamer->setPosition(toolPoint);
     const bool overFace =
