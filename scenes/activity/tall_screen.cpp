@@ -8,7 +8,8 @@ void squashForTallScreen(engine::Layer& layer, const TallScreenRow& row) {
   const ScreenShape& shape = screenShape();
   if (!isIphone5 && shape.squash == 1) return;
   layer.setScaleY(shape.squash);
-  if (engine::Node* b = row.backdrop) {
+  engine::Node* b = row.tallBackdrop && isIphone5 ? nullptr : row.backdrop;
+  if (b) {
     if (row.stretch == BackdropStretch::HeightTo)
       b->setScaleY(shape.cover);
     else

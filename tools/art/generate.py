@@ -25,6 +25,7 @@ import dress as dresskit  # noqa: E402
 import jewellery as jw  # noqa: E402
 import thumbs  # noqa: E402
 import tool_pictures  # noqa: E402
+import tall  # noqa: E402
 import ui  # noqa: E402
 from layout import MAKEUP, DRESSUP, FACE_MAKEUP, FACE_DRESSUP  # noqa: E402
 
@@ -79,6 +80,8 @@ def registry():
     # ---- menus
     R["main_bg.png"] = lambda: ui.menu_background("main")
     R["level_bg.png"] = lambda: ui.menu_background("level")
+    R["main_bg_tall.png"] = lambda: tall.tall_backdrop(ui.menu_background("main"), tall.menu_extension("main"))
+    R["level_bg_tall.png"] = lambda: tall.tall_backdrop(ui.menu_background("level"), tall.menu_extension("level"))
     R["title.png"] = ui.title
     R["glenvary_girl.png"] = faces.title_girl
     R["play.png"] = lambda: ui.pill_button("PLAY", 220, 110, "#f06292")
@@ -101,6 +104,7 @@ def registry():
 
     # ---- spa
     R["Spa_bg.png"] = ui.spa_background
+    R["Spa_bg_tall.png"] = lambda: tall.tall_backdrop(ui.spa_background(), tall.spa_extension)
     R["spa_pannel.png"] = lambda: ui.tool_panel(False)
     R["spa_pannel1.png"] = lambda: ui.tool_panel(True)
     R["spa_character.png"] = faces.spa_character
@@ -140,6 +144,7 @@ def registry():
 
     # ---- make-up scene
     R["makeup_bg.png"] = ui.makeup_background
+    R["makeup_bg_tall.png"] = lambda: tall.tall_backdrop(ui.makeup_background(), tall.makeup_extension)
     R["makeup_character.png"] = faces.makeup_character
     R["eye_whit_part1.png"] = lambda: faces.eye_white(MAKEUP["eye_whit_part1.png"], FACE_MAKEUP)
     R["side_pannel.png"] = lambda: ui.vertical_panel(136, 616)
@@ -175,6 +180,7 @@ def registry():
 
     # ---- dress-up scene
     R["dressup_bg.png"] = ui.dressup_background
+    R["dressup_bg_tall.png"] = lambda: tall.tall_backdrop(ui.dressup_background(), tall.dressup_extension)
     R["penal_tools.png"] = lambda: ui.vertical_panel(150, 660)
     R["dressup_character.png"] = faces.dressup_character
     R["eye_whit_part.png"] = lambda: faces.eye_white(DRESSUP["eye_whit_part.png"], FACE_DRESSUP)

@@ -72,7 +72,9 @@ class AssetSet(unittest.TestCase):
 
 # Pictures whose drawing is meant to run off their edge: full-screen backdrops
 # and shelves, the bust pictures cut at the chest, and the face masks.
-EDGE_TO_EDGE = {"main_bg.png", "level_bg.png", "Spa_bg.png", "makeup_bg.png", "dressup_bg.png",
+BACKDROPS = ("main_bg.png", "level_bg.png", "Spa_bg.png", "makeup_bg.png", "dressup_bg.png")
+TALL = {name: name[:-4] + "_tall.png" for name in BACKDROPS}
+EDGE_TO_EDGE = {*BACKDROPS, *TALL.values(),
                 "spa_pannel.png", "spa_pannel1.png", "spa_character.png", "makeup_character.png",
                 "glenvary_girl.png", "sop_mask.png", "mask1.png", "mask2.png"}
 
@@ -100,6 +102,38 @@ class Edges(unittest.TestCase):
                 continue
             with self.subTest(name=name):
                 self.assertEqual(opaque_edges(image(name)[2]), [])
+
+
+def largest_difference(a, b):
+    return max(abs(p - q) for ra, rb in zip(a, b) for pa, pb in zip(ra, rb) for p, q in zip(pa, pb))
+
+
+class TallBackdrops(unittest.TestCase):
+    EXTRA = 384  # rows of more room above and below the 3:4 picture
+
+    def test_the_middle_rows_are_the_3_4_picture(self):
+        # rsvg may round a gradient step differently on the taller canvas
+        for name, tall in TALL.items():
+            with self.subTest(name=tall):
+                w, h, rows = image(name)
+                tw, th, tall_rows = image(tall)
+                self.assertEqual((tw, th), (w, h + 2 * self.EXTRA))
+                self.assertLessEqual(largest_difference(tall_rows[self.EXTRA:self.EXTRA + h], rows), 1)
+
+    def test_the_check_sees_a_shifted_middle(self):
+        rows = [[(10 * y, 0, 0, 255)] * 3 for y in range(4)]
+        self.assertEqual(largest_difference(rows[1:3], rows[1:3]), 0)
+        self.assertEqual(largest_difference(rows[0:2], rows[1:3]), 10)
+
+    def test_the_extensions_carry_on_the_edge_rows(self):
+        # no seam: the first rows outside the 3:4 picture are close to its edge rows
+        for name, tall in TALL.items():
+            with self.subTest(name=tall):
+                _, h, rows = image(tall)
+                for inside, outside in ((self.EXTRA, self.EXTRA - 1), (h - self.EXTRA - 1, h - self.EXTRA)):
+                    near = sum(1 for p, q in zip(rows[inside], rows[outside])
+                               if max(abs(a - b) for a, b in zip(p, q)) <= 8)
+                    self.assertGreater(near, 0.9 * len(rows[inside]), (inside, outside))
 
 
 class GirlLinesUp(unittest.TestCase):

@@ -36,6 +36,13 @@ def _bokeh(rnd, n, colours):
     return "".join(out)
 
 
+def pine_tree():
+    """A snow-tipped pine, its trunk's foot at the origin."""
+    return (path("M 0,-90 L 40,0 L -40,0 Z M 0,-130 L 32,-50 L -32,-50 Z", fill="#7fc8b0")
+            + path("M 0,-130 L 32,-50 L 18,-50 Z", fill="#fff", opacity=0.7)
+            + rect(-8, 0, 16, 20, fill="#a1887f"))
+
+
 def menu_background(kind):
     doc = Doc(W, H)
     rnd = random.Random(3 if kind == "main" else 5)
@@ -49,9 +56,7 @@ def menu_background(kind):
                  fill="#ffffff"))
     # little pine trees
     for x, y, s in ((70, 800, 1.0), (690, 770, 1.2), (620, 800, 0.8)):
-        doc.add(g(path("M 0,-90 L 40,0 L -40,0 Z M 0,-130 L 32,-50 L -32,-50 Z", fill="#7fc8b0")
-                  + path("M 0,-130 L 32,-50 L 18,-50 Z", fill="#fff", opacity=0.7)
-                  + rect(-8, 0, 16, 20, fill="#a1887f"), f"translate({x},{y}) scale({s})"))
+        doc.add(g(pine_tree(), f"translate({x},{y}) scale({s})"))
     doc.add(_snow(doc, rnd, 80))
     return doc
 
