@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Regenerates every picture, sound and particle file under assets/ from the
-# generators in tools/. Installs the generator tools it needs when run as root
+# generators in tools/: the pictures at 1x (assets/images) and in the 2x and
+# 3x sets (assets/2x, assets/3x). Installs the generator tools it needs when run as root
 # (otherwise prints the install line and stops).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,6 +19,8 @@ if [ -n "$missing" ]; then
   fi
 fi
 python3 tools/art/generate.py
+python3 tools/art/generate.py --scale 2
+python3 tools/art/generate.py --scale 3
 bash tools/sound/make_sounds.sh
 python3 tools/particles/make_particles.py
 python3 tools/art/test_art.py

@@ -4,8 +4,11 @@
     python3 tools/art/generate.py              # all pictures
     python3 tools/art/generate.py --only 'dress*'
     python3 tools/art/generate.py --check      # only verify the asset list
+    python3 tools/art/generate.py --scale 2    # the 2x set, into assets/2x/
 
-SVG sources go to tools/art/out/svg/ (git-ignored); PNGs to assets/images/.
+SVG sources go to tools/art/out/svg/ (git-ignored); PNGs to assets/images/,
+or for the sharper sets (the same drawings at n times the pixels) to
+assets/2x/ and assets/3x/.
 """
 
 import argparse
@@ -33,6 +36,18 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 OUT_PNG = os.path.join(ROOT, "assets", "images")
 OUT_SVG = os.path.join(HERE, "out", "svg")
 ASSET_LIST = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "manifest.txt")
+# Sides past the smallest GL texture limit we target are left out of a set; the
+# game falls back to the lower set (only the tall-frame pictures at 3x, and
+# tall frames never pick 3x).
+MAX_TEXTURE_SIDE = 4096
+
+
+def set_folder(scale):
+    return OUT_PNG if scale == 1 else os.path.join(ROOT, "assets", f"{scale}x")
+
+
+def fits_set(size, scale):
+    return max(size) * scale <= MAX_TEXTURE_SIDE
 
 
 def _transparent(w, h):
@@ -223,13 +238,20 @@ def wanted_pngs(path_=ASSET_LIST):
         return [ln.strip() for ln in f if ln.strip().endswith(".png") and not ln.startswith("#")]
 
 
-def render(name, build):
+LEFT_OUT = "left out"
+
+
+def render(name, build, scale=1):
+    """Draws one picture at `scale` times its design size; returns "left out"
+    for a picture too large for the set, an error line, or None when drawn."""
     doc = build()
-    svg_path = os.path.join(OUT_SVG, name[:-4] + ".svg")
+    if not fits_set((doc.w, doc.h), scale):
+        return LEFT_OUT
+    svg_path = os.path.join(OUT_SVG, name[:-4] + (f"@{scale}x" if scale > 1 else "") + ".svg")
     with open(svg_path, "w") as f:
         f.write(doc.svg())
-    png_path = os.path.join(OUT_PNG, name)
-    r = subprocess.run(["rsvg-convert", "-f", "png", "-o", png_path, svg_path],
+    png_path = os.path.join(set_folder(scale), name)
+    r = subprocess.run(["rsvg-convert", "-f", "png", "-z", str(scale), "-o", png_path, svg_path],
                        capture_output=True, text=True)
     if r.returncode != 0:
         return f"{name}: rsvg-convert failed: {r.stderr.strip()}"
@@ -240,6 +262,8 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--only", help="glob pattern of picture names to build")
     ap.add_argument("--check", action="store_true", help="only compare with the asset list")
+    ap.add_argument("--scale", type=int, choices=(1, 2, 3), default=1,
+                    help="picture set: 1 (assets/images), 2 or 3 (assets/2x, assets/3x)")
     ap.add_argument("-j", type=int, default=os.cpu_count() or 2)
     args = ap.parse_args()
     R = registry()
@@ -255,12 +279,16 @@ def main():
         return 0
     names = [n for n in wanted if not args.only or fnmatch.fnmatch(n, args.only)]
     os.makedirs(OUT_SVG, exist_ok=True)
-    os.makedirs(OUT_PNG, exist_ok=True)
+    out = set_folder(args.scale)
+    os.makedirs(out, exist_ok=True)
     with ThreadPoolExecutor(max_workers=args.j) as ex:
-        errors = [e for e in ex.map(lambda n: render(n, R[n]), names) if e]
+        results = list(ex.map(lambda n: render(n, R[n], args.scale), names))
+    errors = [e for e in results if e and e != LEFT_OUT]
+    left_out = [n for n, e in zip(names, results) if e == LEFT_OUT]
     for e in errors:
         print(e, file=sys.stderr)
-    print(f"built {len(names) - len(errors)} of {len(names)} pictures into {OUT_PNG}")
+    print(f"built {len(names) - len(errors) - len(left_out)} of {len(names)} pictures into {out}"
+          + (f" (too large for this set: {', '.join(left_out)})" if left_out else ""))
     return 1 if errors else 0
 
 

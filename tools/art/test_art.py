@@ -6,8 +6,9 @@
 They read the PNGs back and test what the scenes rely on: every listed
 picture exists, the girl's eye openings are see-through exactly where the
 eye pictures under her are opaque, spa overlays hit the spa's points,
-"not chosen" pictures (number 11) are empty, thumbnails fit their strips, and
-no picture is cut at its edge.
+"not chosen" pictures (number 11) are empty, thumbnails fit their strips,
+no picture is cut at its edge, the tall backdrops hold the 3:4 pictures, and
+the 2x and 3x sets are the same drawings at n times the pixels.
 """
 
 import os
@@ -17,7 +18,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import pngread  # noqa: E402
-from generate import OUT_PNG, wanted_pngs  # noqa: E402
+from generate import OUT_PNG, fits_set, set_folder, wanted_pngs  # noqa: E402
 from layout import MAKEUP, DRESSUP, SPA, FACE_MAKEUP, FACE_DRESSUP, EYE_X, SPA_PIMPLES, SPA_EYE_RECTS  # noqa: E402
 
 _cache = {}
@@ -134,6 +135,52 @@ class TallBackdrops(unittest.TestCase):
                     near = sum(1 for p, q in zip(rows[inside], rows[outside])
                                if max(abs(a - b) for a, b in zip(p, q)) <= 8)
                     self.assertGreater(near, 0.9 * len(rows[inside]), (inside, outside))
+
+
+def block_alpha_difference(small, large, n):
+    """Mean difference between each alpha of `small` and the mean alpha of
+    the n x n block of `large` over it: near 0 for the same drawing."""
+    total = 0
+    for y, row in enumerate(small):
+        for x, p in enumerate(row):
+            block = [large[y * n + j][x * n + i][3] for j in range(n) for i in range(n)]
+            total += abs(sum(block) / len(block) - p[3])
+    return total / (len(small) * len(small[0]))
+
+
+class PictureSets(unittest.TestCase):
+    SCALES = (2, 3)
+
+    def test_every_set_picture_is_n_times_the_1x_picture(self):
+        for scale in self.SCALES:
+            folder = set_folder(scale)
+            for name in wanted_pngs():
+                w, h = png_size(os.path.join(OUT_PNG, name))
+                path_ = os.path.join(folder, name)
+                with self.subTest(scale=scale, name=name):
+                    if fits_set((w, h), scale):
+                        self.assertEqual(png_size(path_), (w * scale, h * scale))
+                    else:  # past the texture limit: the game falls back to the lower set
+                        self.assertFalse(os.path.exists(path_))
+
+    def test_only_tall_frame_pictures_are_left_out(self):
+        left_out = {n for n in wanted_pngs() for s in self.SCALES
+                    if not fits_set(png_size(os.path.join(OUT_PNG, n)), s)}
+        self.assertEqual(left_out, {*TALL.values(), "spa_pannel1.png"})
+
+    def test_set_pictures_show_the_same_drawing_in_the_same_place(self):
+        for name in ("home.png", "play.png", "eyeball_thumb_3.png", "bindi_3.png"):
+            small = image(name)[2]
+            for scale in self.SCALES:
+                with self.subTest(name=name, scale=scale):
+                    large = pngread.read(os.path.join(set_folder(scale), name))[2]
+                    self.assertLess(block_alpha_difference(small, large, scale), 1.5)
+
+    def test_the_drawing_check_sees_a_shift(self):
+        small = image("home.png")[2]
+        large = pngread.read(os.path.join(set_folder(2), "home.png"))[2]
+        shifted = [row[4:] + row[:4] for row in large]
+        self.assertGreater(block_alpha_difference(small, shifted, 2), 1.5)
 
 
 class GirlLinesUp(unittest.TestCase):

@@ -1,12 +1,14 @@
 """Checks the particle effects in assets/particles/ and prints a summary.
 
-    python3 tools/particles/check_particles.py [PARTICLE_DIR]
+    python3 tools/particles/check_particles.py [PARTICLE_DIR]   # one folder, as 1x
 
 Each plist must parse with plistlib, carry every editor key with the right
 type, name a texture, and either ship that PNG beside it or embed a
 gzip-compressed PNG; colours must be 0..1 and blend factors known GL enums.
 Bursts must end (finite duration) within their time budget; endless effects
-must keep their particle budget. Exits 1 on any failure.
+must keep their particle budget. The 2x and 3x sets (assets/2x, assets/3x)
+must hold the same effects with every value equal to the 1x one and the
+texture at 2x or 3x the pixels. Exits 1 on any failure.
 """
 
 import base64
@@ -116,6 +118,31 @@ def check(path):
     return cfg, problems, "%s; %s" % (timing, texture)
 
 
+def texture_png(path, cfg):
+    """The PNG bytes the loader would use: the embedded copy, else the file."""
+    if "textureImageData" in cfg:
+        return gzip.decompress(base64.b64decode(cfg["textureImageData"]))
+    with open(os.path.join(os.path.dirname(path), cfg["textureFileName"]), "rb") as f:
+        return f.read()
+
+
+def check_against_1x(path, cfg, path_1x, scale):
+    """A set's effect must be the 1x effect with its texture at n times the pixels."""
+    with open(path_1x, "rb") as f:
+        cfg_1x = plistlib.load(f)
+    problems = ["%s is %r, the 1x effect has %r" % (key, cfg.get(key), cfg_1x.get(key))
+                for key in sorted(set(cfg) | set(cfg_1x))
+                if key != "textureImageData" and cfg.get(key) != cfg_1x.get(key)]
+    if ("textureImageData" in cfg) != ("textureImageData" in cfg_1x):
+        problems.append("embeds its texture where the 1x effect does not, or the other way")
+    if not problems:
+        w, h = png_size(texture_png(path_1x, cfg_1x))
+        got = png_size(texture_png(path, cfg))
+        if got != (w * scale, h * scale):
+            problems.append("texture %dx%d, not %dx the 1x %dx%d" % (*got, scale, w, h))
+    return problems
+
+
 def snow_reaches_bottom(cfg):
     """The slowest, shortest-lived flake must still fall past the screen."""
     t = cfg["particleLifespan"] - cfg["particleLifespanVariance"]
@@ -125,9 +152,13 @@ def snow_reaches_bottom(cfg):
     return fall >= cfg["sourcePositiony"], fall
 
 
-def main(argv):
-    here = os.path.dirname(os.path.abspath(__file__))
-    pdir = argv[1] if len(argv) > 1 else os.path.join(here, "..", "..", "assets", "particles")
+# Picture-set folders beside assets/particles, and their pixel scale.
+SETS = {"2x": 2, "3x": 3}
+
+
+def check_folder(pdir, set_scale=None, dir_1x=None):
+    """Checks every effect in pdir (against the 1x ones in dir_1x when it
+    holds a picture set); prints a line each and returns the failures."""
     failures = 0
     for name in EXPECTED:
         path = os.path.join(pdir, name)
@@ -137,7 +168,9 @@ def main(argv):
             continue
         try:
             cfg, problems, summary = check(path)
-        except Exception as e:  # a plist that does not parse at all
+            if set_scale and not problems:
+                problems = check_against_1x(path, cfg, os.path.join(dir_1x, name), set_scale)
+        except Exception as e:  # a plist or texture that does not parse at all
             cfg, problems, summary = {}, ["does not parse: %s" % e], ""
         if name == "tovrain_snow.plist" and not problems:
             ok, fall = snow_reaches_bottom(cfg)
@@ -145,7 +178,19 @@ def main(argv):
                 problems.append("slowest flake falls only %.0f pt" % fall)
         failures += bool(problems)
         print("%-38s %6d B  %s" % (name, os.path.getsize(path), "; ".join(problems) or summary))
-    print("FAILED: %d file(s)" % failures if failures else "all %d effects ok" % len(EXPECTED))
+    return failures
+
+
+def main(argv):
+    here = os.path.dirname(os.path.abspath(__file__))
+    assets = os.path.join(here, "..", "..", "assets")
+    pdir = argv[1] if len(argv) > 1 else os.path.join(assets, "particles")
+    failures = check_folder(pdir)
+    if len(argv) <= 1:
+        for folder, scale in SETS.items():
+            print("-- the %s set" % folder)
+            failures += check_folder(os.path.join(assets, folder), scale, pdir)
+    print("FAILED: %d file(s)" % failures if failures else "all effects ok")
     return 1 if failures else 0
 
 

@@ -2,6 +2,10 @@
 
     python3 tools/particles/make_particles.py [OUT_DIR]
 
+Without OUT_DIR it writes the 1x set into assets/particles/ and the 2x and
+3x sets (the same plists, textures at 2x and 3x pixels) into assets/2x/ and
+assets/3x/; with OUT_DIR, the 1x set there.
+
 Each effect is an Apple XML property list with the keys that common
 particle editors export, plus the texture it draws. Three effects ship
 their texture as a PNG next to the plist (named by textureFileName); two
@@ -164,24 +168,30 @@ def tool_sparkle():
     return c
 
 
-# plist name: (config, texture file name, texture drawing, embedded?)
+# plist name: (config, texture file name, texture drawing, 1x pixel size, embedded?)
 EFFECTS = {
-    "tovrain_snow.plist": (snow, "particle_snowflake.png", textures.snowflake, False),
-    "shower2.plist": (shower, "particle_water_drop.png", textures.water_drop, False),
-    "complete_star_running_particle.plist": (star_burst, "particle_star.png", textures.star, False),
-    "steam.plist": (steam, "particle_steam_puff.png", textures.steam_puff, True),
-    "ToolCompleteParticle.plist": (tool_sparkle, "particle_sparkle.png", textures.sparkle, True),
+    "tovrain_snow.plist": (snow, "particle_snowflake.png", textures.snowflake, 32, False),
+    "shower2.plist": (shower, "particle_water_drop.png", textures.water_drop, 32, False),
+    "complete_star_running_particle.plist": (star_burst, "particle_star.png", textures.star, 64, False),
+    "steam.plist": (steam, "particle_steam_puff.png", textures.steam_puff, 64, True),
+    "ToolCompleteParticle.plist": (tool_sparkle, "particle_sparkle.png", textures.sparkle, 64, True),
 }
+# Picture sets beside the 1x files: the same effects, textures at n times the pixels.
+SET_SCALES = (2, 3)
 
 
-def main(argv):
-    here = os.path.dirname(os.path.abspath(__file__))
-    out_dir = argv[1] if len(argv) > 1 else os.path.join(here, "..", "..", "assets", "particles")
+def set_folder(assets, scale):
+    return os.path.join(assets, "particles") if scale == 1 else os.path.join(assets, "%dx" % scale)
+
+
+def write_set(out_dir, scale):
+    """Every effect into out_dir with its texture at `scale` times the 1x
+    pixels; sizes and every other value stay in design points."""
     os.makedirs(out_dir, exist_ok=True)
-    for name, (make, tex_name, draw, embed) in EFFECTS.items():
+    for name, (make, tex_name, draw, size, embed) in EFFECTS.items():
         cfg = make()
         cfg["textureFileName"] = tex_name
-        png = textures.encode(draw())
+        png = textures.encode(draw(size * scale))
         if embed:
             # mtime=0 keeps the gzip header, and so the file, reproducible.
             cfg["textureImageData"] = base64.b64encode(gzip.compress(png, 9, mtime=0)).decode()
@@ -190,7 +200,17 @@ def main(argv):
                 f.write(png)
         with open(os.path.join(out_dir, name), "wb") as f:
             plistlib.dump(cfg, f, fmt=plistlib.FMT_XML, sort_keys=True)
-        print("wrote %s (%s%s)" % (name, tex_name, ", embedded" if embed else ""))
+        print("wrote %s (%s%s, %dx)" % (os.path.join(out_dir, name), tex_name, ", embedded" if embed else "",
+                                         scale))
+
+
+def main(argv):
+    if len(argv) > 1:  # one folder, the 1x set only
+        write_set(argv[1], 1)
+        return
+    assets = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+    for scale in (1, *SET_SCALES):
+        write_set(set_folder(assets, scale), scale)
 
 
 if __name__ == "__main__":

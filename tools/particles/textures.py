@@ -1,7 +1,8 @@
 """Particle textures drawn in code and written as PNG (zlib + struct only).
 
 Every texture is white; its alpha gives the shape and the particle colours
-of the effect tint it. Shapes are antialiased by supersampling or by soft
+of the effect tint it. Drawings are in -1..1 units, so a texture drawn at
+n times the pixels (for the 2x and 3x sets) shows the same shape, sharper. Shapes are antialiased by supersampling or by soft
 distance falloffs, so they stay smooth when a particle is drawn small.
 """
 
@@ -77,7 +78,7 @@ def snowflake(size=32):
             bx, by = 0.5 * ca, 0.5 * sa
             b = a + side * math.pi / 4
             segs.append((bx, by, bx + 0.28 * math.cos(b), by + 0.28 * math.sin(b)))
-    width = 2.2 / size  # line half-width: a little over one pixel
+    width = 2.2 / 32  # line half-width: a little over one pixel of the 1x flake
 
     def alpha(x, y):
         d = min(seg_dist(x, y, *s) for s in segs)
