@@ -4,7 +4,9 @@
 #include "app/game_state.h"
 #include "app/navigation.h"
 #include "app/screen_shape.h"
+#include "engine/core/file_system.h"
 #include "engine/core/log.h"
+#include "engine/render/picture_set.h"
 #include "engine/scene/director.h"
 
 using engine::Director;
@@ -19,6 +21,28 @@ bool isTallFrame(float width, float height) {
   return static_cast<double>(ratio) <= 0.7;
 }
 
+namespace {
+
+// Pictures as sharp as the frame shows them: the set for the design area's
+// scale on the frame, at most 2x on tall frames (whose backdrops at 3x would
+// pass the largest picture a device takes), unless the runner asked for one.
+// Assets with no sharper set say nothing: the game then is as it always was.
+void choosePictureSet(Director& director, engine::Size frame) {
+  const float scale = engine::uniformDesignScale(frame, {768, 1024});
+  const int asked = engine::files().requestedPictureSet();
+  const int wanted = asked ? asked : engine::pictureSetForScale(scale, isIphone5 ? 2 : engine::kLargestPictureSet);
+  const int set = director.usePictureSet(wanted);
+  if (set == 1 && asked == 0 && !engine::files().hasSharperPictureSet()) return;
+  if (set < wanted)
+    engine::logLine("pictures", "the %dx set for a frame at %.2fx (the assets have no %dx set)", set, scale, wanted);
+  else if (asked)
+    engine::logLine("pictures", "the %dx set, as asked, for a frame at %.2fx", set, scale);
+  else
+    engine::logLine("pictures", "the %dx set for a frame at %.2fx", set, scale);
+}
+
+}  // namespace
+
 bool GameApp::didFinishLaunching() {
   Director* director = Director::current();
   if (!director->hasView()) director->createView("Beauty Salon");
@@ -28,6 +52,7 @@ bool GameApp::didFinishLaunching() {
   isIphone5 = isTallFrame(frame.width, frame.height);
   if (isIphone5) Isiphone5POS = 168;
   measureScreenShape(frame);
+  choosePictureSet(*director, frame);
 
   director->audio().playBackgroundMusic("glenvary1.m4a", true);
   director->audio().setBackgroundMusicVolume(0.3f);

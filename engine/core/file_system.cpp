@@ -95,10 +95,40 @@ void FileSystem::setAssetRoot(const std::string& root) {
   std::error_code ec;
   std::vector<std::string> subs;
   for (const auto& entry : fs::directory_iterator(root_, ec)) {
-    if (entry.is_directory(ec)) subs.push_back(entry.path().string());
+    if (entry.is_directory(ec) && !isPictureSetFolder(entry.path().filename().string()))
+      subs.push_back(entry.path().string());
   }
   std::sort(subs.begin(), subs.end());
   searchDirs_.insert(searchDirs_.end(), subs.begin(), subs.end());
+}
+
+bool FileSystem::isPictureSetFolder(std::string_view folder) {
+  return folder.size() == 2 && folder[0] >= '2' && folder[0] <= '9' && folder[1] == 'x';
+}
+
+std::string FileSystem::setCopyName(int set, const std::string& name) {
+  return set <= 1 ? name : std::to_string(set) + "x/" + name;
+}
+
+bool FileSystem::hasPictureSet(int set) const {
+  if (set <= 1 || source_) return true;
+  std::error_code ec;
+  return !root_.empty() && fs::is_directory(root_ + "/" + setCopyName(set, ""), ec);
+}
+
+bool FileSystem::hasSharperPictureSet() const {
+  if (source_) return true;
+  for (int set = 2; set <= 9; ++set)
+    if (hasPictureSet(set)) return true;
+  return false;
+}
+
+bool FileSystem::hasSetCopy(int set, const std::string& name) const {
+  if (set <= 1 || !isSafeName(name)) return false;
+  const std::string copy = setCopyName(set, name);
+  if (source_) return source_->contains(copy);
+  std::error_code ec;
+  return !root_.empty() && fs::is_regular_file(root_ + "/" + copy, ec);
 }
 
 bool FileSystem::hasAsset(const std::string& name) const {

@@ -5,6 +5,10 @@
 // game always names files without a folder. Names that could leave the root
 // (containing "..", a backslash, or starting with "/") are refused with a log
 // line and never opened.
+//
+// The root's "2x" and "3x" folders hold the sharper picture sets: copies of
+// pictures and particle files under the same bare names. They answer only a
+// lookup of their set (setCopyName), never a plain one.
 #pragma once
 
 #include <cstddef>
@@ -32,6 +36,23 @@ class FileSystem {
   bool hasAssetSource() const { return source_ != nullptr; }
   // Whether the asset exists; a refused or missing name is logged.
   bool hasAsset(const std::string& name) const;
+
+  // Whether the root holds the folder of picture set `set` (2 or 3); set 1 is
+  // the plain assets. A platform's source cannot list folders: it counts as
+  // holding every set, and each missing copy falls back by name.
+  bool hasPictureSet(int set) const;
+  // Whether the root holds any set sharper than the plain pictures.
+  bool hasSharperPictureSet() const;
+  // Whether picture set `set` (2 or more) has its own copy of `name`; quiet.
+  bool hasSetCopy(int set, const std::string& name) const;
+  // The asset name of `name`'s copy in picture set `set`: "2x/NAME", or NAME for set 1.
+  static std::string setCopyName(int set, const std::string& name);
+  // A set folder's name ("2x", "3x") is kept out of the plain lookup.
+  static bool isPictureSetFolder(std::string_view folder);
+
+  // The picture set the runner was asked for (0: the game picks from the frame).
+  void setRequestedPictureSet(int set) { requestedSet_ = set; }
+  int requestedPictureSet() const { return requestedSet_; }
 
   // Full path of an existing asset, or nothing (with a log line) when the name
   // is refused or no such file exists.
@@ -71,6 +92,7 @@ class FileSystem {
   std::string writable_;
   std::shared_ptr<const AssetSource> source_;
   std::function<void(const std::string&)> writeListener_;
+  int requestedSet_ = 0;
 };
 
 // The process's file access, one of the engine's services (see

@@ -310,7 +310,11 @@ ParticleConfig loadParticleConfigFile(const std::string& assetName) {
 }
 
 ParticleConfig ParticleConfigCache::load(const std::string& assetName) {
-  std::optional<std::string> path = files().resolve(assetName);
+  int set = set_;
+  while (set > 1 && !files().hasSetCopy(set, assetName)) --set;
+  if (set < set_ && noted_.insert(assetName).second)
+    logLine("pictures", "no %dx copy of \"%s\"; using the %dx one", set_, assetName.c_str(), set);
+  std::optional<std::string> path = files().resolve(FileSystem::setCopyName(set, assetName));
   if (!path) return refused(assetName, "the file is missing or unreadable");
   std::error_code ec;
   const auto written = std::filesystem::last_write_time(*path, ec);
@@ -324,6 +328,7 @@ ParticleConfig ParticleConfigCache::load(const std::string& assetName) {
   std::optional<std::vector<unsigned char>> bytes = FileSystem::readFile(*path);
   if (!bytes) return refused(assetName, "the file is missing or unreadable");
   ParticleConfig config = loadParticleConfig(std::span<const unsigned char>(*bytes), assetName);
+  config.pictureSet = set;
   if (!ec) {
     if (cache_.size() >= kMaxCached) cache_.clear();
     cache_[*path] = Cached{written, size, config};

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -79,6 +80,7 @@ struct ParticleConfig {
 
   std::string textureFileName;             // picture to load when no PNG is embedded
   std::vector<unsigned char> embeddedPng;  // decoded textureImageData, PNG bytes
+  int pictureSet = 1;                      // the set the file came from: its embedded picture's texels a point
 };
 
 // Parses a definition held in memory; sourceName is used in the log line.
@@ -90,9 +92,13 @@ ParticleConfig loadParticleConfigFile(const std::string& assetName);
 // Effects are made again and again (every burst of stars), so the director
 // keeps what each file gave: while a file is unchanged on disk, later loads
 // return its definition without reading, parsing or logging again.
+//
+// A file of the picture set in use ("2x/NAME") is read in place of the plain
+// one when there is such a copy; the plain one otherwise.
 class ParticleConfigCache {
  public:
   ParticleConfig load(const std::string& assetName);
+  void setPictureSet(int set) { set_ = set; }
 
  private:
   struct Cached {
@@ -102,6 +108,8 @@ class ParticleConfigCache {
   };
   static constexpr size_t kMaxCached = 64;
   std::map<std::string, Cached> cache_;  // keyed by where the file was found
+  int set_ = 1;
+  std::set<std::string> noted_;  // names whose fallback was logged
 };
 
 }  // namespace engine

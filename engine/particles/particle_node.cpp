@@ -27,7 +27,11 @@ std::shared_ptr<Texture> textureOf(const ParticleConfig& config, const std::stri
     if (auto cached = textures.find(plistName + "#texture")) return cached;
     std::optional<Image> image =
         decodePng(config.embeddedPng.data(), config.embeddedPng.size(), plistName, textures.maxPictureSide());
-    if (image) return textures.fromImage(plistName + "#texture", std::move(*image));
+    if (image) {
+      auto texture = textures.fromImage(plistName + "#texture", std::move(*image));
+      texture->setContentScale(static_cast<float>(config.pictureSet));
+      return texture;
+    }
   }
   if (config.textureFileName.empty()) return nullptr;
   return textures.load(config.textureFileName);

@@ -45,6 +45,22 @@ void Image::flipRows() {
   }
 }
 
+Image shrunk(Image image, int factor) {
+  if (factor <= 1 || image.empty()) return image;
+  Image small{image.width / factor, image.height / factor, image.premultiplied, {}};
+  small.pixels.resize(static_cast<size_t>(small.width) * small.height * 4);
+  const int area = factor * factor;
+  for (int y = 0; y < small.height; ++y)
+    for (int x = 0; x < small.width; ++x)
+      for (int c = 0; c < 4; ++c) {
+        int sum = 0;
+        for (int dy = 0; dy < factor; ++dy)
+          for (int dx = 0; dx < factor; ++dx) sum += image.at(x * factor + dx, y * factor + dy)[c];
+        small.at(x, y)[c] = static_cast<uint8_t>((sum + area / 2) / area);
+      }
+  return small;
+}
+
 std::optional<Image> decodePng(const uint8_t* data, size_t size, const std::string& source, int maxSide) {
   const auto limit = static_cast<uint32_t>(maxSide);
   PngDecoding png = pngCodec().decode(data, size, limit);

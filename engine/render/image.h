@@ -23,6 +23,11 @@ struct Image {
   void flipRows();
 };
 
+// `image` with each `factor` x `factor` block of pixels averaged into one
+// (the rows and columns left over at the edges are dropped). A factor of 1
+// or less gives the image as it is.
+Image shrunk(Image image, int factor);
+
 // The largest side a picture may have. 4096 is plenty for this game; a
 // device that takes less lowers it (GpuBackend::maxPictureSide, the limit
 // pictures and canvases are held to).

@@ -7,6 +7,7 @@
 
 #include "engine/core/file_system.h"
 #include "engine/core/log.h"
+#include "engine/render/png_codec.h"
 
 namespace engine {
 
@@ -115,8 +116,8 @@ void TextureCache::remakeAfterContextLoss(GpuBackend& gpu) {
     std::optional<Image> image;
     if (auto kept = kept_.find(key); kept != kept_.end()) {
       image = kept->second;
-    } else if (auto bytes = files().readAsset(key)) {
-      image = decodePng(bytes->data(), bytes->size(), key, maxPictureSide());
+    } else if (auto bytes = files().readAsset(entry.file)) {
+      image = decodePng(bytes->data(), bytes->size(), entry.file, maxPictureSide());
       if (image) image->premultiply();
     }
     // The same size keeps every sprite's frame valid; a picture that changed
@@ -133,19 +134,63 @@ void TextureCache::remakeAfterContextLoss(GpuBackend& gpu) {
   logLine("render", "reloaded %d of %zu pictures after the GL context was lost", reloaded, cache_.size());
 }
 
-std::shared_ptr<Texture> TextureCache::load(const std::string& name) {
-  if (auto it = cache_.find(name); it != cache_.end()) return it->second.texture;
-  if (failed_.count(name)) return nullptr;
+void TextureCache::setPictureSet(int set) {
+  set = std::clamp(set, 1, kLargestPictureSet);
+  if (set == set_) return;
+  set_ = set;
+  clear();
+  fellBack_.clear();
+}
+
+std::optional<TextureCache::Decoded> TextureCache::decodeBest(const std::string& name) {
+  const auto limit = static_cast<uint32_t>(maxPictureSide());
+  auto copy = [&](int set) { return std::to_string(set) + "x copy of \"" + name + "\""; };
+  std::string passedOver;  // why the set's own copy was not taken, for the one log line
+  auto taken = [&](Image image, std::string file, int set) {
+    if (!passedOver.empty() && !fellBack_[name]) {
+      fellBack_[name] = true;
+      logLine("pictures", "%s; using the %dx one", passedOver.c_str(), set);
+    }
+    return Decoded{std::move(image), std::move(file), set};
+  };
+  for (int set = set_; set > 1; --set) {
+    if (!files().hasSetCopy(set, name)) {
+      if (passedOver.empty()) passedOver = "no " + copy(set);
+      continue;
+    }
+    std::string file = FileSystem::setCopyName(set, name);
+    auto bytes = files().readAsset(file);
+    // The codec reads the header first: an oversized copy costs no pixel memory.
+    PngDecoding png = bytes ? pngCodec().decode(bytes->data(), bytes->size(), limit) : PngDecoding{};
+    if (png.result == PngDecoding::Result::kDecoded)
+      return taken(Image{static_cast<int>(png.width), static_cast<int>(png.height), false, std::move(png.pixels)},
+                   std::move(file), set);
+    if (!passedOver.empty()) continue;
+    if (png.result == PngDecoding::Result::kTooLarge)
+      passedOver = "the " + copy(set) + " is " + std::to_string(png.width) + "x" + std::to_string(png.height) +
+                   ", more than " + std::to_string(limit) + " on a side";
+    else
+      passedOver = "the " + copy(set) + " is unreadable";
+  }
   auto bytes = files().readAsset(name);
   std::optional<Image> image;
   if (bytes) image = decodePng(bytes->data(), bytes->size(), name, maxPictureSide());
-  if (!image) {
+  if (!image) return std::nullopt;
+  return taken(std::move(*image), name, 1);
+}
+
+std::shared_ptr<Texture> TextureCache::load(const std::string& name) {
+  if (auto it = cache_.find(name); it != cache_.end()) return it->second.texture;
+  if (failed_.count(name)) return nullptr;
+  std::optional<Decoded> decoded = decodeBest(name);
+  if (!decoded) {
     failed_[name] = true;
     logLine("render", "picture \"%s\" unavailable; drawing nothing in its place", name.c_str());
     return nullptr;
   }
-  auto texture = upload(name, std::move(*image), true);
-  cache_[name] = {texture, true};
+  auto texture = upload(name, std::move(decoded->image), true);
+  texture->setContentScale(static_cast<float>(decoded->set));
+  cache_[name] = {texture, true, std::move(decoded->file)};
   return texture;
 }
 
@@ -153,7 +198,7 @@ std::shared_ptr<Texture> TextureCache::fromImage(const std::string& key, Image i
   image.premultiply();  // once: upload leaves premultiplied pixels as they are
   kept_[key] = image;
   auto texture = upload(key, std::move(image), atlas);
-  cache_[key] = {texture, false};
+  cache_[key] = {texture, false, key};
   return texture;
 }
 

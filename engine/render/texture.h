@@ -1,6 +1,10 @@
 // GPU textures (premultiplied alpha) and the cache that loads pictures by
 // asset name. Textures are shared: sprites hold std::shared_ptr<Texture>.
 //
+// A picture from a sharper set (2x, 3x) holds that many texels a design
+// point: its size() is in design points, as the 1x copy's, so nodes, boxes
+// and touches are where they are at 1x; width() and height() stay texels.
+//
 // Small pictures share atlas pages, so a screen of icons and buttons draws in
 // a few calls. A texture then names a rectangle of its page; callers still
 // address the picture with coordinates from 0 to 1 and the renderer maps them
@@ -8,11 +12,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
 #include "engine/core/geometry.h"
 #include "engine/render/gpu.h"
+#include "engine/render/picture_set.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
@@ -50,9 +56,14 @@ class Texture {
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
 
+  // Texels.
   int width() const { return width_; }
   int height() const { return height_; }
-  Size size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+  // Design points: texels over the content scale.
+  Size size() const { return {static_cast<float>(width_) / scale_, static_cast<float>(height_) / scale_}; }
+  // Texels a design point: the picture set it came from, or a canvas's scale.
+  float contentScale() const { return scale_; }
+  void setContentScale(float scale) { scale_ = scale > 0 ? scale : 1.0f; }
   // A picture in an atlas draws from its page's texture, whatever that is now.
   TextureHandle handle() const { return page_ ? page_->handle : handle_; }
   const std::string& name() const { return name_; }
@@ -82,6 +93,7 @@ class Texture {
   Rect pageRect_{0, 0, 1, 1};
   TextureHandle handle_ = 0;  // of a texture of its own; a picture in an atlas has none
   std::string name_;
+  float scale_ = 1.0f;
   bool bottomRowFirst_ = false;
   Coverage coverage_;
 };
@@ -95,8 +107,14 @@ class TextureCache final : public GpuResource {
   static constexpr int kAtlasPageSize = 1024;
 
   explicit TextureCache(GpuBackend* gpu) : gpu_(gpu) {}
+  // The picture set pictures load from (1, 2 or 3; 1 by default). Changing
+  // it forgets what was loaded.
+  void setPictureSet(int set);
+  int pictureSet() const { return set_; }
   // The picture of an asset name, loaded once. Null (with one log line per
-  // name) when the file is missing or broken.
+  // name) when the file is missing or broken. The set's copy ("2x/NAME") is
+  // taken when there is one that the device can hold, else the next lower
+  // set's, down to the plain picture (one log line per name that falls back).
   std::shared_ptr<Texture> load(const std::string& name);
   // As load, but an empty name means "no picture" and gives null quietly.
   std::shared_ptr<Texture> loadOptional(const std::string& name) { return name.empty() ? nullptr : load(name); }
@@ -128,13 +146,23 @@ class TextureCache final : public GpuResource {
   struct Entry {
     std::shared_ptr<Texture> texture;
     bool reloadable;
+    std::string file;  // the asset it was read from, which a lost context reads again
   };
+  struct Decoded {
+    Image image;
+    std::string file;
+    int set = 1;
+  };
+  // The best copy of `name` the set and the device allow, decoded once.
+  std::optional<Decoded> decodeBest(const std::string& name);
   std::shared_ptr<Texture> upload(const std::string& key, Image image, bool atlas);
   std::shared_ptr<Texture> placeInAtlas(const std::string& key, const Image& image);
 
   GpuBackend* gpu_;
   std::unordered_map<std::string, Entry> cache_;
   std::unordered_map<std::string, bool> failed_;
+  std::unordered_map<std::string, bool> fellBack_;  // names whose fallback was logged
+  int set_ = 1;
   std::shared_ptr<AtlasPage> page_;  // the page being filled
   // Pixels of textures that no asset name can bring back (small: particle pictures).
   std::unordered_map<std::string, Image> kept_;

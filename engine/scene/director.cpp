@@ -1,5 +1,6 @@
 #include "engine/scene/director.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/core/events.h"
@@ -193,6 +194,14 @@ void Director::keyReleased(KeyCode code) {
 void Director::launch(Application& app) {
   if (!app.didFinishLaunching()) logLine("director", "launch failed");
   applyPendingScene();
+}
+
+int Director::usePictureSet(int wanted) {
+  int set = std::clamp(wanted, 1, kLargestPictureSet);
+  while (set > 1 && !files().hasPictureSet(set)) --set;
+  textures_->setPictureSet(set);
+  particleConfigs_.setPictureSet(set);
+  return set;
 }
 
 void Director::enterBackground() {

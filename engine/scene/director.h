@@ -105,6 +105,13 @@ class Director {
   // Renderer::contextRestored).
   void contextRestored();
 
+  // --- picture sets (see engine/render/picture_set.h)
+  // Pictures, particle files and canvases use set `wanted` (1 to 3), or the
+  // highest below it that the assets hold; returns the set now in use.
+  int usePictureSet(int wanted);
+  // Texels a design point of what loads from now on, and of canvases.
+  int pictureSet() const { return textures_->pictureSet(); }
+
   Renderer& renderer() { return *renderer_; }
   TextureCache& textures() { return *textures_; }
   ParticleConfigCache& particleConfigs() { return particleConfigs_; }

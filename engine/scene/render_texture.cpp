@@ -28,18 +28,27 @@ bool RenderTexture::init(int w, int h) {
     logLine("render", "cannot make a %dx%d canvas", w, h);
     return false;
   }
+  int scale = director->pictureSet();
+  while (scale > 1 && (w > limit / scale || h > limit / scale)) --scale;
   renderer_ = &director->renderer();
-  width_ = w;
-  height_ = h;
+  scale_ = scale;
+  width_ = w * scale;
+  height_ = h * scale;
   GpuBackend& gpu = renderer_->gpu();
-  texture_ = std::make_shared<Texture>(&gpu, w, h, transparentPixels(w, h).data(), "canvas");
+  texture_ = std::make_shared<Texture>(&gpu, width_, height_, transparentPixels(width_, height_).data(), "canvas");
   texture_->setBottomRowFirst(true);
-  target_ = gpu.createTarget(texture_->handle(), w, h);
+  texture_->setContentScale(static_cast<float>(scale));
+  target_ = gpu.createTarget(texture_->handle(), width_, height_);
   renderer_->addResource(this);
   markBlank();
   setAnchor({0.5f, 0.5f});
   setContentSize({static_cast<float>(w), static_cast<float>(h)});
   return true;
+}
+
+void RenderTexture::pushTarget() {
+  renderer_->pushTarget(target_,
+                        {static_cast<float>(width_ / scale_), static_cast<float>(height_ / scale_), width_, height_});
 }
 
 RenderTexture::~RenderTexture() {
@@ -66,7 +75,7 @@ void RenderTexture::rendererGone() {
 void RenderTexture::begin() {
   if (open_) return;
   open_ = true;
-  renderer_->pushTarget(target_, {static_cast<float>(width_), static_cast<float>(height_), width_, height_});
+  pushTarget();
 }
 
 // A canvas keeps track of where it was drawn on since its last clear, so that
@@ -91,10 +100,13 @@ void RenderTexture::markDrawn(int x0, int y0, int x1, int y1) {
 void RenderTexture::addDrawnContent() {
   Rect drawn;
   if (!renderer_->drawnOnTarget(drawn)) return;
-  // Whole texels around the quads, and one more for linear sampling at the
-  // edge; held to the canvas first, since a wild move can give any float.
-  auto texel = [](float v, int limit, bool up) {
+  // Whole texels around the quads (drawn in design points), and one more for
+  // linear sampling at the edge; held to the canvas first, since a wild move
+  // can give any float.
+  const auto scale = static_cast<float>(scale_);
+  auto texel = [scale](float v, int limit, bool up) {
     if (std::isnan(v)) return up ? limit : 0;  // unknown: assume it reaches the edge
+    v *= scale;
     float t = up ? std::ceil(v) + 1 : std::floor(v) - 1;
     return static_cast<int>(std::clamp(t, 0.0f, static_cast<float>(limit)));
   };
@@ -149,12 +161,12 @@ void RenderTexture::saveToFile(const std::string& fileName, bool keepAlpha,
     return;
   }
   Renderer& renderer = *renderer_;
-  TargetHandle target = target_;
-  int w = width_, h = height_;
+  int w = width_, h = height_, scale = scale_;
   // The step binds the canvas itself, reads it and puts the previous binding back.
-  renderer.pushTarget(target, {static_cast<float>(w), static_cast<float>(h), w, h});
+  pushTarget();
   renderer.addStep([=, path = *path](GpuBackend& gpu) {
-    Image image = gpu.readPixels(0, 0, w, h);
+    // One pixel a design point, as the file has always had.
+    Image image = shrunk(gpu.readPixels(0, 0, w, h), scale);
     bool ok = writePng(image, path, keepAlpha);
     if (ok) {
       logLine("render", "saved canvas to %s", path.c_str());
@@ -169,7 +181,7 @@ Image RenderTexture::readPixels() {
   Renderer& renderer = *renderer_;
   Image image;
   int w = width_, h = height_;
-  renderer.pushTarget(target_, {static_cast<float>(w), static_cast<float>(h), w, h});
+  pushTarget();
   renderer.addStep([&](GpuBackend& gpu) { image = gpu.readPixels(0, 0, w, h); });
   renderer.popTarget();
   renderer.flush();

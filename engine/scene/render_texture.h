@@ -11,6 +11,11 @@
 // relative to its parent, so a window-sized canvas centred in a layer lines
 // up with the layer's other children.
 //
+// Size: a canvas is made in design points; it holds as many texels a point
+// as the picture set in use (fewer when the device cannot hold that many),
+// so what is copied into it stays as sharp as the pictures. Files saved from
+// it have one pixel a point, whatever the set.
+//
 // A canvas is made on the director's renderer and stays on its list of what
 // a lost context takes: after a loss it gets a new, transparent texture and
 // target of its size (what it held is gone with the context).
@@ -28,9 +33,10 @@ class Texture;
 
 class RenderTexture : public Node, private GpuResource {
  public:
-  static RenderTexture* create(int pixelWidth, int pixelHeight);
+  // A canvas of width x height design points.
+  static RenderTexture* create(int width, int height);
   bool init() override { return init(1, 1); }
-  bool init(int pixelWidth, int pixelHeight);
+  bool init(int width, int height);
 
   // Opens the canvas for drawing, keeping what it holds.
   void begin();
@@ -49,9 +55,12 @@ class RenderTexture : public Node, private GpuResource {
 
   // Null once the director went (the canvas then draws nothing).
   const std::shared_ptr<Texture>& texture() const { return texture_; }
+  // Texels, and texels a design point.
   int pixelWidth() const { return width_; }
   int pixelHeight() const { return height_; }
-  // Reads the canvas now (executes the renderer's queue first). Straight alpha, top row first.
+  int pixelScale() const { return scale_; }
+  // Reads the canvas now (executes the renderer's queue first), every texel.
+  // Straight alpha, top row first.
   Image readPixels();
 
   void draw(Renderer& renderer, const Affine& world) override;
@@ -74,7 +83,11 @@ class RenderTexture : public Node, private GpuResource {
   Renderer* renderer_ = nullptr;  // the director's, while it lives
   std::shared_ptr<Texture> texture_;
   TargetHandle target_ = 0;
-  int width_ = 0, height_ = 0;
+  // Opens the canvas's target on the renderer, in design points.
+  void pushTarget();
+
+  int width_ = 0, height_ = 0;  // texels
+  int scale_ = 1;
   bool open_ = false;
 };
 

@@ -113,11 +113,12 @@ void Button::draw(Renderer& renderer, const Affine& world) {
     picture = pressedTexture_.get();
   if (!picture) return;
   // Other pictures keep their own size, centred on the normal one.
-  Size size = contentSize();
+  Size size = contentSize(), own = picture->size();
+  float dx = (size.width - own.width) * 0.5f, dy = (size.height - own.height) * 0.5f;
   Affine centred = world;
-  centred.tx += world.a * (size.width - picture->width()) * 0.5f + world.c * (size.height - picture->height()) * 0.5f;
-  centred.ty += world.b * (size.width - picture->width()) * 0.5f + world.d * (size.height - picture->height()) * 0.5f;
-  drawTexturedQuad(renderer, picture, blendFunc(), centred, picture->size(), color(), opacity(), false, false);
+  centred.tx += world.a * dx + world.c * dy;
+  centred.ty += world.b * dx + world.d * dy;
+  drawTexturedQuad(renderer, picture, blendFunc(), centred, own, color(), opacity(), false, false);
 }
 
 }  // namespace engine

@@ -58,10 +58,11 @@ void MenuItemImage::draw(Renderer& renderer, const Affine& world) {
   // A selected picture of another size stays centred on the normal one.
   Size size = contentSize();
   Affine centred = world;
-  float dx = (size.width - picture->width()) * 0.5f, dy = (size.height - picture->height()) * 0.5f;
+  Size own = picture->size();
+  float dx = (size.width - own.width) * 0.5f, dy = (size.height - own.height) * 0.5f;
   centred.tx += world.a * dx + world.c * dy;
   centred.ty += world.b * dx + world.d * dy;
-  drawTexturedQuad(renderer, picture, blendFunc(), centred, picture->size(), color(), opacity(), false, false);
+  drawTexturedQuad(renderer, picture, blendFunc(), centred, own, color(), opacity(), false, false);
 }
 
 // --- the menu

@@ -26,6 +26,7 @@ const char kRunnerUsage[] =
     "  --seed N               seed of the random source, 0 to 4294967295 (default 1)\n"
     "  --seconds S            headless without --driver: seconds to run, 0 to 86400 (default 2)\n"
     "  --freeze-after FRAMES  window: step FRAMES frames of 1/60 s, then hold the picture\n"
+    "  --asset-scale N        picture set: 1, 2 or 3, or 0 to pick it from the frame (default 0)\n"
     "  --help                 this text\n";
 
 // strtod in the C locale held to from_chars's rules (no blanks, no sign '+',
@@ -101,6 +102,11 @@ static bool parseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
       uint64_t frames = 0;
       if (!v || !parseCount(v, 10000000, frames)) return refuse("a frame count from 0 to 10000000");
       o.freezeAfter = static_cast<int>(frames);
+    } else if (a == "--asset-scale") {
+      const char* v = next();
+      uint64_t set = 0;
+      if (!v || !parseCount(v, 3, set)) return refuse("0 (pick from the frame), 1, 2 or 3");
+      o.assetScale = static_cast<int>(set);
     } else if (a == "--seconds") {
       const char* v = next();
       if (!v || !parseNumber(v, o.seconds) || o.seconds < 0 || o.seconds > 86400)
@@ -144,6 +150,7 @@ void applyRunnerOptions(const RunnerOptions& o) {
   engine::random().reseed(o.seed);
   engine::files().setAssetRoot(o.assets);
   engine::files().setWritableDir(o.data);
+  engine::files().setRequestedPictureSet(o.assetScale);
 }
 
 }  // namespace platform

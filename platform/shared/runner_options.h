@@ -20,6 +20,7 @@ struct RunnerOptions {
   uint32_t seed = 1;
   double seconds = 2.0;  // headless without a driver: how long to run
   int freezeAfter = -1;  // window: fixed steps, then hold the frame
+  int assetScale = 0;    // the picture set, 1 to 3; 0: picked from the frame
 };
 
 extern const char kRunnerUsage[];
@@ -40,7 +41,8 @@ bool hasDisplay();
 // Prints why there is no window and how to run without one.
 void reportNoDisplay();
 
-// Seeds the random source and sets the asset root and the writable directory.
+// Seeds the random source, sets the asset root and the writable directory,
+// and leaves the picture set asked for where the game's launch reads it.
 void applyRunnerOptions(const RunnerOptions& o);
 
 // The whole of `text` as a finite decimal number; false on anything else

@@ -94,6 +94,21 @@ TEST_F(ContextLoss, PicturesAndCanvasesComeBackAfterTheDirectorIsTold) {
   canvas->release();
 }
 
+TEST_F(ContextLoss, ASharperCopyComesBackFromItsOwnFile) {
+  fs::create_directories(assets / "2x");
+  ASSERT_TRUE(writePng(solid(16, 16, 0, 255, 0), (assets / "2x" / "blue.png").string()));
+  ASSERT_EQ(gl.director->usePictureSet(2), 2);
+  RenderTexture* canvas = RenderTexture::create(32, 32);
+  ASSERT_NE(canvas, nullptr);
+  canvas->retain();
+  using Px = std::array<int, 4>;
+  ASSERT_EQ(drawn(canvas, "blue.png"), (Px{0, 255, 0, 255})) << "the 2x copy is the green one";
+  destroyEveryGlObject();
+  gl.director->contextRestored();
+  EXPECT_EQ(drawn(canvas, "blue.png"), (Px{0, 255, 0, 255}));
+  canvas->release();
+}
+
 TEST_F(ContextLoss, APictureGoneMeanwhileBecomesTransparentWithALogLine) {
   ASSERT_NE(gl.director->textures().load("blue.png"), nullptr);
   fs::remove(assets / "blue.png");

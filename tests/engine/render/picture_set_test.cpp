@@ -1,0 +1,247 @@
+// Picture sets: which set a frame gets, which copy of a picture a set loads
+// (and why it falls back), and that sharper copies, canvases and particle
+// files keep every size in design points.
+#include "engine/render/picture_set.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "engine/core/file_system.h"
+#include "engine/particles/particle_node.h"
+#include "engine/render/texture.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/render_texture.h"
+#include "engine/scene/sprite.h"
+#include "tests/engine/particles/particle_test_support.h"
+#include "tests/support/draw_recorder.h"
+#include "tests/support/engine_fixture.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/pictures.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+// An asset root of the game's shape (images/, particles/, 2x/, 3x/) for the
+// length of a test.
+struct SetRoot {
+  fs::path root = fs::temp_directory_path() / ("picture_set_" + std::to_string(std::random_device{}()));
+  std::string previous = files().assetRoot();
+  SetRoot() {
+    for (const char* folder : {"images", "particles", "2x", "3x"}) fs::create_directories(root / folder);
+    files().setAssetRoot(root.string());
+  }
+  ~SetRoot() {
+    files().setAssetRoot(previous);
+    fs::remove_all(root);
+  }
+  // `folder` is "images" for a plain picture, or a set's "2x" / "3x".
+  void picture(const std::string& folder, const std::string& name, const Image& image) {
+    ASSERT_TRUE(writePng(image, (root / folder / name).string()));
+  }
+  void text(const std::string& folder, const std::string& name, const std::string& body) {
+    std::ofstream(root / folder / name) << body;
+  }
+};
+
+struct PickCase {
+  Size frame;
+  bool tall;  // isIphone5: at most 2x
+  int set;
+};
+
+TEST(PictureSet, EachFrameGetsTheSetOfItsUniformScale) {
+  const PickCase cases[] = {
+      {{768, 1024}, false, 1}, {{720, 1280}, true, 1},   {{1080, 1920}, true, 2},  {{1080, 2340}, true, 2},
+      {{1440, 3200}, true, 2}, {{1536, 2048}, false, 2}, {{2048, 2732}, false, 3}, {{2160, 3840}, true, 2},
+      {{1024, 768}, false, 1}, {{2732, 2048}, false, 3}, {{806, 1075}, false, 1},  {{1574, 2099}, false, 2},
+  };
+  for (const PickCase& c : cases) {
+    const float scale = uniformDesignScale(c.frame, {768, 1024});
+    EXPECT_EQ(pictureSetForScale(scale, c.tall ? 2 : kLargestPictureSet), c.set)
+        << c.frame.width << "x" << c.frame.height << " at " << scale;
+  }
+}
+
+struct LookupCase {
+  const char* what;
+  int set;            // asked for
+  int width, height;  // of the plain picture, in design points
+  bool has2x, has3x;
+  int used;              // the set whose copy is drawn
+  const char* fellBack;  // part of the one "pictures" line, or none
+};
+
+TEST(PictureSet, APictureLoadsTheBestCopyTheSetAndTheDeviceAllow) {
+  // clang-format off
+  const LookupCase cases[] = {
+      {.what = "2x copy present", .set = 2, .width = 6, .height = 4, .has2x = true, .has3x = false, .used = 2,
+       .fellBack = nullptr},
+      {.what = "2x copy missing", .set = 2, .width = 6, .height = 4, .has2x = false, .has3x = false, .used = 1,
+       .fellBack = "no 2x copy of \"a.png\"; using the 1x one"},
+      {.what = "3x missing, 2x present", .set = 3, .width = 6, .height = 4, .has2x = true, .has3x = false, .used = 2,
+       .fellBack = "no 3x copy of \"a.png\"; using the 2x one"},
+      {.what = "3x copy present", .set = 3, .width = 5, .height = 3, .has2x = true, .has3x = true, .used = 3,
+       .fellBack = nullptr},
+      {.what = "2x copy larger than the device takes", .set = 2, .width = 2049, .height = 1, .has2x = true,
+       .has3x = false, .used = 1, .fellBack = "is 4098x2, more than 4096 on a side; using the 1x one"},
+      {.what = "the 1x set ignores the sharper copies", .set = 1, .width = 6, .height = 4, .has2x = true,
+       .has3x = true, .used = 1, .fellBack = nullptr},
+  };
+  // clang-format on
+  for (const LookupCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetRoot assets;
+    // Each copy its own colour, so what was drawn from is plain to see.
+    assets.picture("images", "a.png", testing_support::solid(c.width, c.height, 255, 0, 0));
+    if (c.has2x) assets.picture("2x", "a.png", testing_support::solid(c.width * 2, c.height * 2, 0, 255, 0));
+    if (c.has3x) assets.picture("3x", "a.png", testing_support::solid(c.width * 3, c.height * 3, 0, 0, 255));
+    testing_support::NullEngine engine;
+    ASSERT_EQ(engine.director.usePictureSet(c.set), c.set);
+    testing_support::LogCapture log("pictures");
+
+    std::shared_ptr<Texture> texture = engine.director.textures().load("a.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->width(), c.width * c.used);
+    EXPECT_EQ(texture->contentScale(), static_cast<float>(c.used));
+    Sprite* sprite = Sprite::create("a.png");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->contentSize(), (Size{static_cast<float>(c.width), static_cast<float>(c.height)}))
+        << "design points, whatever the copy";
+    // Loaded again after the cache let it go: decoded anew, logged once.
+    texture.reset();
+    sprite->setPicture("");
+    engine.director.textures().dropUnused();
+    ASSERT_NE(engine.director.textures().load("a.png"), nullptr);
+    if (c.fellBack) {
+      ASSERT_EQ(log.lines.size(), 1u);
+      EXPECT_NE(log.lines[0].find(c.fellBack), std::string::npos) << log.lines[0];
+    } else {
+      EXPECT_TRUE(log.lines.empty()) << log.lines.size() << " lines";
+    }
+  }
+}
+
+TEST(PictureSet, SetFoldersAnswerOnlyTheirSetAndAMissingFolderLowersTheSet) {
+  SetRoot assets;
+  assets.picture("2x", "only_sharp.png", testing_support::solid(4, 4, 0, 255, 0));
+  fs::remove(assets.root / "3x");
+  files().setAssetRoot(assets.root.string());
+  testing_support::LogCapture log;
+  EXPECT_FALSE(files().resolve("only_sharp.png")) << "the 2x folder is no sub-folder of the plain lookup";
+  testing_support::NullEngine engine;
+  EXPECT_EQ(engine.director.textures().load("only_sharp.png"), nullptr);
+  EXPECT_EQ(engine.director.usePictureSet(3), 2) << "no 3x folder";
+  fs::remove_all(assets.root / "2x");
+  EXPECT_EQ(engine.director.usePictureSet(2), 1) << "no set folder at all";
+  EXPECT_FALSE(files().hasSharperPictureSet());
+}
+
+TEST(PictureSet, ACanvasHoldsTheSetsTexelsAndSavesOnePixelAPoint) {
+  testing_support::GlEngine gl{64, 64};
+  if (!gl.context) GTEST_SKIP() << "no EGL context on this machine";
+  SetRoot assets;
+  // One-texel stripes: sharp only when texels meet canvas pixels one to one.
+  Image stripes{16, 16, false, {}};
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      uint8_t v = x % 2 ? 255 : 0;
+      stripes.pixels.insert(stripes.pixels.end(), {v, v, v, 255});
+    }
+  assets.picture("images", "stripes.png", testing_support::solid(8, 8, 128, 128, 128));
+  assets.picture("2x", "stripes.png", stripes);
+  const std::string writable = files().writableDir();
+  files().setWritableDir((assets.root / "out").string());
+  ASSERT_EQ(gl.director->usePictureSet(2), 2);
+
+  RenderTexture* canvas = RenderTexture::create(8, 8);
+  ASSERT_NE(canvas, nullptr);
+  canvas->retain();
+  EXPECT_EQ(canvas->pixelWidth(), 16);
+  EXPECT_EQ(canvas->pixelHeight(), 16);
+  EXPECT_EQ(canvas->contentSize(), (Size{8, 8}));
+  EXPECT_EQ(canvas->texture()->size(), (Size{8, 8}));
+  Sprite* sprite = Sprite::create("stripes.png");
+  ASSERT_NE(sprite, nullptr);
+  sprite->setPosition(4, 4);
+  auto drawnInto = [](RenderTexture* target, Node* node) {
+    target->beginWithClear({0, 0, 0, 0});
+    target->drawNode(node);
+    target->end();
+    return target->readPixels();
+  };
+  Image held = drawnInto(canvas, sprite);
+  ASSERT_EQ(held.width, 16);
+  for (int x = 0; x < 16; ++x) EXPECT_EQ(held.at(x, 8)[0], x % 2 ? 255 : 0) << "texel " << x;
+
+  bool saved = false;
+  canvas->saveToFile("canvas.png", true, [&](bool ok, const std::string&) { saved = ok; });
+  gl.director->flush();
+  ASSERT_TRUE(saved);
+  auto bytes = FileSystem::readFile((assets.root / "out" / "canvas.png").string());
+  ASSERT_TRUE(bytes);
+  std::optional<Image> file = decodePng(bytes->data(), bytes->size(), "canvas.png");
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->width, 8);
+  EXPECT_EQ(file->height, 8);
+  EXPECT_NEAR(file->at(3, 3)[0], 128, 1) << "each pixel the average of its texels";
+  // Shown, the canvas draws all it holds: what was drawn counts in texels.
+  RenderTexture* shown = RenderTexture::create(8, 8);
+  ASSERT_NE(shown, nullptr);
+  canvas->setPosition(4, 4);
+  Image copy = drawnInto(shown, canvas);
+  EXPECT_EQ(copy.at(15, 15)[0], 255) << "the far corner";
+  EXPECT_EQ(copy.at(15, 15)[3], 255);
+  canvas->release();
+  if (!writable.empty()) files().setWritableDir(writable);
+}
+
+TEST(PictureSet, ParticlesFromASharperFileDrawAsLargeAsThePlainOnes) {
+  SetRoot assets;
+  auto effect = [](int side) {
+    std::vector<unsigned char> png;
+    std::string path = (fs::temp_directory_path() / ("dot_" + std::to_string(side) + ".png")).string();
+    EXPECT_TRUE(writePng(testing_support::solid(side, side, 255, 255, 255), path));
+    auto bytes = FileSystem::readFile(path);
+    fs::remove(path);
+    using particles_test::intKey, particles_test::realKey;
+    return particles_test::plistWith(
+        intKey("maxParticles", "1") + realKey("emissionRate", "100") + realKey("particleLifespan", "10") +
+        realKey("duration", "-1") + realKey("startParticleSize", "20") + realKey("finishParticleSize", "20") +
+        intKey("blendFuncSource", "770") + intKey("blendFuncDestination", "771") +
+        "<key>textureImageData</key><string>" + particles_test::base64(*bytes) + "</string>\n");
+  };
+  assets.text("particles", "dot.plist", effect(4));
+  assets.text("2x", "dot.plist", effect(8));
+
+  for (int set : {1, 2}) {
+    SCOPED_TRACE(set);
+    std::vector<testing_support::Drawn> drawn;
+    Director director(std::make_unique<testing_support::DrawRecorder>(drawn), nullptr);
+    director.setView(768, 1024, "test");
+    director.setDesignResolution({768, 1024});
+    ASSERT_EQ(director.usePictureSet(set), set);
+    Scene* scene = Scene::create();
+    ParticleSystemNode* dots = ParticleSystemNode::create("dot.plist");
+    ASSERT_NE(dots, nullptr);
+    ASSERT_NE(dots->texture(), nullptr);
+    EXPECT_EQ(dots->texture()->width(), 4 * set) << "the set's own file";
+    EXPECT_EQ(dots->texture()->size(), (Size{4, 4}));
+    dots->setPosition(100, 100);
+    scene->addChild(dots);
+    director.runWithScene(scene);
+    director.frame(1 / 60.0f);
+    ASSERT_EQ(drawn.size(), 1u);
+    ASSERT_EQ(drawn[0].vertices.size(), 4u);
+    const auto& v = drawn[0].vertices;
+    EXPECT_FLOAT_EQ(v[1].x - v[0].x, 20) << "design points on screen";
+    EXPECT_FLOAT_EQ(v[2].y - v[0].y, 20);
+    services().releasePool.drain();
+  }
+}
+
+}  // namespace
