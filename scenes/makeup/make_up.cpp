@@ -25,7 +25,9 @@ bool makeUp::build() {
   return true;
 }
 
-TallScreenRow makeUp::tallScreen() { return {.backdrop = background, .stretch = BackdropStretch::BothBy}; }
+TallScreenRow makeUp::tallScreen() {
+  return {.backdrop = background, .stretch = BackdropStretch::BothBy, .tallBackdrop = true};
+}
 
 // The tool panel and its layer belong to the frame's bottom edge: bottomDrop()
 // lower than the layout puts them (the 9:16 layout has the tools 130 lower).
@@ -56,7 +58,7 @@ bool makeUp::buildFace() {
   // and placed at bare design points unless the row says otherwise.
   // clang-format off
   const Row rows[] = {
-      {.name = "background", .file = "makeup_bg.png", .place = {.share = {0.5f, 0.5f}},
+      {.name = "background", .file = "makeup_bg.png", .tallFile = "makeup_bg_tall.png", .place = {.share = {0.5f, 0.5f}},
        .keep = keep<&makeUp::background>},
       {.name = "eyeWhiteSprite", .file = "eye_whit_part1.png", .place = {.at = {383, 633.3f}},
        .keep = keep<&makeUp::eyeWhiteSprite>},

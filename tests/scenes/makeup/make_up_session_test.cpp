@@ -473,7 +473,9 @@ TEST(MakeUpSession, LaysOutAndKeepsTheToolUnderTheFingerOnEveryFrameShape) {
     openMakeUp(runner);
     EXPECT_EQ(runner.state()["game"]["isIphone5"].boolean, frame.tall);
     EXPECT_EQ(node(runner, "makeUp")["scaleY"].num(), frame.tall ? 0.75 : 1.0);
-    EXPECT_NEAR(node(runner, "background")["scaleX"].num(), frame.tall ? 1.35 : 1.0, 1e-6);
+    // The tall backdrop is drawn at the fit scale, like the 3:4 one.
+    EXPECT_EQ(node(runner, "background")["file"].str(), frame.tall ? "makeup_bg_tall.png" : "makeup_bg.png");
+    EXPECT_NEAR(node(runner, "background")["scaleX"].num(), 1.0, 1e-6);
     EXPECT_NEAR(node(runner, "sidePanel")["scaleY"].num(), frame.tall ? 1.1 : 1.0, 1e-6);
     EXPECT_EQ(node(runner, "toolLayer")["y"].num(), frame.tall ? -90 : 40);
     EXPECT_EQ(node(runner, "nextButton")["y"].num(), frame.tall ? 950 + 168 : 950);
@@ -541,7 +543,6 @@ TEST_P(MakeUpShape, PanelsAndStripsLieWhollyOnTheFrameWithTheIconsInTheMiddle) {
       runner.ok("wait 0.5");
       std::vector<ButtonCheck> onFrame = {{.name = "nextButton", .round = true},
                                           {.name = "settingsItem", .round = true},
-                                          {.name = "toolPanel"},
                                           {.name = "sidePanel"},
                                           {.name = stripName},
                                           {.name = "arrowNext"},
@@ -552,9 +553,13 @@ TEST_P(MakeUpShape, PanelsAndStripsLieWhollyOnTheFrameWithTheIconsInTheMiddle) {
       Json side = box("sidePanel"), shown = box(stripName);
       EXPECT_NEAR(shown[0].num() + shown[2].num() / 2, side[0].num() + side[2].num() / 2, 1.0) << "strip centred";
     }
+    // The tall panel picture is two thirds of a point taller than 9:16: its
+    // edges may pass the frame's by half a pixel.
     Json panel = box("toolPanel");
     const double panelBottom = panel[1].num() + panel[3].num();
     EXPECT_NEAR(panelBottom, height, 1.0) << "the panel stands on the bottom edge";
+    EXPECT_GE(panel[0].num(), -1.0);
+    EXPECT_LE(panel[0].num() + panel[2].num(), width + 1.0);
     if (!tall) continue;
     const double below = (panelBottom - lowest) / pixelsPerPoint;
     const double above = highest / pixelsPerPoint - (panelBottom / pixelsPerPoint - kTallPanelHeight);

@@ -17,7 +17,8 @@ namespace {
 struct FrameCase {
   const char* frame;
   const char* panel;
-  double layerScaleY, backgroundScaleY, toolLayerY, nextButtonY;
+  const char* backdrop;  // drawn at the fit scale on every shape
+  double layerScaleY, toolLayerY, nextButtonY;
 };
 // Test names carry the frame, not the struct's bytes.
 void PrintTo(const FrameCase& f, std::ostream* os) { *os << f.frame; }
@@ -53,7 +54,8 @@ TEST_P(SpaBuild, EveryObjectStandsWhereThePlayerFindsIt) {
   }
   EXPECT_EQ(spa.node("toolPanel")["file"].str(), c.panel);
   EXPECT_NEAR(spa.game.ok("dump")["tree"]["children"][0]["scaleY"].num(), c.layerScaleY, 1e-4);
-  EXPECT_NEAR(spa.node("background")["scaleY"].num(), c.backgroundScaleY, 1e-4);
+  EXPECT_EQ(spa.node("background")["file"].str(), c.backdrop);
+  EXPECT_NEAR(spa.node("background")["scaleY"].num(), 1.0, 1e-4);
   EXPECT_NEAR(spa.node("toolLayer")["y"].num(), c.toolLayerY, 1e-4);
   EXPECT_NEAR(spa.node("nextButton")["y"].num(), c.nextButtonY, 1e-3);
 
@@ -72,12 +74,11 @@ TEST_P(SpaBuild, EveryObjectStandsWhereThePlayerFindsIt) {
   EXPECT_GT(spa.node("brush2")["x"].num(), 768);
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, SpaBuild,
-                         testing::Values(FrameCase{"768x1024", "spa_pannel.png", 1.0, 1.0, 0.0, 950.0},
-                                         FrameCase{"1080x1920", "spa_pannel1.png", 0.75, 1.35, -156.0, 1118.0}),
-                         [](const auto& info) {
-                           return std::string(info.param.frame[0] == '1' ? "Tall9x16" : "Ordinary3x4");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Frames, SpaBuild,
+    testing::Values(FrameCase{"768x1024", "spa_pannel.png", "Spa_bg.png", 1.0, 0.0, 950.0},
+                    FrameCase{"1080x1920", "spa_pannel1.png", "Spa_bg_tall.png", 0.75, -156.0, 1118.0}),
+    [](const auto& info) { return std::string(info.param.frame[0] == '1' ? "Tall9x16" : "Ordinary3x4"); });
 
 // On every shape the panel lies on the frame's bottom edge and each page's
 // tools lie wholly on the frame; on tall shapes they fill the taller panel
@@ -107,7 +108,6 @@ TEST_P(SpaShape, ThePanelSitsOnTheBottomEdgeAndEachPageFillsIt) {
     ASSERT_EQ(spa.member("stepNo"), static_cast<int>(page));
     std::vector<ButtonCheck> onFrame = {{.name = "nextButton", .round = true},
                                         {.name = "settingsItem", .round = true},
-                                        {.name = "toolPanel"},
                                         {.name = "arrowNext"},
                                         {.name = "arrowPrev"}};
     double lowest = 0;
@@ -117,10 +117,16 @@ TEST_P(SpaShape, ThePanelSitsOnTheBottomEdgeAndEachPageFillsIt) {
       lowest = std::max(lowest, box[1].num() + box[3].num());
     }
     testing_support::expectButtonsOnFrame(spa.game, frame, onFrame);
+    // The tall panel picture is two thirds of a point taller than 9:16: its
+    // edges may pass the frame's by half a pixel.
     Json panel = spa.node("toolPanel")["screen"];
     const double panelBottom = panel[1].num() + panel[3].num();
     EXPECT_NEAR(panelBottom, height, 1.0) << "the panel stands on the bottom edge";
-    if (spa.tall()) EXPECT_LT((panelBottom - lowest) / pixelsPerPoint, kTallPanelHeight / 3) << "empty pink below";
+    EXPECT_GE(panel[0].num(), -1.0);
+    EXPECT_LE(panel[0].num() + panel[2].num(), width + 1.0);
+    if (spa.tall()) {
+      EXPECT_LT((panelBottom - lowest) / pixelsPerPoint, kTallPanelHeight / 3) << "empty pink below";
+    }
   }
 }
 
