@@ -82,7 +82,7 @@ inline constexpr float kParkedY = 315;
 inline constexpr Vec2 kFirstStripAt{550, 512};  // strip 1 before the page slides in
 
 // Where the tool layer sits in the 3:4 and the 9:16 layouts, before
-// placeAtBottomEdge lowers it to the frame's bottom edge.
+// placeAtEdges lowers it to the frame's bottom edge.
 inline constexpr Vec2 kToolLayerAt{0, 40};
 inline constexpr Vec2 kTallToolLayerAt{0, -90};
 // On tall screens each page's icons sit this much lower (page 1 to 4), so

@@ -75,7 +75,8 @@ bool Spa::build() {
   // The scene in drawing order: siblings of equal z draw in the order they are added.
   // clang-format off
   static const BuildRow<Spa> kRows[] = {
-      {.name = "background", .file = "Spa_bg.png", .tallFile = "Spa_bg_tall.png", .place = {.share = {0.5f, 0.5f}}, .keep = keep<&Spa::background>},
+      {.name = "background", .file = "Spa_bg.png", .tallFile = "Spa_bg_tall.png", .place = {.share = {0.5f, 0.5f}},
+       .keep = keep<&Spa::background>},
       {.name = "character", .file = "spa_character.png", .place = {.at = {370, 480}, .fit = true},
        .keep = keep<&Spa::character>},
       {.name = "characterPhoto", .file = "spa_character.png", .sameAs = placeOf<&Spa::character>, .hidden = true,

@@ -16,7 +16,8 @@ constexpr const char* kTap = "Tap_Button.mp3";
 // The eye rectangles in the scene layer (not scaled): left and right as seen on screen.
 constexpr Rect kLeftEye{262, 600, 87, 77};
 constexpr Rect kRightEye{423, 600, 87, 77};
-// Where a slice lies on an eye (tool layer, unscaled), on ordinary and on tall screens.
+// Where a slice lies on an eye (tool layer as the layout places it, unscaled),
+// on ordinary and on tall screens.
 constexpr float kLeftEyeSliceX = 280, kRightEyeSliceX = 480;
 constexpr float kEyeSliceY = 630, kTallEyeSliceY = 740;
 // A slice dropped away from the eyes goes back at y 215; one blown off grows back at y 200 (times fy).
