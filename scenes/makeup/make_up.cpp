@@ -4,6 +4,7 @@
 #include "app/build_table.h"
 #include "app/fit_scale.h"
 #include "app/game_state.h"
+#include "app/screen_shape.h"
 #include "engine/core/json.h"
 #include "scenes/activity/own_controls.h"
 #include "scenes/makeup/make_up_layout.h"
@@ -14,22 +15,40 @@ using namespace makeup_layout;
 bool makeUp::build() {
   setName("makeUp");
   if (!buildFace() || !buildStrips()) return false;
+  placeAtEdges();
   eraser.attach(canvas);
 
   pageNo = 1;
   MoveToNext();
-  itemStrip(1)->setPosition(kCategories[0].shownAt);
+  itemStrip(1)->setPosition(stripShownAt(kCategories[0]));
   sidePanel->setVisible(true);
   return true;
 }
 
 TallScreenRow makeUp::tallScreen() {
-  return {.backdrop = background,
-          .stretch = BackdropStretch::BothBy,
-          .moved = toolLayer,
-          .movedTo = {0, -90},
-          .grown = sidePanel,
-          .growth = 1.1f};
+  return {.backdrop = background, .stretch = BackdropStretch::BothBy, .tallBackdrop = true};
+}
+
+// The tool panel and its layer belong to the frame's bottom edge: bottomDrop()
+// lower than the layout puts them (the 9:16 layout has the tools 130 lower).
+// On tall screens the side panel is larger and keeps the 3:4 layout's margin
+// from the right edge, inset by the safe area.
+void makeUp::placeAtEdges() {
+  const float drop = bottomDrop();
+  toolPanel->setPositionY(toolPanel->positionY() - drop);
+  const Vec2 laidOut = isIphone5 ? kTallToolLayerAt : kToolLayerAt;
+  toolLayer->setPosition(laidOut.x, laidOut.y - drop);
+  if (!isIphone5) return;
+  const float halfWidth = sidePanel->contentSize().width * sidePanel->scaleX() / 2;
+  sidePanel->setScale(sidePanel->scaleX() * kTallSidePanelGrowth, sidePanel->scaleY() * kTallSidePanelGrowth);
+  sidePanel->setPositionX(sidePanel->positionX() - halfWidth * (kTallSidePanelGrowth - 1) - safeRight());
+}
+
+// On tall screens a strip stands in the middle of the side panel.
+Vec2 makeUp::stripShownAt(const Category& category) const {
+  if (!isIphone5) return category.shownAt;
+  const float width = category.stripRow.view.width * category.stripRow.scale;
+  return {sidePanel->positionX() - width / 2, category.shownAt.y};
 }
 
 bool makeUp::buildFace() {
@@ -39,7 +58,7 @@ bool makeUp::buildFace() {
   // and placed at bare design points unless the row says otherwise.
   // clang-format off
   const Row rows[] = {
-      {.name = "background", .file = "makeup_bg.png", .place = {.share = {0.5f, 0.5f}},
+      {.name = "background", .file = "makeup_bg.png", .tallFile = "makeup_bg_tall.png", .place = {.share = {0.5f, 0.5f}},
        .keep = keep<&makeUp::background>},
       {.name = "eyeWhiteSprite", .file = "eye_whit_part1.png", .place = {.at = {383, 633.3f}},
        .keep = keep<&makeUp::eyeWhiteSprite>},
@@ -82,7 +101,7 @@ bool makeUp::buildFace() {
       {.name = "toolPanel", .file = "spa_pannel.png", .tallFile = "spa_pannel1.png", .z = 9,
        .place = {.share = {0.5f, 0}, .at = {0, 512}, .fit = true}, .keep = keep<&makeUp::toolPanel>},
       // The tool layer's icons and arrows are added right after it.
-      {.name = "toolLayer", .kind = NodeKind::Layer, .z = 10, .place = {.at = {0, 40}}, .scaleBy = ScaleBy::AsIs,
+      {.name = "toolLayer", .kind = NodeKind::Layer, .z = 10, .place = {.at = kToolLayerAt}, .scaleBy = ScaleBy::AsIs,
        .keep = keep<&makeUp::toolLayer>, .then = [](makeUp& scene) { scene.buildToolLayer(); }},
       {.name = "lipstickTool", .file = "Lipstic_move_1.png", .z = 20, .anchor = held, .hidden = true,
        .keep = keep<&makeUp::lipstickTool>},
@@ -129,9 +148,10 @@ void makeUp::buildToolLayer() {
   for (const Category& category : kCategories)
     for (const IconRow& row : category.icons) {
       if (!row.member) continue;
-      Vec2 home{row.home.x * SX, row.home.y * SY};
+      const float lower = isIphone5 ? kTallPageLower[static_cast<size_t>(category.page)] : 0;
+      Vec2 home{row.home.x * SX, row.home.y * SY - lower};
       iconHomes.push_back(home);
-      Vec2 first = row.firstPlacedAt ? Vec2{row.firstPlacedAt->x * SX, row.firstPlacedAt->y * SY} : home;
+      Vec2 first = row.firstPlacedAt ? Vec2{row.firstPlacedAt->x * SX, row.firstPlacedAt->y * SY - lower} : home;
       this->*row.member = addPicture(toolLayer, row.name, row.picture, first, {SX, SY}, row.z);
     }
 }

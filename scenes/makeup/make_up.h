@@ -117,6 +117,8 @@ class makeUp : public Activity {
   void buildToolLayer();
   bool toolLayerComplete() const;
   bool buildStrips();
+  void placeAtEdges();
+  engine::Vec2 stripShownAt(const Category& category) const;
   void convertTouch(engine::Touch& touch, bool alsoToolLayer);
   // make_up_panel.cpp
   void openCategory(const Category& category);

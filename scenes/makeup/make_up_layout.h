@@ -40,7 +40,8 @@ struct ItemChoice {
 // Where a tool is put when it is taken up.
 enum class TakenUpAt {
   Finger,     // the touch point
-  PanelIcon,  // the icon's tool-layer position, used as a scene-layer one; the first move brings it to the finger
+  PanelIcon,  // the icon's tool-layer position, used as a scene-layer one as the layout places the tool layer;
+              // the first move brings it to the finger
 };
 // What a stamp of the tool is drawn with.
 enum class Stamp {
@@ -79,6 +80,17 @@ struct PaintedTool {
 inline constexpr float kParkedX = 6650;
 inline constexpr float kParkedY = 315;
 inline constexpr Vec2 kFirstStripAt{550, 512};  // strip 1 before the page slides in
+
+// Where the tool layer sits in the 3:4 and the 9:16 layouts, before
+// placeAtEdges lowers it to the frame's bottom edge.
+inline constexpr Vec2 kToolLayerAt{0, 40};
+inline constexpr Vec2 kTallToolLayerAt{0, -90};
+// On tall screens each page's icons sit this much lower (page 1 to 4), so
+// that they fill the middle of the taller panel, level with the arrows
+// (page 3's lipstick stands tall).
+inline constexpr std::array<float, 5> kTallPageLower{0, 14, 24, 75, 50};
+// The side panel is this much larger on tall screens.
+inline constexpr float kTallSidePanelGrowth = 1.1f;
 
 // The page arrows stay put; an arrow is active at opacity 255, dimmed at 150.
 inline constexpr uint8_t kArrowActive = 255;

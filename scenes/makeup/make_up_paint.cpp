@@ -56,7 +56,9 @@ void makeUp::takeUpTool(const Category& category) {
   Sprite* panelIcon = this->*tool.panelIcon;
   Sprite* held = this->*tool.held;
   panelIcon->setVisible(false);
-  held->setPosition(tool.takenUpAt == TakenUpAt::Finger ? touchPoint : panelIcon->position());
+  // Taken up beside its icon as the layout has it, wherever the panel sits.
+  const Vec2 layoutShift = toolLayer->position() - (isIphone5 ? kTallToolLayerAt : kToolLayerAt);
+  held->setPosition(tool.takenUpAt == TakenUpAt::Finger ? touchPoint : panelIcon->position() + layoutShift);
   held->setVisible(true);
 }
 

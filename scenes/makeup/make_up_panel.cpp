@@ -38,7 +38,7 @@ void makeUp::openCategory(const Category& category) {
     return;
   }
   for (ScrollView* strip : itemStrips) strip->setPosition(kParkedX, category.parkedY.value_or(strip->positionY()));
-  itemStrip(category.strip)->setPosition(category.shownAt);
+  itemStrip(category.strip)->setPosition(stripShownAt(category));
   sidePanel->setVisible(true);
 }
 

@@ -53,8 +53,15 @@ const Vec2 kCoverSpots[31] = {
 
 constexpr uint8_t kDimArrow = 150;
 
-// Tall screens: the tools lowered.
-constexpr Vec2 kTallToolLayerAt{0, -120};
+// The tool panel and its tools belong to the frame's bottom edge: they sit
+// bottomDrop() lower than the layout puts them. On tall screens the 9:16
+// layout has the tools 120 lower, and they sit 36 lower still so that they
+// fill the middle of the taller panel rather than its top.
+constexpr float kTallLayoutToolsLower = 120, kTallToolsCentred = 36;
+struct BottomEdgeRow {
+  Node* (*node)(Spa&);
+  float tallLower;  // on tall screens, besides bottomDrop()
+};
 
 }  // namespace
 
@@ -68,7 +75,8 @@ bool Spa::build() {
   // The scene in drawing order: siblings of equal z draw in the order they are added.
   // clang-format off
   static const BuildRow<Spa> kRows[] = {
-      {.name = "background", .file = "Spa_bg.png", .place = {.share = {0.5f, 0.5f}}, .keep = keep<&Spa::background>},
+      {.name = "background", .file = "Spa_bg.png", .tallFile = "Spa_bg_tall.png", .place = {.share = {0.5f, 0.5f}},
+       .keep = keep<&Spa::background>},
       {.name = "character", .file = "spa_character.png", .place = {.at = {370, 480}, .fit = true},
        .keep = keep<&Spa::character>},
       {.name = "characterPhoto", .file = "spa_character.png", .sameAs = placeOf<&Spa::character>, .hidden = true,
@@ -160,6 +168,7 @@ bool Spa::build() {
   };
   // clang-format on
   if (!buildTable(*this, kRows, {.tag = 0})) return false;
+  placeAtBottomEdge();
   // A tool pulses back to the size it was built at.
   for (Node* tool : toolLayer->children()) panelScale[tool] = {tool->scaleX(), tool->scaleY()};
   eraser.attach(canvas);
@@ -180,9 +189,21 @@ void Spa::startWaterDrops() {
   }
 }
 
+void Spa::placeAtBottomEdge() {
+  static const BottomEdgeRow kBottomEdge[] = {
+      {.node = on<&Spa::toolPanel>, .tallLower = 0},
+      {.node = on<&Spa::toolLayer>, .tallLower = kTallLayoutToolsLower + kTallToolsCentred},
+  };
+  const float drop = bottomDrop();
+  for (const BottomEdgeRow& row : kBottomEdge) {
+    Node* node = row.node(*this);
+    node->setPositionY(node->positionY() - drop - (isIphone5 ? row.tallLower : 0));
+  }
+  panelDrop = drop + (isIphone5 ? kTallToolsCentred : 0);
+}
+
 TallScreenRow Spa::tallScreen() {
-  return {
-      .backdrop = background, .stretch = BackdropStretch::HeightTo, .moved = toolLayer, .movedTo = kTallToolLayerAt};
+  return {.backdrop = background, .stretch = BackdropStretch::HeightTo, .tallBackdrop = true};
 }
 
 void Spa::start() {

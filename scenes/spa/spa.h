@@ -144,11 +144,18 @@ class Spa : public Activity {
   engine::ParticleSystemNode* steam = nullptr;
   engine::ParticleSystemNode* showerSpray = nullptr;
 
+  // How much lower the tool layer sits than the layout (3:4 or 9:16) puts it.
+  float panelDrop = 0;
+  // A tool-layer point where the layout had it: the tools' working points on
+  // the face were tuned from there, wherever the panel sits.
+  engine::Vec2 laidOut(engine::Vec2 toolPoint) const { return {toolPoint.x, toolPoint.y - panelDrop}; }
+
   // Each tool-layer picture's scale as built: a pick-up pulse ends there.
   std::unordered_map<const engine::Node*, engine::Vec2> panelScale;
 
   // The build (spa.cpp).
   bool build() override;
+  void placeAtBottomEdge();
   TallScreenRow tallScreen() override;
   void start() override;
   void startWaterDrops();

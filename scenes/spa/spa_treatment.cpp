@@ -21,8 +21,6 @@ constexpr float kPulseHalf = 0.2f;
 constexpr Vec2 kBurstAt{365, 615};  // times fx, fy
 constexpr int kBurstZ = 1000;
 
-bool overlaps(const Node* a, const Node* b) { return a && b && a->boundingBox().intersects(b->boundingBox()); }
-
 }  // namespace
 
 void Spa::EyeBlink() {
@@ -125,7 +123,14 @@ void Spa::scanCoverSpots(const char* logFormat, const std::function<void()>& onS
 
 void Spa::treatmentSound(Node* sensor, Node* face, const char* file) {
   AudioEngine& audio = Director::current()->audio();
-  if (overlaps(sensor, face)) {
+  // A tool-layer sensor is compared where the layout had it, as the sound was tuned.
+  bool over = false;
+  if (sensor && face) {
+    Rect box = sensor->boundingBox();
+    if (sensor->parent() == toolLayer) box.origin = laidOut(box.origin);
+    over = box.intersects(face->boundingBox());
+  }
+  if (over) {
     if (isEffectPlaying == 0) {
       effectId = audio.playEffect(file, true, 1.0f, 0.0f, 1.0f);
       isEffectPlaying = 1;

@@ -27,7 +27,7 @@ struct SpaBlemishes {
     const float avg = (fitScaleX() + fitScaleY()) / 2;
     spa.tweezersThumb->setVisible(false);
     if (spa.tweezers) {
-      spa.tweezers->setPosition(spa.tweezersThumb->position());
+      spa.tweezers->setPosition(spa.laidOut(spa.tweezersThumb->position()));
       spa.tweezers->setVisible(true);
       spa.tweezers->runAction(sequence(scaleTo(kPulseHalf, avg), scaleTo(kPulseHalf, avg)));
     }
@@ -45,7 +45,7 @@ struct SpaBlemishes {
     if (isIphone5)
       tipSensor->setPosition(touchPoint.x - 210 * fx, touchPoint.y + 25);
     else
-      tipSensor->setPosition(touchPoint.x - 200 * fx, toolPoint.y + 25);
+      tipSensor->setPosition(touchPoint.x - 200 * fx, spa.laidOut(toolPoint).y + 25);
     Rect tip = tipSensor->boundingBox();
     for (int i = 1; i <= kHairs; ++i) {
       Sprite* hair = spa.browHair[i];
@@ -84,10 +84,11 @@ struct SpaBlemishes {
     if (spa.pimpleTool) spa.pimpleTool->setPosition(toolPoint);
     Sprite* tipSensor = spa.brushTip;
     if (!tipSensor) return;
+    const Vec2 laidOut = spa.laidOut(toolPoint);
     if (isIphone5)
       tipSensor->setPosition(touchPoint.x - 10, touchPoint.y + 212);
     else
-      tipSensor->setPosition(toolPoint.x - 15, toolPoint.y + 210);
+      tipSensor->setPosition(laidOut.x - 15, laidOut.y + 210);
     Rect tip = tipSensor->boundingBox();
     for (int i = 1; i <= kPimples; ++i) {
       Sprite* p = spa.pimple[i];

@@ -70,7 +70,8 @@ struct SpaCleansing {
     spa.pulse(spa.showerHead, 0.8f);
     spa.showerHead->setPicture("shower2_mask.png");
     if (spa.showerSpray) {
-      spa.showerSpray->setPosition(spa.showerHead->positionX() - 50 * fx, spa.showerHead->positionY() + 100 * fy);
+      const Vec2 head = spa.laidOut(spa.showerHead->position());
+      spa.showerSpray->setPosition(head.x - 50 * fx, head.y + 100 * fy);
     }
     if (spa.stepNo == 1) spa.activePage = 1;
     if (spa.showerSpray) spa.showerSpray->setVisible(true);
@@ -86,8 +87,9 @@ struct SpaCleansing {
       if (spa.secondBrushTip) spa.secondBrushTip->setPosition(touchPoint);
       if (spa.showerHead) spa.showerHead->setPosition(toolPoint.x - 10, toolPoint.y + 90);
     } else {
-      if (spa.showerSpray) spa.showerSpray->setPosition(toolPoint.x - 40, toolPoint.y + 120 - tallRaise);
-      if (spa.secondBrushTip) spa.secondBrushTip->setPosition(toolPoint.x - 180, toolPoint.y - 360);
+      const Vec2 laidOut = spa.laidOut(toolPoint);
+      if (spa.showerSpray) spa.showerSpray->setPosition(laidOut.x - 40, laidOut.y + 120 - tallRaise);
+      if (spa.secondBrushTip) spa.secondBrushTip->setPosition(laidOut.x - 180, laidOut.y - 360);
       if (spa.showerHead) spa.showerHead->setPosition(toolPoint.x - 10, toolPoint.y + 80 + tallRaise);
     }
     GAME_LOG("Which %d", spa.activePage);

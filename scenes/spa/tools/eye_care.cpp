@@ -16,7 +16,8 @@ constexpr const char* kTap = "Tap_Button.mp3";
 // The eye rectangles in the scene layer (not scaled): left and right as seen on screen.
 constexpr Rect kLeftEye{262, 600, 87, 77};
 constexpr Rect kRightEye{423, 600, 87, 77};
-// Where a slice lies on an eye (tool layer, unscaled), on ordinary and on tall screens.
+// Where a slice lies on an eye (tool layer as the layout places it, unscaled),
+// on ordinary and on tall screens.
 constexpr float kLeftEyeSliceX = 280, kRightEyeSliceX = 480;
 constexpr float kEyeSliceY = 630, kTallEyeSliceY = 740;
 // A slice dropped away from the eyes goes back at y 215; one blown off grows back at y 200 (times fy).
@@ -59,7 +60,7 @@ struct SpaEyeCare {
     if (spa.brushTip) spa.brushTip->setPosition(spa.touchPoint);
     if (slice == 1 && spa.eyesClosed) spa.eyesClosed->setVisible(true);
     if (!spa.brushTip) return;
-    const float eyeY = isIphone5 ? kTallEyeSliceY : kEyeSliceY;
+    const float eyeY = (isIphone5 ? kTallEyeSliceY : kEyeSliceY) + spa.panelDrop;
     Rect tip = spa.brushTip->boundingBox();
     if (tip.intersects(kLeftEye) && otherEye != 1) {
       playSound("Tap_Button.mp3");
@@ -97,7 +98,7 @@ struct SpaEyeCare {
   static void moveSteamer(Spa& spa, Vec2 toolPoint) {
     const float fx = fitScaleX(), fy = fitScaleY();
     Sprite** drops = spa.waterDrop;
-    if (spa.brushTip) spa.brushTip->setPosition(toolPoint.x, toolPoint.y * fy);
+    if (spa.brushTip) spa.brushTip->setPosition(toolPoint.x, spa.laidOut(toolPoint).y * fy);
     if (spa.steam) spa.steam->setPosition(toolPoint.x, toolPoint.y + 60 * fy);
     if (spa.steamer) spa.steamer->setPosition(toolPoint);
     const bool overFace =

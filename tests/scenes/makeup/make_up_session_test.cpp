@@ -4,14 +4,17 @@
 // and a 9:16 frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "tests/support/frame_checks.h"
 #include "tests/support/runner.h"
 
+using testing_support::ButtonCheck;
 using testing_support::Json;
 using testing_support::Runner;
 
@@ -470,7 +473,9 @@ TEST(MakeUpSession, LaysOutAndKeepsTheToolUnderTheFingerOnEveryFrameShape) {
     openMakeUp(runner);
     EXPECT_EQ(runner.state()["game"]["isIphone5"].boolean, frame.tall);
     EXPECT_EQ(node(runner, "makeUp")["scaleY"].num(), frame.tall ? 0.75 : 1.0);
-    EXPECT_NEAR(node(runner, "background")["scaleX"].num(), frame.tall ? 1.35 : 1.0, 1e-6);
+    // The tall backdrop is drawn at the fit scale, like the 3:4 one.
+    EXPECT_EQ(node(runner, "background")["file"].str(), frame.tall ? "makeup_bg_tall.png" : "makeup_bg.png");
+    EXPECT_NEAR(node(runner, "background")["scaleX"].num(), 1.0, 1e-6);
     EXPECT_NEAR(node(runner, "sidePanel")["scaleY"].num(), frame.tall ? 1.1 : 1.0, 1e-6);
     EXPECT_EQ(node(runner, "toolLayer")["y"].num(), frame.tall ? -90 : 40);
     EXPECT_EQ(node(runner, "nextButton")["y"].num(), frame.tall ? 950 + 168 : 950);
@@ -495,3 +500,76 @@ TEST(MakeUpSession, LaysOutAndKeepsTheToolUnderTheFingerOnEveryFrameShape) {
     EXPECT_EQ(screen(runner, "activeTool"), 0);
   }
 }
+
+namespace {
+
+// On every shape the panel lies on the frame's bottom edge, and every icon,
+// button, strip and panel lies wholly on the frame. On tall shapes each page's
+// icons sit in the middle of the taller panel, and every strip in the middle
+// of the side panel.
+class MakeUpShape : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(MakeUpShape, PanelsAndStripsLieWhollyOnTheFrameWithTheIconsInTheMiddle) {
+  const std::string frame = GetParam();
+  Runner runner(frame);
+  openMakeUp(runner);
+  const double width = std::stod(frame), height = std::stod(frame.substr(frame.find('x') + 1));
+  const bool tall = runner.state()["game"]["isIphone5"].boolean;
+  const double pixelsPerPoint = width / 768;
+  // The pink of the tall panel picture is 385 design points high.
+  constexpr double kTallPanelHeight = 385;
+  struct Page {
+    int page;
+    std::vector<std::pair<const char*, int>> icons;  // and the strip each opens
+  };
+  const Page pages[] = {{1, {{"eyeColourIcon", 1}, {"hairIcon", 2}}},
+                        {2, {{"eyelashIcon", 3}, {"eyeShadowIcon", 4}, {"eyeShadowBrushIcon", 4}}},
+                        {3, {{"lipstickIcon", 6}, {"blushIcon", 5}, {"blushBrushIcon", 5}}},
+                        {4, {{"earringIcon", 7}, {"necklaceIcon", 8}}}};
+  auto box = [&runner](const std::string& name) { return node(runner, name)["screen"]; };
+  for (const Page& p : pages) {
+    SCOPED_TRACE("page " + std::to_string(p.page));
+    turnTo(runner, p.page);
+    double highest = height, lowest = 0;
+    for (auto [icon, strip] : p.icons) {
+      Json b = box(icon);
+      highest = std::min(highest, b[1].num());
+      lowest = std::max(lowest, b[1].num() + b[3].num());
+    }
+    for (auto [icon, strip] : p.icons) {
+      SCOPED_TRACE(icon);
+      const std::string stripName = "itemStrips[" + std::to_string(strip) + "]";
+      runner.ok(std::string("tap ") + icon);
+      runner.ok("wait 0.5");
+      std::vector<ButtonCheck> onFrame = {{.name = "nextButton", .round = true},
+                                          {.name = "settingsItem", .round = true},
+                                          {.name = "sidePanel"},
+                                          {.name = stripName},
+                                          {.name = "arrowNext"},
+                                          {.name = "arrowPrev"}};
+      for (auto [other, unused] : p.icons) onFrame.push_back({.name = other});
+      testing_support::expectButtonsOnFrame(runner, frame, onFrame);
+      if (!tall) continue;
+      Json side = box("sidePanel"), shown = box(stripName);
+      EXPECT_NEAR(shown[0].num() + shown[2].num() / 2, side[0].num() + side[2].num() / 2, 1.0) << "strip centred";
+    }
+    // The tall panel picture is two thirds of a point taller than 9:16: its
+    // edges may pass the frame's by half a pixel.
+    Json panel = box("toolPanel");
+    const double panelBottom = panel[1].num() + panel[3].num();
+    EXPECT_NEAR(panelBottom, height, 1.0) << "the panel stands on the bottom edge";
+    EXPECT_GE(panel[0].num(), -1.0);
+    EXPECT_LE(panel[0].num() + panel[2].num(), width + 1.0);
+    if (!tall) continue;
+    const double below = (panelBottom - lowest) / pixelsPerPoint;
+    const double above = highest / pixelsPerPoint - (panelBottom / pixelsPerPoint - kTallPanelHeight);
+    EXPECT_LT(below, kTallPanelHeight / 3) << "empty pink below the icons";
+    EXPECT_NEAR(below, above, 20) << "icons in the middle of the panel";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, MakeUpShape,
+                         ::testing::Values("720x1280", "768x1024", "1080x1920", "1080x2340", "1440x3200"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace

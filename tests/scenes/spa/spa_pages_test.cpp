@@ -2,18 +2,23 @@
 // and the leave button to the make-up scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/scenes/spa/spa_session.h"
+#include "tests/support/frame_checks.h"
 
 using spa_test::Json;
 using spa_test::Point;
 using spa_test::SpaSession;
+using testing_support::ButtonCheck;
 
 namespace {
 
 struct FrameCase {
   const char* frame;
   const char* panel;
-  double layerScaleY, backgroundScaleY, toolLayerY, nextButtonY;
+  const char* backdrop;  // drawn at the fit scale on every shape
+  double layerScaleY, toolLayerY, nextButtonY;
 };
 // Test names carry the frame, not the struct's bytes.
 void PrintTo(const FrameCase& f, std::ostream* os) { *os << f.frame; }
@@ -49,7 +54,8 @@ TEST_P(SpaBuild, EveryObjectStandsWhereThePlayerFindsIt) {
   }
   EXPECT_EQ(spa.node("toolPanel")["file"].str(), c.panel);
   EXPECT_NEAR(spa.game.ok("dump")["tree"]["children"][0]["scaleY"].num(), c.layerScaleY, 1e-4);
-  EXPECT_NEAR(spa.node("background")["scaleY"].num(), c.backgroundScaleY, 1e-4);
+  EXPECT_EQ(spa.node("background")["file"].str(), c.backdrop);
+  EXPECT_NEAR(spa.node("background")["scaleY"].num(), 1.0, 1e-4);
   EXPECT_NEAR(spa.node("toolLayer")["y"].num(), c.toolLayerY, 1e-4);
   EXPECT_NEAR(spa.node("nextButton")["y"].num(), c.nextButtonY, 1e-3);
 
@@ -68,12 +74,65 @@ TEST_P(SpaBuild, EveryObjectStandsWhereThePlayerFindsIt) {
   EXPECT_GT(spa.node("brush2")["x"].num(), 768);
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, SpaBuild,
-                         testing::Values(FrameCase{"768x1024", "spa_pannel.png", 1.0, 1.0, 0.0, 950.0},
-                                         FrameCase{"1080x1920", "spa_pannel1.png", 0.75, 1.35, -120.0, 1118.0}),
-                         [](const auto& info) {
-                           return std::string(info.param.frame[0] == '1' ? "Tall9x16" : "Ordinary3x4");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Frames, SpaBuild,
+    testing::Values(FrameCase{"768x1024", "spa_pannel.png", "Spa_bg.png", 1.0, 0.0, 950.0},
+                    FrameCase{"1080x1920", "spa_pannel1.png", "Spa_bg_tall.png", 0.75, -156.0, 1118.0}),
+    [](const auto& info) { return std::string(info.param.frame[0] == '1' ? "Tall9x16" : "Ordinary3x4"); });
+
+// On every shape the panel lies on the frame's bottom edge and each page's
+// tools lie wholly on the frame; on tall shapes they fill the taller panel
+// rather than leaving a band of empty pink below them.
+class SpaShape : public testing::TestWithParam<const char*> {};
+
+TEST_P(SpaShape, ThePanelSitsOnTheBottomEdgeAndEachPageFillsIt) {
+  const std::string frame = GetParam();
+  SpaSession spa(frame);
+  const double width = std::stod(frame), height = std::stod(frame.substr(frame.find('x') + 1));
+  const double pixelsPerPoint = width / 768;
+  // The pink of the tall panel picture is 385 design points high.
+  constexpr double kTallPanelHeight = 385;
+  const std::vector<std::vector<const char*>> pages = {
+      {"bottle1", "sponge", "showerHead", "towel"},
+      {"bottle2", "brush2", "showerHead", "towel"},
+      {"bottle10", "brush1", "showerHead", "towel"},
+      {"tweezersThumb", "pimpleToolThumb"},
+      {"plate", "plateTop", "cucumber1", "cucumber2", "steamerThumb", "towel"},
+  };
+  for (size_t page = 1; page <= pages.size(); ++page) {
+    SCOPED_TRACE("page " + std::to_string(page));
+    if (page > 1) {
+      spa.tap("arrowNext");
+      spa.wait(1.2);
+    }
+    ASSERT_EQ(spa.member("stepNo"), static_cast<int>(page));
+    std::vector<ButtonCheck> onFrame = {{.name = "nextButton", .round = true},
+                                        {.name = "settingsItem", .round = true},
+                                        {.name = "arrowNext"},
+                                        {.name = "arrowPrev"}};
+    double lowest = 0;
+    for (const char* tool : pages[page - 1]) {
+      onFrame.push_back({.name = tool});
+      Json box = spa.node(tool)["screen"];
+      lowest = std::max(lowest, box[1].num() + box[3].num());
+    }
+    testing_support::expectButtonsOnFrame(spa.game, frame, onFrame);
+    // The tall panel picture is two thirds of a point taller than 9:16: its
+    // edges may pass the frame's by half a pixel.
+    Json panel = spa.node("toolPanel")["screen"];
+    const double panelBottom = panel[1].num() + panel[3].num();
+    EXPECT_NEAR(panelBottom, height, 1.0) << "the panel stands on the bottom edge";
+    EXPECT_GE(panel[0].num(), -1.0);
+    EXPECT_LE(panel[0].num() + panel[2].num(), width + 1.0);
+    if (spa.tall()) {
+      EXPECT_LT((panelBottom - lowest) / pixelsPerPoint, kTallPanelHeight / 3) << "empty pink below";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, SpaShape,
+                         testing::Values("720x1280", "768x1024", "1080x1920", "1080x2340", "1440x3200"),
+                         [](const auto& info) { return std::string(info.param); });
 
 // Where each page's tools come to rest (x in the tool layer).
 struct PageCase {

@@ -3,6 +3,7 @@
 // sound calls of each step.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,11 @@ class SpaSession {
   void down(Point p) { game.ok("down " + frame(p)); }
   void move(Point p) { game.ok("move " + frame(p)); }
   void up(Point p) { game.ok("up " + frame(p)); }
-  static Point tool(Point p, bool tall) { return {p.x, tall ? p.y - 120 : p.y}; }
-  Point tool(Point p) const { return tool(p, tall_); }
+  // A tool-layer point in the spa layer: the tool layer sits at the bottom edge.
+  Point tool(Point p) {
+    if (!toolLayerY_) toolLayerY_ = static_cast<float>(node("toolLayer")["y"].num());
+    return {p.x, p.y + *toolLayerY_};
+  }
   void tap(const std::string& name) { game.ok("tap " + name); }
   void wait(double s) { game.ok("wait " + std::to_string(s)); }
 
@@ -73,6 +77,7 @@ class SpaSession {
     float px = p.x * fw_ / 768, py = (1024 - gly) * fh_ / 1024;
     return std::to_string(px) + " " + std::to_string(py);
   }
+  std::optional<float> toolLayerY_;
   float fw_ = 768, fh_ = 1024;
   bool tall_ = false;
 };
