@@ -169,6 +169,16 @@ TEST(RunnerDriver, StorageWarningsOfTheLaunchReachEvents) {
   std::filesystem::remove_all(data);
 }
 
+// The picture set asked for on the command line is the one the launch takes.
+TEST(RunnerDriver, TheAskedPictureSetReachesTheLaunch) {
+  Runner game("1080x1920", {"--asset-scale", "1"});
+  std::vector<std::string> said;
+  for (const Json& e : game.events("log"))
+    if (e["tag"].str() == "pictures") said.push_back(e["text"].str());
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0], "the 1x set, as asked, for a frame at 1.41x");
+}
+
 // Headless frames are handed to GL one by one, so memory stays flat however
 // long the game runs between two shots.
 TEST(RunnerDriver, TwentySecondsOnTheTitleScreenStayWithinAMemoryBound) {
