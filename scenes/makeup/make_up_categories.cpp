@@ -99,7 +99,7 @@ const std::array<makeUp::Category, makeUp::kCategoryCount> makeUp::kCategories{{
                  .home = {295, 150}, .exitRightX = 1100}}},
      .strip = 5,
      .stripRow = {.buttonPicture = "blush_thumb_%d.png", .step = 140, .innerHeight = 1480},
-     .shownAt = {655, 275},
+     .shownAt = {645, 275},  // centred on the side panel, as the other strips
      .parkedY = kParkedY,
      .selection = &faceshadow,
      .tool = PaintedTool{.number = makeUp::kBlushBrush,
@@ -120,7 +120,7 @@ const std::array<makeUp::Category, makeUp::kCategoryCount> makeUp::kCategories{{
                  .home = {249, 160}, .exitRightX = 0}}},
      .strip = 7,
      .stripRow = {.buttonPicture = "earring_thumb_%d.png", .step = 140, .innerHeight = 1480},
-     .shownAt = {655, 265},
+     .shownAt = {645, 265},  // centred on the side panel, as the other strips
      .parkedY = kParkedY,
      .selection = &earring1,
      .item = ItemChoice{.faceSprite = &makeUp::earringSprite, .picture = "makeup_earring_%d.png",

@@ -226,7 +226,8 @@ void SettingPanel::shareCapture() {
   Size frame = director->frameSize();
   Node* activity = parent();
   std::vector<Node*> hidden = hideControls(activity);
-  RenderTexture* canvas = RenderTexture::create(static_cast<int>(frame.width), static_cast<int>(frame.height));
+  // Already as large as the frame: one texel a point, whatever the picture set.
+  RenderTexture* canvas = RenderTexture::create(static_cast<int>(frame.width), static_cast<int>(frame.height), 1);
   if (canvas && activity && win.width > 0 && win.height > 0) {
     canvas->setPosition(frame.width / 2, frame.height / 2);
     canvas->begin();

@@ -200,7 +200,7 @@ TEST(MakeUpSession, EachItemStripPutsItsChoiceOnTheFaceAtOnce) {
       {4, "necklaceIcon", 8, 808, "necklaceSprite", "nacklece_makeup_8.png", "nackless1", {400.47, 369.23}, 315},
   };
   const Point shownAt[] = {{645, 275}, {645, 275}, {645, 265}, {645, 275},
-                           {655, 275}, {665, 270}, {655, 265}, {650, 275}};
+                           {645, 275}, {665, 270}, {645, 265}, {650, 275}};
   size_t burstCount = 0;
   for (const Item& item : items) {
     SCOPED_TRACE(item.sprite);
