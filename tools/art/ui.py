@@ -54,6 +54,12 @@ def menu_background(kind):
                  fill="#f3f0ff"))
     doc.add(path(f"M 0,880 C 180,840 380,900 560,860 C 660,840 720,850 {W},830 L {W},{H} L 0,{H} Z",
                  fill="#ffffff"))
+    # soft lavender drifts across the near snow, so the ground reads as
+    # rolling snow and not as a blank band; the last rows stay white
+    for top, low in ((918, 946), (972, 994)):
+        doc.add(path(f"M 0,{top} C 160,{top - 22} 360,{top + 14} 540,{top - 8} C 640,{top - 20} 720,{top - 6} {W},{top - 16} "
+                     f"L {W},{low - 4} C 700,{low + 8} 560,{low - 10} 400,{low + 6} C 240,{low + 18} 100,{low - 4} 0,{low + 6} Z",
+                     fill="#f4f1ff"))
     # little pine trees
     for x, y, s in ((70, 800, 1.0), (690, 770, 1.2), (620, 800, 0.8)):
         doc.add(g(pine_tree(), f"translate({x},{y}) scale({s})"))
