@@ -10,6 +10,12 @@
 
 namespace testing_support {
 
+// Runner arguments for layout tests on big frames: layouts are in design
+// points and the same with every picture set (PictureSets.EveryScreenLaysOut
+// TheSameWithEverySet checks it), so these draw the 1x pictures and skip
+// decoding four times the pixels.
+inline const std::vector<std::string> kLayoutPictures = {"--asset-scale", "1"};
+
 // Frame pixels a layout keeps clear at each edge.
 struct FrameInsets {
   double top = 0, right = 0, bottom = 0, left = 0;

@@ -17,6 +17,7 @@
 using namespace dressup_session;
 using testing_support::ButtonCheck;
 using testing_support::expectButtonsOnFrame;
+using testing_support::kLayoutPictures;
 
 namespace {
 
@@ -97,7 +98,7 @@ TEST(DressUpFrames, EveryShapeShowsTheControlsWholeTheCardsCentredAndTheGirlOnTh
   ASSERT_TRUE(girlShare);
   for (const Frame& f : frames) {
     SCOPED_TRACE(f.size);
-    Runner game(f.size);
+    Runner game(f.size, kLayoutPictures);
     ASSERT_NO_FATAL_FAILURE(openFromTitle(game));
     const Box frame{0, 0, f.width, f.height};
 

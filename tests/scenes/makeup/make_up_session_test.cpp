@@ -511,7 +511,7 @@ class MakeUpShape : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(MakeUpShape, PanelsAndStripsLieWhollyOnTheFrameWithTheIconsInTheMiddle) {
   const std::string frame = GetParam();
-  Runner runner(frame);
+  Runner runner(frame, testing_support::kLayoutPictures);
   openMakeUp(runner);
   const double width = std::stod(frame), height = std::stod(frame.substr(frame.find('x') + 1));
   const bool tall = runner.state()["game"]["isIphone5"].boolean;

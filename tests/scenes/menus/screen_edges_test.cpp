@@ -13,6 +13,7 @@
 using namespace menus_test;
 using testing_support::ButtonCheck;
 using testing_support::expectButtonsOnFrame;
+using testing_support::kLayoutPictures;
 
 namespace {
 
@@ -55,7 +56,7 @@ TEST(ScreenEdges, TheCheckSeesAButtonOffTheFrameAndOneOutOfShape) {
 TEST(ScreenEdges, TitleButtonsOnEveryShape) {
   for (const char* frame : kFrames) {
     SCOPED_TRACE(frame);
-    Runner game(frame);
+    Runner game(frame, kLayoutPictures);
     game.ok("wait 3");
     expectButtonsOnFrame(game, frame,
                          {{.name = "title", .round = true},
@@ -71,7 +72,7 @@ TEST(ScreenEdges, TitleButtonsOnEveryShape) {
 TEST(ScreenEdges, SelectionCardsAtTheirPeakOnEveryShape) {
   for (const char* frame : kFrames) {
     SCOPED_TRACE(frame);
-    Runner game(frame);
+    Runner game(frame, kLayoutPictures);
     arriveAtSelectionPeak(game);
     EXPECT_GT(node(game, "spaButton")["scaleX"].num(), 1.07) << "at the peak";
     expectButtonsOnFrame(game, frame,
@@ -96,7 +97,7 @@ TEST(ScreenEdges, OpenSettingsOnEveryShapeClearOfTheHead) {
   const char* const items[] = {"settingsItem", "levelItem", "soundItem", "musicItem", "shareItem"};
   for (const char* frame : kFrames) {
     SCOPED_TRACE(frame);
-    Runner game(frame);
+    Runner game(frame, kLayoutPictures);
     openSelection(game);
     openActivity(game, "dressUpButton");
     ASSERT_EQ(game.scene(), "DressUP");

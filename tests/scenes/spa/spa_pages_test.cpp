@@ -87,7 +87,7 @@ class SpaShape : public testing::TestWithParam<const char*> {};
 
 TEST_P(SpaShape, ThePanelSitsOnTheBottomEdgeAndEachPageFillsIt) {
   const std::string frame = GetParam();
-  SpaSession spa(frame);
+  SpaSession spa(frame, testing_support::kLayoutPictures);
   const double width = std::stod(frame), height = std::stod(frame.substr(frame.find('x') + 1));
   const double pixelsPerPoint = width / 768;
   // The pink of the tall panel picture is 385 design points high.

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/runner.h"
@@ -19,7 +20,8 @@ struct Point {
 
 class SpaSession {
  public:
-  explicit SpaSession(const std::string& frame = "768x1024") : game(frame) {
+  explicit SpaSession(const std::string& frame = "768x1024", std::vector<std::string> extra = {})
+      : game(frame, std::move(extra)) {
     auto x = frame.find('x');
     fw_ = std::stof(frame.substr(0, x));
     fh_ = std::stof(frame.substr(x + 1));
