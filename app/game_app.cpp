@@ -26,13 +26,12 @@ namespace {
 // Pictures as sharp as the frame shows them: the set for the design area's
 // scale on the frame, at most 2x on tall frames (whose backdrops at 3x would
 // pass the largest picture a device takes), unless the runner asked for one.
-// Assets with no sharper set say nothing: the game then is as it always was.
+// The choice is logged on every platform alike, so their driver sessions match.
 void choosePictureSet(Director& director, engine::Size frame) {
   const float scale = engine::uniformDesignScale(frame, {768, 1024});
   const int asked = engine::files().requestedPictureSet();
   const int wanted = asked ? asked : engine::pictureSetForScale(scale, isIphone5 ? 2 : engine::kLargestPictureSet);
   const int set = director.usePictureSet(wanted);
-  if (set == 1 && asked == 0 && !engine::files().hasSharperPictureSet()) return;
   if (set < wanted)
     engine::logLine("pictures", "the %dx set for a frame at %.2fx (the assets have no %dx set)", set, scale, wanted);
   else if (asked)
