@@ -10,6 +10,7 @@ bool Activity::init() {
   settingPanel = SettingPanel::create();
   if (!settingPanel) return false;
   addChild(settingPanel, 100);
+  settingPanel->controlsLeftOutOfShare = [this] { return leftOutOfShare(); };
   if (!build()) return false;
   squashForTallScreen(*this, tallScreen());
   start();

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "app/screen.h"
 #include "scenes/activity/tall_screen.h"
@@ -37,6 +38,9 @@ class Activity : public ScreenLayer {
   virtual TallScreenRow tallScreen() { return {}; }
   // Runs after the squash, before the listeners are registered.
   virtual void start() {}
+  // Controls besides the side panel and strips that the shared picture
+  // leaves out (arrows, tool panels, next buttons); the girl and her look stay.
+  virtual std::vector<engine::Node*> leftOutOfShare() { return {}; }
 
   // Writes "settingPanel": { the panel's own state }.
   void describeSettingPanel(engine::JsonWriter& out) const;

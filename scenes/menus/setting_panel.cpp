@@ -68,12 +68,18 @@ void setPicture(MenuItemImage* item, const char* picture) {
   item->setSelectedPicture(picture);
 }
 
-// Hides the activity's own controls for the picture and returns those it
+// Hides the activity's own controls (the tagged side panel and strips, and
+// `more`, which the activity names) for the picture and returns those it
 // hid. Only controls that were showing are hidden and shown again, so a side
 // panel that a page change had put away stays away after sharing.
-std::vector<Node*> hideControls(Node* activity) {
+std::vector<Node*> hideControls(Node* activity, const std::vector<Node*>& more) {
   std::vector<Node*> hidden;
   if (!activity) return hidden;
+  for (Node* control : more) {
+    if (!control || !control->visible()) continue;
+    control->setVisible(false);
+    hidden.push_back(control);
+  }
   for (const HiddenControls& h : kHiddenWhileSharing) {
     if (h.level != Currant_Level) continue;
     for (int tag = kSidePanelTag; tag <= stripTag(h.lastStrip); ++tag) {
@@ -225,7 +231,8 @@ void SettingPanel::shareCapture() {
   Size win = director->winSize();
   Size frame = director->frameSize();
   Node* activity = parent();
-  std::vector<Node*> hidden = hideControls(activity);
+  std::vector<Node*> hidden =
+      hideControls(activity, controlsLeftOutOfShare ? controlsLeftOutOfShare() : std::vector<Node*>{});
   // Already as large as the frame: one texel a point, whatever the picture set.
   RenderTexture* canvas = RenderTexture::create(static_cast<int>(frame.width), static_cast<int>(frame.height), 1);
   if (canvas && activity && win.width > 0 && win.height > 0) {

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "app/screen.h"
 
@@ -31,6 +33,10 @@ class SettingPanel : public engine::Layer {
   engine::MenuItemImage* shareItem = nullptr;
   engine::Menu* menu = nullptr;
   int32_t isMenuOpen = 0;
+  // The activity's other controls to leave out of the shared picture (its
+  // arrows, tool panels, next buttons), asked for at each capture; only those
+  // showing are hidden and shown again.
+  std::function<std::vector<engine::Node*>()> controlsLeftOutOfShare;
 
  private:
   void unfold();
