@@ -14,6 +14,7 @@
 #include "engine/particles/particle_node.h"
 #include "engine/scene/director.h"
 #include "engine/scene/render_texture.h"
+#include "scenes/activity/guide.h"
 #include "scenes/menus/setting_panel.h"
 
 using namespace engine;
@@ -53,6 +54,14 @@ const Vec2 kCoverSpots[31] = {
 
 constexpr uint8_t kDimArrow = 150;
 
+// What lies on her face draws over the girl (z 0, after her) and under the
+// canvas (z 1 while a tool paints it), which carries the same in its face copy.
+constexpr int kOnFace = 0;
+// The smile's centre is the lips' centre, from the middle of the girl's
+// picture (its pixels, y up); it is optional until its picture is drawn.
+constexpr const char* kSmilePicture = "spa_smile.png";
+constexpr Vec2 kLipsFromCentre{16, -6};
+
 // The tool panel and its tools belong to the frame's bottom edge: they sit
 // bottomDrop() lower than the layout puts them. On tall screens the 9:16
 // layout has the tools 120 lower, and they sit 36 lower still so that they
@@ -81,13 +90,13 @@ bool Spa::build() {
        .keep = keep<&Spa::character>},
       {.name = "characterPhoto", .file = "spa_character.png", .sameAs = placeOf<&Spa::character>, .hidden = true,
        .keep = keep<&Spa::characterPhoto>},
-      {.name = "eyesClosed", .file = "biyan_mask.png", .z = 3, .place = {.at = {380, 645}, .fit = true}, .hidden = true,
+      {.name = "eyesClosed", .file = "biyan_mask.png", .z = kOnFace, .place = {.at = {380, 645}, .fit = true}, .hidden = true,
        .keep = keep<&Spa::eyesClosed>},
       {.name = "hairTowel", .file = "hair_towel.png", .z = 50, .place = {.at = {375, 720}, .fit = true},
        .keep = keep<&Spa::hairTowel>},
       {.name = "toolPanel", .file = "spa_pannel.png", .tallFile = "spa_pannel1.png", .z = 10,
        .place = {.at = {384, 512}, .fit = true}, .keep = keep<&Spa::toolPanel>},
-      {.name = "browHair", .file = "brow1_mask.png", .z = 5, .place = {.fit = true}, .list = kBrowHairs, .count = 6,
+      {.name = "browHair", .file = "brow1_mask.png", .z = kOnFace, .place = {.fit = true}, .list = kBrowHairs, .count = 6,
        .scaleBy = ScaleBy::FitXBoth, .mirrored = kElements1And2And6, .keep = keepEach<&Spa::browHair>},
       {.name = "browHairPhoto", .file = "brow1_mask.png", .z = 2, .sameAs = placeOfEach<&Spa::browHair>, .count = 6,
        .scaleBy = ScaleBy::FitXBoth, .hidden = true, .mirrored = kElements1And2And6,
@@ -136,13 +145,13 @@ bool Spa::build() {
       {.name = "steam", .kind = NodeKind::Particles, .file = "steam.plist", .parent = kTools, .z = 51,
        .place = {.at = {450, 220}, .fit = true}, .scale = {0.4f, 0.4f}, .scaleBy = ScaleBy::Average, .hidden = true,
        .keep = keep<&Spa::steam>},
-      {.name = "dust", .file = "spa_dust.png", .z = 5, .place = {.at = {384, 640}, .fit = true},
+      {.name = "dust", .file = "spa_dust.png", .z = kOnFace, .place = {.at = {384, 640}, .fit = true},
        .keep = keep<&Spa::dust>},
-      {.name = "dust2a", .file = "spa_dust2.png", .z = 5, .place = {.at = {400, 610}, .fit = true},
+      {.name = "dust2a", .file = "spa_dust2.png", .z = kOnFace, .place = {.at = {400, 610}, .fit = true},
        .keep = keep<&Spa::dust2a>},
       {.name = "dust2b", .file = "spa_dust2.png", .z = -10, .place = {.at = {372, 610}, .fit = true},
        .keep = keep<&Spa::dust2b>},
-      {.name = "pimple", .file = "spa_pimple.png", .z = 5, .place = {.fit = true}, .list = kPimples, .count = 10,
+      {.name = "pimple", .file = "spa_pimple.png", .z = kOnFace, .place = {.fit = true}, .list = kPimples, .count = 10,
        .keep = keepEach<&Spa::pimple>},
       // Shown until Reset hides it at the end of the build.
       {.name = "soapFoam", .file = "sop_mask.png", .z = 10, .place = {.at = {380, 610}}, .keep = keep<&Spa::soapFoam>},
@@ -173,8 +182,28 @@ bool Spa::build() {
   for (Node* tool : toolLayer->children()) panelScale[tool] = {tool->scaleX(), tool->scaleY()};
   eraser.attach(canvas);
   arrowPrev->setOpacity(kDimArrow);
+  addSmile();
+  hint = IdleHint::addTo(this);
+  if (!hint) return false;
   next_item();
   return true;
+}
+
+void Spa::addSmile() {
+  std::shared_ptr<Texture> picture = loadPicture(kSmilePicture);
+  if (!picture) {
+    GAME_LOG("spa: no %s, she is rewarded without a smile", kSmilePicture);
+    return;
+  }
+  smile = Sprite::createWithTexture(std::move(picture));
+  if (!smile || !character) return;
+  smile->setName("smile");
+  smile->setScale(character->scaleX(), character->scaleY());
+  smile->setPosition(character->position() +
+                     Vec2{kLipsFromCentre.x * character->scaleX(), kLipsFromCentre.y * character->scaleY()});
+  smile->setVisible(false);
+  // On her face like the lids: under the canvas, seen through a layer's mouth hole.
+  addChild(smile, kOnFace);
 }
 
 void Spa::startWaterDrops() {
@@ -209,6 +238,7 @@ TallScreenRow Spa::tallScreen() {
 void Spa::start() {
   Reset();
   EyeBlink();
+  updateHint();
 }
 
 void Spa::describeState(JsonWriter& out) const {

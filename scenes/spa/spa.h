@@ -9,7 +9,13 @@
 // its group (tools/: cleansing, masks, blemishes, eye_care); those groups see the
 // spa's insides as friends. Each file calls only files after it here:
 //   spa.cpp (build), spa_touch.cpp -> spa_pages.cpp -> spa_tools.cpp -> the group files
+//   -> spa_guide.cpp (each page's steps, the hint, rewards, the smile)
 //   -> spa_treatment.cpp (the face, what every tool shares)
+//
+// The face: the girl, her eyelids, smile, stray hairs and dirt lie under the
+// canvas, and the face copy carries the hairs and dirt, so a layer the tools
+// paint covers them; the layers' eye and mouth holes show the live eyes and
+// mouth.
 #pragma once
 
 #include <functional>
@@ -22,6 +28,8 @@ namespace engine {
 class ParticleSystemNode;
 class RenderTexture;
 }  // namespace engine
+
+class IdleHint;
 
 class Spa : public Activity {
  public:
@@ -48,6 +56,19 @@ class Spa : public Activity {
   // A slice blown off an eye grows back on the plate (tools/eye_care.cpp).
   void useCumcumbar();
   void useCumcumbar2();
+
+  // What a page asks of the child, in the order the hint points at it; a
+  // page is done when all of its treatments are.
+  enum class Treatment : unsigned {
+    kFoam = 1u << 0,
+    kRinse = 1u << 1,
+    kDry = 1u << 2,
+    kMask = 1u << 3,
+    kHairs = 1u << 4,
+    kPimples = 1u << 5,
+    kSlices = 1u << 6,
+    kSteam = 1u << 7,
+  };
 
   // The tool held in the current touch, as activeTool holds it. There is no tool 6.
   enum Tool : int {
@@ -79,6 +100,7 @@ class Spa : public Activity {
   friend struct SpaMasks;
   friend struct SpaBlemishes;
   friend struct SpaEyeCare;
+  friend struct SpaGuide;
 
   // --- numbers and flags
   engine::Vec2 strokePoint;
@@ -104,6 +126,8 @@ class Spa : public Activity {
   // The face and what the treatments change on it.
   engine::Sprite* character = nullptr;
   engine::Sprite* eyesClosed = nullptr;
+  // Shown for a moment when a treatment is done; null while its picture is missing.
+  engine::Sprite* smile = nullptr;
   engine::Sprite* hairTowel = nullptr;
   engine::Sprite* browHair[7] = {};
   engine::Sprite* browHairPhoto[7] = {};
@@ -144,6 +168,11 @@ class Spa : public Activity {
   engine::ParticleSystemNode* steam = nullptr;
   engine::ParticleSystemNode* showerSpray = nullptr;
 
+  // The hint at the next useful tool or arrow (spa_guide.cpp).
+  IdleHint* hint = nullptr;
+  unsigned treatmentsDone = 0;  // Treatment bits, this page since it opened
+  int plucks = 0;               // brow hairs plucked, for the giggle on every other one
+
   // How much lower the tool layer sits than the layout (3:4 or 9:16) puts it.
   float panelDrop = 0;
   // A tool-layer point where the layout had it: the tools' working points on
@@ -159,6 +188,8 @@ class Spa : public Activity {
   TallScreenRow tallScreen() override;
   void start() override;
   void startWaterDrops();
+  void addSmile();
+  std::vector<engine::Node*> leftOutOfShare() override;
 
   // Page changes (spa_pages.cpp).
   bool tapNextButton();
@@ -171,6 +202,19 @@ class Spa : public Activity {
   void pickUpTool(engine::Vec2 toolPoint);
   void releaseTool();
 
+  // Guiding and rewarding (spa_guide.cpp).
+  bool isDone(Treatment t) const;
+  bool pageDone() const;
+  // The tool the page needs next, or the arrow (the leave button on the last
+  // page) once the page is done.
+  engine::Node* nextUseful();
+  void updateHint();
+  // A treatment finished: the reward, the smile and `voice` (none: the
+  // chime alone); a finished page invites the arrow, the last one celebrates.
+  void treatmentDone(Treatment t, const char* voice = nullptr);
+  void smileAWhile();
+  void countPluck();
+
   // What every tool shares (spa_treatment.cpp).
   void pulse(engine::Node* node, float k);
   void clearCanvas();
@@ -179,7 +223,9 @@ class Spa : public Activity {
   // Marks the spots under brushTip; calls `onSpot` for each newly covered one.
   void scanCoverSpots(const char* logFormat, const std::function<void()>& onSpot);
   void treatmentSound(engine::Node* sensor, engine::Node* face, const char* file);
-  void completionBurst(bool addNow = true);
+  // Eyes shut while a tool that sprays the face is over it.
+  bool shutsEyes(int tool) const;
+  void openEyes();
   void clearProgress();
   void setDropOpacity(int opacity);
 };

@@ -121,6 +121,8 @@ void Spa::openPage(float startX) {
   }
   if (stepNo < kFirstPage || stepNo > kLastPage) return;
   activePage = stepNo;
+  treatmentsDone = 0;
+  updateHint();
   const float fx = fitScaleX();
   for (const PagePicture& p : picturesOf(stepNo)) {
     Sprite* tool = this->*p.member;

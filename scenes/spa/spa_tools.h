@@ -64,8 +64,7 @@ struct ToolRelease {
   std::array<Parking, 3> parks{};
   bool clearsProgress = false;                   // cover-spot marks and strokeCount
   engine::Sprite* Spa::*preparedMark = nullptr;  // the canvas-preparation mark cleared
-  bool blinks = true;
-  bool staysOnEye = false;  // slices: nothing happens once on an eye
+  bool staysOnEye = false;                       // slices: nothing happens once on an eye
 };
 
 struct SpaTool {

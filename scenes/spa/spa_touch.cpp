@@ -79,5 +79,6 @@ void Spa::releaseTool() {
     if (row.scale == RestScale::One) panel->setScale(1.0f);
   }
   activeTool = kNoTool;
-  if (row.blinks) EyeBlink();
+  openEyes();
+  updateHint();
 }

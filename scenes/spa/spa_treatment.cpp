@@ -1,11 +1,10 @@
 // What every spa tool shares: the eye blink, the face copy in the canvas and
 // the stroke that erases it, the cover spots that count a treatment's
-// progress, the looping treatment sound, the reward burst and the pick-up pulse.
+// progress, the looping treatment sound and the pick-up pulse.
 #include "app/fit_scale.h"
 #include "engine/actions/action.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/core/log.h"
-#include "engine/particles/particle_node.h"
 #include "engine/scene/director.h"
 #include "engine/scene/render_texture.h"
 #include "scenes/paint/stroke_stamps.h"
@@ -18,8 +17,6 @@ namespace {
 // The blink: eyes shut for 0.2 s in every 3.2 s.
 constexpr float kBlinkShut = 0.2f, kBlinkOpen = 3.0f;
 constexpr float kPulseHalf = 0.2f;
-constexpr Vec2 kBurstAt{365, 615};  // times fx, fy
-constexpr int kBurstZ = 1000;
 
 }  // namespace
 
@@ -28,6 +25,14 @@ void Spa::EyeBlink() {
   if (!eyesClosed || eyesClosed->runningActionCount() > 0) return;
   eyesClosed->runAction(repeatForever(sequence(show(), delay(kBlinkShut), hide(), delay(kBlinkOpen))));
 }
+
+// The blink waits while a slice lies on an eye: she keeps them shut under it.
+void Spa::openEyes() {
+  if (slice1Eye != 0 || slice2Eye != 0) return;
+  EyeBlink();
+}
+
+bool Spa::shutsEyes(int tool) const { return tool == kSponge || tool == kShowerHead || tool == kSteamer; }
 
 void Spa::StopeEneyBlink() {
   if (!eyesClosed) return;
@@ -56,6 +61,10 @@ void Spa::photo_init() {
         canvas->drawNode(browHairPhoto[i]);
       }
     }
+    // The dirt as it shows now (dust2b lies under the girl and never shows), so
+    // the copy covers the live dirt under it and a painted layer covers both.
+    for (Sprite* dirt : {dust, dust2a}) canvas->drawNode(dirt);
+    for (int i = 1; i <= 10; ++i) canvas->drawNode(pimple[i]);
     canvas->end();
     eraser.copiedUnder(characterPhoto, soapFoam);
     canvasHoldsFaceCopy = true;
@@ -134,30 +143,14 @@ void Spa::treatmentSound(Node* sensor, Node* face, const char* file) {
     if (isEffectPlaying == 0) {
       effectId = audio.playEffect(file, true, 1.0f, 0.0f, 1.0f);
       isEffectPlaying = 1;
-      // The sponge's foam shuts the eyes while it plays.
-      if (activeTool == kSponge) StopeEneyBlink();
+      // Foam, water and steam on her face: she shuts her eyes until it leaves.
+      if (shutsEyes(activeTool)) StopeEneyBlink();
     }
   } else {
     audio.stopEffect(effectId);
+    if (isEffectPlaying != 0 && shutsEyes(activeTool)) openEyes();
     isEffectPlaying = 0;
   }
-}
-
-void Spa::completionBurst(bool addNow) {
-  const float fx = fitScaleX(), fy = fitScaleY();
-  ParticleSystemNode* burst = ParticleSystemNode::create("complete_star_running_particle.plist");
-  if (!burst) return;
-  burst->setName("completionBurst");
-  burst->setPosition(kBurstAt.x * fx, kBurstAt.y * fy);
-  burst->setScale((fx + fy) / 2);
-  if (addNow) {
-    addChild(burst, kBurstZ);
-    return;
-  }
-  // The pimple tool plays its sounds between placing the burst and adding it.
-  playSound("dianti2.mp3");
-  playSound("fantastic.mp3");
-  addChild(burst, kBurstZ);
 }
 
 void Spa::clearProgress() {

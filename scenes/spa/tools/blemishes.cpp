@@ -51,6 +51,7 @@ struct SpaBlemishes {
       Sprite* hair = spa.browHair[i];
       if (!hair || hair->tag() == 1 || !tip.contains(hair->position())) continue;
       playSound("plucker_Use.mp3");
+      spa.countPluck();
       if (spa.tweezers)
         spa.tweezers->runAction(animate({"browclipper3_mask.png", "browclipper_3_mask.png"}, kPluckFrame));
       hair->setTag(1);
@@ -58,8 +59,7 @@ struct SpaBlemishes {
       hair->runAction(moveTo(kHairFallTime, {hair->positionX(), kHairFallY}));
       if (++spa.browHairCounter == kHairs) {
         spa.browHairCounter = 0;
-        spa.completionBurst();
-        playSound("test4.mp3");
+        spa.treatmentDone(Spa::Treatment::kHairs);
       }
     }
   }
@@ -98,7 +98,7 @@ struct SpaBlemishes {
       p->setVisible(false);
       if (++spa.pimpleCounter == kPimples) {
         spa.pimpleCounter = 0;
-        spa.completionBurst(false);
+        spa.treatmentDone(Spa::Treatment::kPimples, "fantastic.mp3");
       }
     }
   }

@@ -56,10 +56,7 @@ struct SpaCleansing {
     spa.scanCoverSpots("flag -> %d", [&spa] {
       if (spa.strokeCount != kSpongeSpots) return;
       if (spa.soapFoam) spa.soapFoam->setVisible(true);
-      playSound("awesome.mp3");
-      playSound("dianti2.mp3");
-      spa.completionBurst();
-      playSound("test4.mp3");
+      spa.treatmentDone(Spa::Treatment::kFoam, "awesome.mp3");
     });
     spa.treatmentSound(spa.sponge, spa.soapFoam, "facial_mask.mp3");
   }
@@ -97,9 +94,7 @@ struct SpaCleansing {
     spa.scanCoverSpots("flag-> %d", [&spa] {
       if (spa.strokeCount == kShowerSpots) {
         spa.clearCanvas();
-        playSound("dianti2.mp3");
-        spa.completionBurst();
-        playSound("test4.mp3");
+        spa.treatmentDone(Spa::Treatment::kRinse);
         if (spa.activePage == 1) {
           if (spa.dust) spa.dust->setOpacity(0);
         } else if (spa.activePage == 3) {
@@ -139,12 +134,9 @@ struct SpaCleansing {
         for (int i = 1; i <= 10; ++i)
           if (drops[i]) drops[i]->setOpacity(static_cast<uint8_t>(std::max(0, drops[i]->opacity() - 1)));
       if (drops[1]->opacity() == kTowelDryTo) {
-        playSound("dianti2.mp3");
-        playSound("awesome.mp3");
-        spa.completionBurst();
-        playSound("test4.mp3");
+        spa.setDropOpacity(0);
+        spa.treatmentDone(Spa::Treatment::kDry, "awesome.mp3");
       }
-      if (drops[1]->opacity() == kTowelDryTo) spa.setDropOpacity(0);
     }
     spa.treatmentSound(spa.towel, spa.soapFoam, "bubble_on_face.mp3");
   }

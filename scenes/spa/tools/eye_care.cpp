@@ -24,7 +24,7 @@ constexpr float kEyeSliceY = 630, kTallEyeSliceY = 740;
 constexpr float kSliceDropY = 215, kSliceBackY = 200;
 constexpr float kSliceGrowTime = 0.3f;
 // The steamer wets the face by 1 per move; past 239 the drops are full.
-constexpr int kSteamFullFrom = 239, kSteamOpensEyesUpTo = 244;
+constexpr int kSteamFullFrom = 239;
 constexpr float kBlowTime = 0.7f, kBlowPause = 0.3f, kBlowY = -200;
 // Outside the visible area (the steam unscaled, the steamer times fx, fy).
 constexpr Vec2 kSteamParked{12344, 12345};
@@ -37,6 +37,13 @@ bool onPlateAndStill(const Sprite& slice) { return slice.tag() != 1 && slice.run
 
 struct SpaEyeCare {
   static const SpaTool kRows[];
+
+  // Both eyes covered is the first treatment of the page; the hint moves on
+  // at each slice that lands (the release of a slice on an eye does nothing).
+  static void landed(Spa& spa) {
+    if (spa.slice1Eye != 0 && spa.slice2Eye != 0) spa.treatmentsDone |= static_cast<unsigned>(Spa::Treatment::kSlices);
+    spa.updateHint();
+  }
 
   static void pickUpSlice(Spa& spa, Sprite* slice) {
     spa.pulse(slice, 0.8f);
@@ -68,6 +75,7 @@ struct SpaEyeCare {
       spa.activeTool = Spa::kNoTool;  // the drag ends: the slice stays on the eye
       self->setTag(1);
       self->setPosition(kLeftEyeSliceX, eyeY);
+      landed(spa);
     }
     if (tip.intersects(kRightEye) && self->tag() != 1 && otherEye != 2) {
       playSound("Tap_Button.mp3");
@@ -76,6 +84,7 @@ struct SpaEyeCare {
       self->setTag(1);
       self->setPosition(kRightEyeSliceX, eyeY);
       if (spa.eyesClosed) spa.eyesClosed->setVisible(true);
+      landed(spa);
     }
   }
 
@@ -103,15 +112,13 @@ struct SpaEyeCare {
     if (spa.steamer) spa.steamer->setPosition(toolPoint);
     const bool overFace =
         spa.brushTip && spa.faceMask1 && spa.brushTip->boundingBox().intersects(spa.faceMask1->boundingBox());
-    if (overFace && drops[1] && drops[1]->opacity() <= kSteamOpensEyesUpTo && spa.eyesClosed)
-      spa.eyesClosed->setVisible(false);
     // Full drops stay full, and the voice is not repeated until they are lowered again.
     if (drops[1] && drops[1]->opacity() < 255) {
       for (int i = 1; i <= 10; ++i)
         if (drops[i] && drops[i]->opacity() < 255) drops[i]->setOpacity(drops[i]->opacity() + 1);
       if (drops[1]->opacity() > kSteamFullFrom) {
         spa.setDropOpacity(255);
-        playSound("wow_its_amazing.mp3");
+        spa.treatmentDone(Spa::Treatment::kSteam, "wow_its_amazing.mp3");
       }
     }
     spa.treatmentSound(spa.brushTip, spa.faceMask1, "p3_steam_face.mp3");
@@ -163,7 +170,7 @@ const SpaTool SpaEyeCare::kRows[] = {
      .takeable = onPlateAndStill,
      .pickUp = pickUpSlice1,
      .move = moveSlice1,
-     .release = {.picture = "spa_panel_cuke.png", .restY = kSliceDropY, .blinks = false, .staysOnEye = true}},
+     .release = {.picture = "spa_panel_cuke.png", .restY = kSliceDropY, .staysOnEye = true}},
     {.id = Spa::kSlice2,
      .panel = &Spa::cucumber2,
      .pages = onPages({5}),
@@ -171,7 +178,7 @@ const SpaTool SpaEyeCare::kRows[] = {
      .takeable = onPlateAndStill,
      .pickUp = pickUpSlice2,
      .move = moveSlice2,
-     .release = {.picture = "spa_panel_cuke.png", .restY = kSliceDropY, .blinks = false, .staysOnEye = true}},
+     .release = {.picture = "spa_panel_cuke.png", .restY = kSliceDropY, .staysOnEye = true}},
     {.id = Spa::kSteamer,
      .panel = &Spa::steamerThumb,
      .pages = onPages({5}),
@@ -182,8 +189,7 @@ const SpaTool SpaEyeCare::kRows[] = {
                  .hides = on<&Spa::steam>,
                  .parks = {Parking{.node = on<&Spa::steam>, .at = kSteamParked},
                            Parking{.node = on<&Spa::brushTip>, .at = kSteamParked},
-                           Parking{.node = on<&Spa::steamer>, .at = kSteamerParked, .fit = true}},
-                 .blinks = false}},
+                           Parking{.node = on<&Spa::steamer>, .at = kSteamerParked, .fit = true}}}},
 };
 
 std::span<const SpaTool> eyeCareTools() { return SpaEyeCare::kRows; }

@@ -43,10 +43,7 @@ struct SpaMasks {
       spa.scanCoverSpots(scanFirst ? "flag -> %d" : "flag-> %d", [&spa, mask] {
         if (spa.strokeCount != kMaskSpots) return;
         if (mask) mask->setVisible(true);
-        playSound("dianti2.mp3");
-        playSound("filing_good.mp3");
-        spa.completionBurst();
-        playSound("test4.mp3");
+        spa.treatmentDone(Spa::Treatment::kMask, "filing_good.mp3");
       });
     };
     if (scanFirst) scan();

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/game_state.h"
@@ -100,18 +101,77 @@ TEST(SpaCanvas, ASpongeStrokeLeavesFoamUnderTheFingerAndTheFaceElsewhere) {
     EXPECT_EQ(SpaOnGl::at(canvas, static_cast<int>(p.x), static_cast<int>(p.y))[3], 0) << p.x << "," << p.y;
   }
 
-  // Far from the path: the face copy, exactly the character's picture.
-  for (Vec2 p : {Vec2{384, 700}, Vec2{330, 660}, Vec2{384, 420}}) {
+  // Far from the path: the face copy, exactly the character's picture where no dirt lies.
+  for (Vec2 p : {Vec2{450, 600}, Vec2{330, 660}, Vec2{384, 420}}) {
     int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
     const uint8_t* want = face.at(x - (370 - face.width / 2), (480 + face.height / 2) - 1 - y);
     const uint8_t* got = SpaOnGl::at(canvas, x, y);
     ASSERT_EQ(want[3], 255);
     for (int c = 0; c < 4; ++c) EXPECT_NEAR(got[c], want[c], 1) << x << "," << y << " channel " << c;
   }
+  // The copy carries the dirt, or the first stroke would wipe it off the whole face:
+  // the middle of the pimple at (384, 690).
+  Image pimple = decodeAsset("spa_pimple.png");
+  ASSERT_FALSE(pimple.empty());
+  const uint8_t* pimpleMiddle = pimple.at(pimple.width / 2, pimple.height / 2);
+  ASSERT_EQ(pimpleMiddle[3], 255);
+  for (int c = 0; c < 4; ++c) EXPECT_NEAR(SpaOnGl::at(canvas, 384, 690)[c], pimpleMiddle[c], 1) << "channel " << c;
   // Outside the girl the canvas holds nothing.
   EXPECT_EQ(SpaOnGl::at(canvas, 20, 1000)[3], 0);
   EXPECT_EQ(SpaOnGl::at(canvas, 740, 700)[3], 0);
   game.up({500, 524});
+}
+
+// The spa as the screen draws it, read back from a canvas of the frame's size.
+Image drawScreen(SpaOnGl& game) {
+  RenderTexture* shot = RenderTexture::create(768, 1024, 1);
+  if (!shot) return {};
+  shot->setPosition(384, 512);
+  shot->begin();
+  shot->drawNode(game.spa);
+  shot->end();
+  game.gl.director->flush();
+  return shot->readPixels();
+}
+
+// Over a finished foam, neither the lids of a blink nor the dust, pimples and
+// stray hairs show: the screen is the same with all of them shown or hidden
+// wherever the canvas is opaque, while the foam's eye holes show the lids.
+TEST(SpaCanvas, ABlinkAndTheDirtLeaveAFinishedFoamAsItWas) {
+  SpaOnGl game;
+  if (!game.gl.context) GTEST_SKIP() << "no EGL context";
+  game.down(kSpongeOnPanel);
+  for (float y = 470; y <= 760; y += 70)
+    for (float x = 260; x <= 520; x += 20) game.move({x, y});
+  std::vector<Node*> onFace;
+  for (std::string name : {"eyesClosed", "dust", "dust2a"}) onFace.push_back(game.spa->findByName(name));
+  for (int i = 1; i <= 10; ++i) onFace.push_back(game.spa->findByName("pimple[" + std::to_string(i) + "]"));
+  for (int i = 1; i <= 6; ++i) onFace.push_back(game.spa->findByName("browHair[" + std::to_string(i) + "]"));
+  for (Node* n : onFace) ASSERT_NE(n, nullptr);
+  Image canvas = game.spa->canvas->readPixels();
+  auto drawWithFace = [&](bool shown) {
+    for (Node* n : onFace) n->setVisible(shown);
+    return drawScreen(game);
+  };
+  Image shut = drawWithFace(true), bare = drawWithFace(false);
+  ASSERT_EQ(shut.width, 768);
+  ASSERT_EQ(bare.width, 768);
+  int covered = 0, changedUnderFoam = 0, changedInHoles = 0;
+  for (int y = 350; y < 870; ++y)
+    for (int x = 200; x < 560; ++x) {
+      const uint8_t *a = SpaOnGl::at(shut, x, y), *b = SpaOnGl::at(bare, x, y);
+      const bool same = a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+      if (SpaOnGl::at(canvas, x, y)[3] == 255) {
+        ++covered;
+        changedUnderFoam += !same;
+      } else if (SpaOnGl::at(canvas, x, y)[3] == 0) {
+        changedInHoles += !same;
+      }
+    }
+  EXPECT_GT(covered, 60000) << "the foam covers the face";
+  EXPECT_EQ(changedUnderFoam, 0);
+  EXPECT_GT(changedInHoles, 1000) << "the shut eyes show through the foam's eye holes";
+  game.up({520, 750});
 }
 
 // The same session, drawn with the mask clipped to the unsettled stamps and

@@ -18,6 +18,19 @@ struct Point {
   float x, y;
 };
 
+// A zigzag over the face that passes every cover spot (x 272..506, y 470..751),
+// lowered by `dy` for tools whose working point sits above the finger.
+inline std::vector<Point> faceRaster(float dy = 0) {
+  std::vector<Point> path;
+  int row = 0;
+  for (float y = 470; y <= 760; y += 70, ++row)
+    for (int i = 0; i <= 13; ++i) {
+      float x = row % 2 ? 520 - 20.0f * i : 260 + 20.0f * i;
+      path.push_back({x, y - dy});
+    }
+  return path;
+}
+
 class SpaSession {
  public:
   explicit SpaSession(const std::string& frame = "768x1024", std::vector<std::string> extra = {})

@@ -6,24 +6,12 @@
 
 #include "tests/scenes/spa/spa_session.h"
 
+using spa_test::faceRaster;
 using spa_test::Json;
 using spa_test::Point;
 using spa_test::SpaSession;
 
 namespace {
-
-// A zigzag over the face that passes every cover spot (x 272..506, y 470..751),
-// lowered by `dy` for tools whose working point sits above the finger.
-std::vector<Point> faceRaster(float dy = 0) {
-  std::vector<Point> path;
-  int row = 0;
-  for (float y = 470; y <= 760; y += 70, ++row)
-    for (int i = 0; i <= 13; ++i) {
-      float x = row % 2 ? 520 - 20.0f * i : 260 + 20.0f * i;
-      path.push_back({x, y - dy});
-    }
-  return path;
-}
 
 int spotTagsSet(SpaSession& spa) {
   int n = 0;
@@ -51,13 +39,15 @@ TEST(SpaTools, TheSpongeCompletesOnTheThirtiethSpotOncePerDragAndLosesItsProgres
         EXPECT_EQ(completedAt, -1) << "completes once";
         completedAt = static_cast<int>(i);
         EXPECT_EQ(spa.member("strokeCount"), 30);
-        EXPECT_EQ(files, (std::vector<std::string>{"awesome.mp3", "dianti2.mp3", "test4.mp3"}));
+        EXPECT_EQ(files, (std::vector<std::string>{"dianti2.mp3", "awesome.mp3"})) << "the chime and one voice";
         EXPECT_TRUE(spa.node("soapFoam")["visible"].boolean);
       }
     }
     EXPECT_GE(completedAt, 0);
     EXPECT_EQ(spa.member("isEffectPlaying"), 1);
-    EXPECT_EQ(spa.node("completionBurst")["z"].integer(), 1000);
+    Json burst = spa.node("rewardBurst");
+    EXPECT_EQ(burst["z"].integer(), 90);
+    EXPECT_NEAR(burst["scaleX"].num(), 1.8, 1e-4) << "the page reward, bigger than a tool's burst";
     // The looping foam sound stops on release, with the progress.
     unsigned id = static_cast<unsigned>(spa.member("effectId"));
     spa.up(path.back());
@@ -159,7 +149,8 @@ TEST(SpaTools, TweezersPluckSixHairsAndThePimpleToolTenWithItsAnnouncementOnTheS
       spa.move({hairs[i].x + 200, hairs[i].y - 25});
       std::vector<std::string> files = spa.played();
       EXPECT_EQ(SpaSession::count(files, "plucker_Use.mp3"), round == 0 ? 1 : 0) << i;
-      EXPECT_EQ(SpaSession::count(files, "test4.mp3"), round == 0 && i == 5 ? 1 : 0) << i;
+      EXPECT_EQ(SpaSession::count(files, "giggle.mp3"), round == 0 && i % 2 == 1 ? 1 : 0) << "every other pluck " << i;
+      EXPECT_EQ(SpaSession::count(files, "dianti2.mp3"), round == 0 && i == 5 ? 1 : 0) << i;
     }
   EXPECT_EQ(spa.member("browHairCounter"), 0);
   EXPECT_EQ(spa.node("browHair[6]")["tag"].integer(), 1);
@@ -228,9 +219,12 @@ TEST(SpaTools, SlicesLandOnFreeEyesAndTheSteamerBlowsThemOffTogetherBackToThePla
   EXPECT_EQ(spa.node("cucumber1")["tag"].integer(), 2);
   EXPECT_EQ(spa.node("cucumber2")["tag"].integer(), 2);
   EXPECT_EQ(SpaSession::count(spa.played(), "cucumber_eye.mp3"), 2);
-  EXPECT_FALSE(spa.node("eyesClosed")["visible"].boolean) << "the steam opens the eyes";
+  EXPECT_TRUE(spa.node("eyesClosed")["visible"].boolean) << "she shuts her eyes in the steam";
+  EXPECT_EQ(spa.node("eyesClosed")["actions"].integer(), 0);
   EXPECT_EQ(spa.node("waterDrop[1]")["opacity"].integer(), 1);
-  spa.up({384, 600});
+  spa.move(spa.tool({620, 300}));
+  EXPECT_EQ(spa.node("eyesClosed")["actions"].integer(), 1) << "away from her face she blinks again";
+  spa.up(spa.tool({620, 300}));
   spa.wait(1.4);
   for (auto [name, x] : {std::pair{"cucumber1", 161.0}, std::pair{"cucumber2", 261.0}}) {
     Json n = spa.node(name);
