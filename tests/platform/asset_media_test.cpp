@@ -51,7 +51,7 @@ TEST(AssetMedia, EverySoundDecodesToAudibleAudioOfSensibleLength) {
 TEST(AssetMedia, EveryParticleFileParsesWithATexture) {
   engine::files().setAssetRoot(std::string(SALON_SOURCE_DIR) + "/assets");
   std::vector<std::string> effects = manifest(".plist");
-  ASSERT_EQ(effects.size(), 5u);
+  ASSERT_EQ(effects.size(), 6u);
   for (const std::string& name : effects) {
     SCOPED_TRACE(name);
     engine::ParticleConfig config = engine::loadParticleConfigFile(name);
