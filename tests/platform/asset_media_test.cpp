@@ -31,7 +31,7 @@ TEST(AssetMedia, EverySoundDecodesToAudibleAudioOfSensibleLength) {
   files.setAssetRoot(std::string(SALON_SOURCE_DIR) + "/assets");
   std::vector<std::string> sounds = manifest(".mp3");
   for (const std::string& m : manifest(".m4a")) sounds.push_back(m);
-  ASSERT_EQ(sounds.size(), 19u);
+  ASSERT_EQ(sounds.size(), 20u);
   for (const std::string& name : sounds) {
     SCOPED_TRACE(name);
     auto path = files.resolve(name);
@@ -51,7 +51,7 @@ TEST(AssetMedia, EverySoundDecodesToAudibleAudioOfSensibleLength) {
 TEST(AssetMedia, EveryParticleFileParsesWithATexture) {
   engine::files().setAssetRoot(std::string(SALON_SOURCE_DIR) + "/assets");
   std::vector<std::string> effects = manifest(".plist");
-  ASSERT_EQ(effects.size(), 5u);
+  ASSERT_EQ(effects.size(), 6u);
   for (const std::string& name : effects) {
     SCOPED_TRACE(name);
     engine::ParticleConfig config = engine::loadParticleConfigFile(name);

@@ -6,7 +6,8 @@ Each plist must parse with plistlib, carry every editor key with the right
 type, name a texture, and either ship that PNG beside it or embed a
 gzip-compressed PNG; colours must be 0..1 and blend factors known GL enums.
 Bursts must end (finite duration) within their time budget; endless effects
-must keep their particle budget. The 2x and 3x sets (assets/2x, assets/3x)
+must keep their particle budget. The snow must fall past the screen; the
+confetti must span it, fall out of it and pass the girl quickly. The 2x and 3x sets (assets/2x, assets/3x)
 must hold the same effects with every value equal to the 1x one and the
 texture at 2x or 3x the pixels. Exits 1 on any failure.
 """
@@ -42,6 +43,7 @@ EXPECTED = {
     "steam.plist": (True, None),
     "complete_star_running_particle.plist": (False, 1.6),
     "ToolCompleteParticle.plist": (False, 1.0),
+    "celebration_confetti.plist": (False, 3.2),
 }
 
 
@@ -152,6 +154,30 @@ def snow_reaches_bottom(cfg):
     return fall >= cfg["sourcePositiony"], fall
 
 
+def confetti_problems(cfg):
+    """The end-of-activity shower must reach both edges of the 768 pt screen,
+    fall out of it, and pass the girl (y 250..850) quickly."""
+    problems = []
+    x, spread = cfg["sourcePositionx"], cfg["sourcePositionVariancex"]
+    if x - spread > 0 or x + spread < 768:
+        problems.append("pieces start only within x %.0f..%.0f" % (x - spread, x + spread))
+    g = -cfg["gravityy"]
+    if g <= 0:
+        return problems + ["gravity %.0f does not pull the pieces down" % cfg["gravityy"]]
+    # A piece thrown straight up at the mean speed, after its mean life.
+    t, v = cfg["particleLifespan"], cfg["speed"]
+    end = cfg["sourcePositiony"] + v * t - 0.5 * g * t * t
+    if end > 0:
+        problems.append("a piece thrown up at the mean speed ends at y %.0f, still on screen" % end)
+    # A piece falling from rest from the line, through the girl's band.
+    def arrival(y):
+        return math.sqrt(2.0 * max(0.0, cfg["sourcePositiony"] - y) / g)
+    over = arrival(250) - arrival(850)
+    if over > 1.0:
+        problems.append("a falling piece takes %.2f s to pass the girl" % over)
+    return problems
+
+
 # Picture-set folders beside assets/particles, and their pixel scale.
 SETS = {"2x": 2, "3x": 3}
 
@@ -176,6 +202,8 @@ def check_folder(pdir, set_scale=None, dir_1x=None):
             ok, fall = snow_reaches_bottom(cfg)
             if not ok:
                 problems.append("slowest flake falls only %.0f pt" % fall)
+        if name == "celebration_confetti.plist" and not problems:
+            problems = confetti_problems(cfg)
         failures += bool(problems)
         print("%-38s %6d B  %s" % (name, os.path.getsize(path), "; ".join(problems) or summary))
     return failures

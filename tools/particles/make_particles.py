@@ -168,6 +168,39 @@ def tool_sparkle():
     return c
 
 
+def confetti():
+    """An activity is done: a one-shot shower of paper confetti over the whole
+    screen. The node sits at y 1100, just above a 3:4 screen's top but inside
+    a tall screen's; the pieces burst every way from a band along that line
+    (on tall screens the upper half flies up into the room left above it),
+    then fall through the screen, spinning. They are fast by the middle, so
+    the girl is covered for under a second; the last piece is gone by 3.15 s
+    and the node with it."""
+    c = base_config()
+    c.update({
+        "maxParticles": 170, "duration": 0.25, "emissionRate": 680.0,
+        "particleLifespan": 2.65, "particleLifespanVariance": 0.25,
+        "angle": 90.0, "angleVariance": 180.0, "speed": 170.0, "speedVariance": 100.0,
+        "gravityx": 0.0, "gravityy": -480.0,
+        "tangentialAcceleration": 0.0, "tangentialAccelVariance": 40.0,
+        "startParticleSize": 38.0, "startParticleSizeVariance": 12.0,
+        "finishParticleSize": 30.0, "finishParticleSizeVariance": 10.0,
+        "sourcePositionx": 384.0, "sourcePositiony": 1100.0,
+        "sourcePositionVariancex": 410.0, "sourcePositionVariancey": 60.0,
+        "rotationStart": 0.0, "rotationStartVariance": 180.0,
+        "rotationEnd": 0.0, "rotationEndVariance": 720.0,
+    })
+    # Channels spread independently and clip at 1, which gives mostly pink,
+    # gold, mint, lilac and sky blue with the odd peach; the end colour is
+    # drawn the same way, so a piece's colour drifts a little as it falls.
+    candy, spread = (1.0, 0.72, 0.88, 1.0), (0.45, 0.6, 0.75, 0.0)
+    colours(c, "start", candy, spread)
+    # A little fainter by the end: the few that die before leaving the
+    # screen (low on tall screens) blink out softly.
+    colours(c, "finish", candy[:3] + (0.55,), spread)
+    return c
+
+
 # plist name: (config, texture file name, texture drawing, 1x pixel size, embedded?)
 EFFECTS = {
     "tovrain_snow.plist": (snow, "particle_snowflake.png", textures.snowflake, 32, False),
@@ -175,6 +208,7 @@ EFFECTS = {
     "complete_star_running_particle.plist": (star_burst, "particle_star.png", textures.star, 64, False),
     "steam.plist": (steam, "particle_steam_puff.png", textures.steam_puff, 64, True),
     "ToolCompleteParticle.plist": (tool_sparkle, "particle_sparkle.png", textures.sparkle, 64, True),
+    "celebration_confetti.plist": (confetti, "particle_confetti.png", textures.confetti, 32, False),
 }
 # Picture sets beside the 1x files: the same effects, textures at n times the pixels.
 SET_SCALES = (2, 3)

@@ -172,6 +172,33 @@ def sparkle(size=64):
     return size, render(size, alpha)
 
 
+def confetti(size=32):
+    """A paper strip twice as tall as wide, with rounded corners, lit from the
+    left: a bright edge, a soft fold down the middle and a darker rim, so a
+    pale piece still shows its shape over a pale room."""
+    half_w, half_h, corner = 0.42, 0.84, 0.14
+
+    def edge_dist(x, y):
+        # Signed distance to the rounded rectangle, negative inside.
+        qx, qy = abs(x) - (half_w - corner), abs(y) - (half_h - corner)
+        outside = math.hypot(max(qx, 0.0), max(qy, 0.0))
+        return outside + min(max(qx, qy), 0.0) - corner
+
+    px = 2.0 / size  # one pixel in drawing units
+
+    def alpha(x, y):
+        return max(0.0, min(1.0, 0.5 - edge_dist(x, y) / px))
+
+    def shade(x, y):
+        d = -edge_dist(x, y)
+        light = 1.0 - 0.16 * (x + half_w) / (2 * half_w)  # light from the left
+        fold = 0.06 * math.exp(-((x - 0.05) / 0.09) ** 2)
+        rim = 0.72 if d < max(0.07, 1.2 * px) else 1.0
+        shine = 0.08 * math.exp(-((x + 0.26) / 0.07) ** 2)
+        return (light - fold + shine) * rim
+    return size, render(size, alpha, shade)
+
+
 def encode(shape):
     size, rows = shape
     return png_bytes(size, size, rows)

@@ -8,7 +8,10 @@ audio (sox stat): a peak below full scale (no clipping) and an RMS well
 above silence. For the loops it also decodes the file the way the game does
 (FFmpeg, which honours the gapless header), plays it twice in a row and
 checks that the seam is no louder a step than the body of the sound and
-that the loop does not start with a gap. Exits 1 on any failure.
+that the loop does not start with a gap. It also measures each file's
+loudest 0.4 s (RMS of the decoded audio): the girl's own sounds must stay
+under the quietest praise line, so the praise is never drowned. Exits 1 on
+any failure.
 """
 
 import json
@@ -31,6 +34,7 @@ EXPECTED = {
     "filing_good.mp3": (0.3, 1.2, False),
     "plucker_Use.mp3": (0.1, 0.6, False),
     "cucumber_eye.mp3": (0.2, 1.0, False),
+    "giggle.mp3": (0.6, 1.0, False),
     "awesome.mp3": (0.5, 2.0, False),
     "fantastic.mp3": (0.5, 2.0, False),
     "wow_its_amazing.mp3": (0.8, 2.5, False),
@@ -40,6 +44,11 @@ EXPECTED = {
     "bubble_on_face.mp3": (1.0, 4.0, True),
     "scrub_on_face.mp3": (1.0, 4.0, True),
 }
+
+PRAISE = ("awesome.mp3", "fantastic.mp3", "wow_its_amazing.mp3", "pimples_are_gone.mp3")
+# Heard together with praise or a reward: each must be this many dB under
+# the quietest praise line's loudest 0.4 s.
+UNDER_PRAISE = {"giggle.mp3": 1.0}
 
 
 def run(*cmd):
@@ -72,6 +81,17 @@ def sox_levels(path, tmp):
     return peak, float(vals["RMS     amplitude"])
 
 
+def loudest_db(x, window=17640):
+    """RMS level in dB of the loudest 0.4 s stretch (the whole file if shorter)."""
+    window = min(window, len(x))
+    acc = [0]
+    for v in x:
+        acc.append(acc[-1] + v * v)
+    most = max(acc[i + window] - acc[i] for i in range(0, len(x) - window + 1, 441))
+    level = math.sqrt(most / window) / 32768.0
+    return 20 * math.log10(level) if level > 0 else -999.0
+
+
 def seam_report(x):
     """Problems found when the decoded loop is played back to back."""
     problems = []
@@ -95,8 +115,9 @@ def main(argv):
     tmp = os.path.join(here, "out", "check.wav")
     os.makedirs(os.path.dirname(tmp), exist_ok=True)
     failures = 0
-    print("%-22s %-6s %5s %4s %7s %8s %6s %6s  %s" % (
-        "file", "codec", "rate", "ch", "seconds", "bytes", "peak", "rms_dB", "notes"))
+    loud = {}
+    print("%-22s %-6s %5s %4s %7s %8s %6s %6s %7s  %s" % (
+        "file", "codec", "rate", "ch", "seconds", "bytes", "peak", "rms_dB", "loud_dB", "notes"))
     for name, (lo, hi, loops) in EXPECTED.items():
         path = os.path.join(sound_dir, name)
         if not os.path.exists(path):
@@ -126,15 +147,22 @@ def main(argv):
         if rms_db < -40.0:
             problems.append("nearly silent")
         notes = ""
+        x = decode(path)
+        loud[name] = loudest_db(x)
         if loops:
-            x = decode(path)
             seam_problems, seam, body = seam_report(x)
             problems += seam_problems
             notes = "loop %d samples, seam step %d (body %d)" % (len(x), seam, body)
         failures += bool(problems)
-        print("%-22s %-6s %5s %4s %7.3f %8d %6.3f %6.1f  %s" % (
+        print("%-22s %-6s %5s %4s %7.3f %8d %6.3f %6.1f %7.1f  %s" % (
             name, st["codec_name"], st["sample_rate"], st["channels"], dur,
-            os.path.getsize(path), peak, rms_db, "; ".join(problems) or notes or "ok"))
+            os.path.getsize(path), peak, rms_db, loud[name], "; ".join(problems) or notes or "ok"))
+    praise = [loud[p] for p in PRAISE if p in loud]
+    for name, margin in UNDER_PRAISE.items():
+        if praise and name in loud and loud[name] > min(praise) - margin:
+            print("%s: loudest 0.4 s at %.1f dB, not %.1f dB under the quietest praise (%.1f dB)"
+                  % (name, loud[name], margin, min(praise)))
+            failures += 1
     extra = sorted(set(os.listdir(sound_dir)) - set(EXPECTED))
     if extra:
         print("unexpected files:", ", ".join(extra))

@@ -172,6 +172,59 @@ def cucumber_eye():
     return s.fade(s.normalize(out, -3.0), 0.002, 0.04)
 
 
+# One "hee" of the giggle: when it starts, how long it lasts, its pitch and loudness.
+GIGGLE = [
+    {"start": 0.000, "seconds": 0.110, "pitch": 470.0, "gain": 0.80},
+    {"start": 0.140, "seconds": 0.105, "pitch": 505.0, "gain": 0.90},
+    {"start": 0.270, "seconds": 0.100, "pitch": 545.0, "gain": 1.00},
+    {"start": 0.395, "seconds": 0.100, "pitch": 590.0, "gain": 0.95},
+    {"start": 0.515, "seconds": 0.150, "pitch": 640.0, "gain": 0.80},
+]
+# A child's "ee", a little open so it is not shrill: formant (Hz, bandwidth).
+GIGGLE_VOWEL = ((460, 110), (2700, 220), (3600, 300), (4600, 420))
+
+
+def hee(row, buzz, r):
+    """One syllable: a breathy "h", then a voiced "ee" that bends up and falls."""
+    n = s.samples(row["seconds"])
+    f0 = row["pitch"]
+    pitch = []
+    for i in range(n):
+        t = i / n
+        bend = 0.94 + 0.12 * min(1.0, t / 0.3) if t < 0.3 else 1.06 - 0.16 * (t - 0.3) / 0.7
+        wobble = 1.0 + 0.012 * math.sin(s.TWO_PI * 7.0 * i / s.SR) + r.uniform(-0.004, 0.004)
+        pitch.append(f0 * bend * wobble)
+    voice = s.table_glide(buzz, pitch)
+    onset, release = s.samples(0.02), s.samples(0.045)
+    voiced = [0.0] * n
+    for i in range(onset, n):
+        k = i - onset
+        v = min(1.0, k / s.samples(0.018))
+        if i > n - release:
+            v *= 0.5 + 0.5 * math.cos(math.pi * (i - (n - release)) / release)
+        voiced[i] = v
+    breath = [0.9 * math.exp(-((i - s.samples(0.014)) / s.samples(0.012)) ** 2) + 0.1 * voiced[i]
+              for i in range(n)]
+    source = [v * e + 0.35 * w * b for v, e, w, b in zip(voice, voiced, s.white(n, r), breath)]
+    shaped = s.formants(source, GIGGLE_VOWEL)
+    # The lips radiate the higher harmonics more strongly (a first difference).
+    lips = [b - a for a, b in zip([0.0] + shaped, shaped)]
+    return s.scale(lips, row["gain"])
+
+
+def giggle():
+    """A light childlike "hee-hee-hee", each hee a little higher: the girl
+    giggles when the tweezers pluck a brow hair. Dry; make_sounds adds a room."""
+    r = s.rng(121)
+    # Glottal buzz: harmonics falling off a little faster than a sawtooth's.
+    buzz = s.wavetable([(h, h ** -1.4) for h in range(1, 25)])
+    out = s.silence(s.samples(0.8))
+    for row in GIGGLE:
+        s.mix_into(out, hee(row, buzz, r), s.samples(row["start"]))
+    out = s.filt(out, ("highpass", 140, 0.7))
+    return s.fade(s.normalize(out, -3.0), 0.002, 0.02)
+
+
 # --- loops while a tool is over the face --------------------------------------
 
 def scatter(count, seed, make):
@@ -237,6 +290,7 @@ EFFECTS = {
     "filing_good": filing_good,
     "plucker_Use": plucker_use,
     "cucumber_eye": cucumber_eye,
+    "giggle": giggle,
     "facial_mask": facial_mask,
     "p3_steam_face": steam_face,
     "bubble_on_face": bubble_face,

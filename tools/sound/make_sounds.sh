@@ -41,6 +41,10 @@ effects=(btn_click Tap_Button "tap button" particles dianti2 test4 filing_good p
 for name in "${effects[@]}"; do
   encode_mp3 "$work/fx/$name.wav" "$dest/$name.mp3"
 done
+# The giggle gets a small room like the spoken lines, and stays a little
+# quieter than them: it plays over the tweezers' own sound.
+sox -R "$work/fx/giggle.wav" "$work/fx/giggle_room.wav" reverb 20 50 35 60 0 -9 norm -7
+encode_mp3 "$work/fx/giggle_room.wav" "$dest/giggle.mp3" 3
 
 # --- spoken praise ---------------------------------------------------------------
 # A bright female voice, a little faster and higher than the default, with a

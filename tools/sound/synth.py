@@ -185,6 +185,21 @@ def table_osc(table, n, freq, phase=0.0):
     return out
 
 
+def table_glide(table, freqs, phase=0.0):
+    """table_osc with a frequency per sample (a voice whose pitch moves)."""
+    size = len(table)
+    out = [0.0] * len(freqs)
+    pos = phase * size
+    mask = size - 1
+    for i, f in enumerate(freqs):
+        k = int(pos)
+        frac = pos - k
+        a = table[k & mask]
+        out[i] = a + (table[(k + 1) & mask] - a) * frac
+        pos = (pos + f * size / SR) % size
+    return out
+
+
 # --- filters ---------------------------------------------------------------
 
 class Biquad:
@@ -222,6 +237,26 @@ class Biquad:
             x2, x1, y2, y1 = x1, v, y1, y
             out[i] = y
         return out
+
+
+def formants(x, bands):
+    """Runs x through two-pole resonators in series, given as (freq, bandwidth).
+
+    Each resonator has unity gain at 0 Hz, so a chain of them shapes a
+    glottal buzz into a vowel the way the vocal tract does (F1, F2, F3...).
+    """
+    for freq, bw in bands:
+        c = -math.exp(-TWO_PI * bw / SR)
+        b = 2.0 * math.exp(-math.pi * bw / SR) * math.cos(TWO_PI * freq / SR)
+        a = 1.0 - b - c
+        y1 = y2 = 0.0
+        out = [0.0] * len(x)
+        for i, v in enumerate(x):
+            y = a * v + b * y1 + c * y2
+            y2, y1 = y1, y
+            out[i] = y
+        x = out
+    return x
 
 
 def filt(x, *stages):
