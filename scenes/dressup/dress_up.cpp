@@ -12,6 +12,7 @@
 #include "engine/particles/particle_node.h"
 #include "engine/scene/director.h"
 #include "engine/ui/scroll_view.h"
+#include "scenes/activity/guide.h"
 #include "scenes/activity/item_strip.h"
 #include "scenes/activity/own_controls.h"
 
@@ -243,6 +244,24 @@ Vec2 placePanel(DressUP& d, const PanelRow& row) {
   return {x, y};
 }
 
+// --- the hints and the ending ----------------------------------------------
+
+// The categories in the order the hint leads through them: the dress first,
+// as its strip is on screen from the start, then the cards from the top.
+constexpr int kHintOrder[] = {DressUP::Dress, DressUP::Hair, DressUP::Necklace, DressUP::Earrings, DressUP::HandItem};
+// A dress and two more things make a look worth showing off.
+constexpr int kCompleteLook = 3;
+
+// The girl comes back to her whole size, hops for joy, and the selection
+// follows once the praise has sounded.
+struct EndingRow {
+  float hopSeconds, hopHeight;
+  int hops;
+  float leadOnAfter;
+};
+constexpr EndingRow kEnding = {.hopSeconds = 0.8f, .hopHeight = 36, .hops = 2, .leadOnAfter = 2.1f};
+constexpr const char* kEndingKey = "ending";
+
 constexpr Vec2 kDressBurstSpot{389.99f, 471.07f};
 constexpr const char* kBurstFile = "ToolCompleteParticle.plist";
 constexpr const char* kBurstName = "toolCompleteBurst";
@@ -273,8 +292,20 @@ bool DressUP::build() {
   for (int i = 1; i <= kCategories; ++i) itemStrips[i]->setScale(itemStrips[i]->scaleX() * growth);
   arrowNext->setOpacity(kArrowNextOpacity);
   itemStrips[kFirstStrip]->setPosition(stripOnScreen);
+  shownStrip = kFirstStrip;
   sidePanel->setVisible(true);
+  idleHint = IdleHint::addTo(this);
+  if (!idleHint) return false;
+  enableFrameUpdate();
   return true;
+}
+
+// The girl and her look stay in the shared picture; the cards and buttons
+// around her go (the side panel and strips go by their tags).
+std::vector<Node*> DressUP::leftOutOfShare() {
+  std::vector<Node*> controls = {toolPanel, nextButton, arrowNext, arrowPrev};
+  for (int i = 1; i <= kBuiltThumbs; ++i) controls.push_back(categoryThumb[i]);
+  return controls;
 }
 
 // The girl starts zoomed as for the whole girl; the tall dressing room needs
@@ -304,9 +335,31 @@ bool DressUP::onTouchBegan(Touch& touch, Event&) {
   updateTouchPoint(touch);
   if (nextButton->boundingBox().contains(touchPoint)) {
     playSound("btn_click.mp3");
-    goTo(Destination::Selection);
+    finish();
   }
   return true;
+}
+
+// The first tap celebrates the look and leads on a moment later; a second
+// one does not wait. Every other touch keeps working meanwhile.
+void DressUP::finish() {
+  if (ending) {
+    leave();
+    return;
+  }
+  ending = true;
+  idleHint->setTarget(nullptr);
+  celebrate(this);
+  const ZoomTarget whole = zoomTarget(Zoom::WholeGirl);
+  characterLayer->stopAllActions();
+  characterLayer->runAction(sequence(spawn(moveTo(kZoomSeconds, whole.position), scaleTo(kZoomSeconds, whole.scale)),
+                                     jumpBy(kEnding.hopSeconds, {0, 0}, kEnding.hopHeight, kEnding.hops)));
+  scheduleOnce([this] { leave(); }, kEnding.leadOnAfter, kEndingKey);
+}
+
+void DressUP::leave() {
+  unschedule(kEndingKey);
+  goTo(Destination::Selection);
 }
 
 void DressUP::onTouchMoved(Touch& touch, Event&) { updateTouchPoint(touch); }
@@ -340,7 +393,11 @@ void DressUP::chooseCategory(int category) {
     itemStrips[i]->stopAllActions();
     itemStrips[i]->runAction(moveTo(kStripSlideSeconds, kStripOut));
   }
-  itemStrips[category]->runAction(sequence(delay(kStripInDelay), moveTo(kStripSlideSeconds, stripOnScreen)));
+  // The strip's top item beckons once it has come in.
+  itemStrips[category]->runAction(sequence(delay(kStripInDelay), moveTo(kStripSlideSeconds, stripOnScreen),
+                                           callFunc([this, category] { idleHint->invite(topItemInSight(category)); })));
+  shownStrip = category;
+  pointHint();
 }
 
 void DressUP::buttonPressed(Button* sender, TouchEventType type) {
@@ -355,6 +412,11 @@ void DressUP::buttonPressed(Button* sender, TouchEventType type) {
 
   look->setPicture(numberedPicture(row.lookFile, item));
   if (row.selection) *row.selection = item;
+  const bool wasComplete = lookComplete();
+  dressed[category] = true;
+  // The leave button beckons once as the look becomes one to show off.
+  if (!wasComplete && lookComplete() && !ending) idleHint->invite(nextButton);
+  pointHint();
 
   Node* parent = row.burstParent == Parent::Girl ? static_cast<Node*>(characterLayer) : this;
   Vec2 at = look->position();
@@ -382,10 +444,53 @@ void DressUP::addBurst(Node* parent, Vec2 position, int z) {
   parent->addChild(burst, z);
 }
 
+void DressUP::frameUpdate(float) { pointHint(); }
+
+void DressUP::pointHint() {
+  if (!ending) idleHint->setTarget(nextUseful());
+}
+
+Node* DressUP::nextUseful() {
+  if (!dressed[shownStrip])
+    if (Node* item = topItemInSight(shownStrip)) return item;
+  if (lookComplete()) return nextButton;
+  for (int category : kHintOrder)
+    if (!dressed[category]) return categoryThumb[category];
+  return nextButton;
+}
+
+bool DressUP::lookComplete() const {
+  int given = 0;
+  for (int category : kHintOrder) given += dressed[category];
+  return dressed[Dress] && given >= kCompleteLook;
+}
+
+// The highest item of the strip wholly inside its view at its rest size
+// (a wiggle's swell does not move the choice); null when none is.
+Node* DressUP::topItemInSight(int category) {
+  ScrollView* strip = itemStrips[category];
+  const float viewHeight = strip->contentSize().height;
+  Node* top = nullptr;
+  float topY = 0;
+  for (int i = 1; i <= categoryRow(category).strip.buttons; ++i) {
+    Node* item = strip->findByName(numberedName("itemButton", itemTag(category, i)));
+    if (!item) continue;
+    const float y = item->positionY() + strip->offset(), half = item->contentSize().height / 2;
+    if (y - half < 0 || y + half > viewHeight || (top && y <= topY)) continue;
+    top = item;
+    topY = y;
+  }
+  return top;
+}
+
 void DressUP::describeState(JsonWriter& out) const {
   ScreenLayer::describeState(out);
   out.key("categoryThumbFiles").beginArray();
   for (const std::string& file : categoryThumbFiles) out.value(file);
   out.endArray();
+  out.key("idleHint").beginObject();
+  if (idleHint) idleHint->describeState(out);
+  out.endObject();
+  out.field("ending", ending);
   describeSettingPanel(out);
 }

@@ -6,6 +6,13 @@
 // On tall frames the room is the tall dressing room: the girl stands on its
 // rug, grown to its length, and the panels grow and hang below the top buttons.
 //
+// The idle hint points at what is useful next: the top item in sight of the
+// shown strip while that category has nothing chosen yet, then the next
+// category without a choice, and the leave button once the look has a dress
+// and two more things. The leave button ends the visit with a celebration and
+// a hop of the girl before leading on; nothing waits for it, and a second tap
+// leads on at once.
+//
 // Every node is owned by the scene graph; the members are plain references.
 #pragma once
 
@@ -19,6 +26,7 @@
 namespace engine {
 class ScrollView;
 }
+class IdleHint;
 
 class DressUP : public Activity {
  public:
@@ -67,13 +75,27 @@ class DressUP : public Activity {
   // Indexed 1..7 like the categories; element 0 is unused and element 7 is never built.
   std::array<engine::Sprite*, kCategories + 1> categoryThumb{};
   std::array<engine::ScrollView*, kCategories + 1> itemStrips{};
+  IdleHint* idleHint = nullptr;
 
  private:
+  // Keeps the hint on what is useful now, as strips scroll and slide.
+  void frameUpdate(float dt) override;
   bool build() override;
   TallScreenRow tallScreen() override;
+  std::vector<engine::Node*> leftOutOfShare() override;
   bool buildStrips();
   void chooseCategory(int category);
   void addBurst(engine::Node* parent, engine::Vec2 position, int z);
+  void pointHint();
+  engine::Node* nextUseful();
+  engine::Node* topItemInSight(int category);
+  bool lookComplete() const;
+  void finish();
+  void leave();
 
   engine::Vec2 stripOnScreen{};  // where the chosen strip comes to rest, in the side panel
+  int shownStrip = 0;
+  // The categories given something on this visit, indexed like the strips.
+  std::array<bool, kCategories + 1> dressed{};
+  bool ending = false;
 };

@@ -31,6 +31,14 @@ inline void openFromTitle(Runner& game) {
   ASSERT_NO_FATAL_FAILURE(enterFromSelection(game));
 }
 
+// The leave button at once: the first tap starts the ending, the second one
+// does not wait for it.
+inline void leaveAtOnce(Runner& game) {
+  game.ok("tap nextButton");
+  game.ok("tap nextButton");
+  ASSERT_EQ(game.scene(), "LevelScreen");
+}
+
 // Depth-first search of a dump subtree, the node itself included.
 inline const Json* findNode(const Json& tree, const std::string& name) {
   if (tree["name"].str() == name) return &tree;

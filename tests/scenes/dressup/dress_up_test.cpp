@@ -53,6 +53,19 @@ int colourDistance(const engine::Image& a, const engine::Image& b, int x, int y)
   return most;
 }
 
+// The share of the pixels in a node's screen box that differ by more than
+// `by` in some colour channel between two pictures of the frame.
+double changedShare(const engine::Image& a, const engine::Image& b, const Json& node, int by) {
+  const Json& box = node["screen"];
+  const int left = std::max(0, static_cast<int>(box[0].num())), top = std::max(0, static_cast<int>(box[1].num()));
+  const int right = std::min(a.width, static_cast<int>(box[0].num() + box[2].num()));
+  const int bottom = std::min(a.height, static_cast<int>(box[1].num() + box[3].num()));
+  int changed = 0, all = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x, ++all) changed += colourDistance(a, b, x, y) > by;
+  return all ? static_cast<double>(changed) / all : 0;
+}
+
 // Centre of a node on screen, in frame pixels.
 struct Pixel {
   double x, y;
@@ -299,7 +312,7 @@ TEST(DressUpScene, EachItemButtonPutsItsItemOnWithItsBursts) {
   EXPECT_TRUE(left.empty()) << "finished bursts take themselves away";
 
   // Choices survive leaving and coming back, except the hand item.
-  game.ok("tap nextButton");
+  ASSERT_NO_FATAL_FAILURE(leaveAtOnce(game));
   ASSERT_NO_FATAL_FAILURE(enterFromSelection(game));
   Json tree = game.ok("dump")["tree"];
   for (const Case& c : cases) {
@@ -352,31 +365,44 @@ TEST(DressUpScene, APressThatBecomesAScrollOrSlidesOffChangesNothing) {
   game.ok("tap " + button(304));
   EXPECT_EQ(node(game, "dressSprite")["file"].str(), "dress_4.png");
   EXPECT_EQ(game.state()["game"]["dress1"].integer(), 4);
-  game.ok("tap nextButton");
+  ASSERT_NO_FATAL_FAILURE(leaveAtOnce(game));
   ASSERT_NO_FATAL_FAILURE(enterFromSelection(game));
   EXPECT_EQ(node(game, "dressSprite")["file"].str(), "dress_4.png");
 }
 
-TEST(DressUpScene, TheLeaveButtonGoesToTheSelectionAtAnyMoment) {
+// The first tap celebrates (the girl's hop is tested in-process) and the
+// selection follows the praise; a second tap leads on without waiting.
+TEST(DressUpScene, TheLeaveButtonCelebratesThenLeadsToTheSelectionAtAnyMoment) {
   Runner game;
   ASSERT_NO_FATAL_FAILURE(openFromTitle(game));
   struct Case {
     const char* moment;
     std::vector<std::string> before;
+    bool waits;  // for the ending, else a second tap
   };
   const Case cases[] = {
-      {"as the scene opens", {}},
-      {"while a strip slides and the girl zooms", {"tap " + thumb(1), "wait 0.1"}},
-      {"while the pulse of a thumbnail runs", {"tap " + thumb(4)}},
-      {"right after an item, its bursts still going", {"tap " + button(306)}},
+      {"as the scene opens", {}, true},
+      {"while a strip slides and the girl zooms", {"tap " + thumb(1), "wait 0.1"}, false},
+      {"while the pulse of a thumbnail runs", {"tap " + thumb(4)}, false},
+      {"right after an item, its bursts still going", {"tap " + button(306)}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.moment);
     for (const std::string& command : c.before) game.ok(command);
     game.events();
     game.ok("tap nextButton");
+    EXPECT_EQ(game.scene(), "DressUP");
+    EXPECT_TRUE(game.state()["screen"]["ending"].boolean);
+    EXPECT_EQ(soundPlays(game), (std::vector<std::string>{"play btn_click.mp3", "play wow_its_amazing.mp3"}));
+    if (c.waits) {
+      game.ok("wait 1.9");
+      EXPECT_EQ(game.scene(), "DressUP");
+      game.ok("wait 0.3");
+    } else {
+      game.ok("tap nextButton");
+      EXPECT_EQ(soundPlays(game), (std::vector<std::string>{"play btn_click.mp3"}));
+    }
     EXPECT_EQ(game.scene(), "LevelScreen");
-    EXPECT_EQ(soundPlays(game), (std::vector<std::string>{"play btn_click.mp3"}));
     ASSERT_NO_FATAL_FAILURE(enterFromSelection(game));
   }
 }
@@ -425,12 +451,11 @@ TEST(DressUpScene, FitsTheThreeByFourAndTheNineBySixteenFrames) {
     game.ok("tap " + thumb(3));
     game.ok("wait 0.5");
     expectAt(node(game, "characterLayer"), 0, f.startY);
-    game.ok("tap nextButton");
-    EXPECT_EQ(game.scene(), "LevelScreen");
+    ASSERT_NO_FATAL_FAILURE(leaveAtOnce(game));
   }
 }
 
-TEST(DressUpScene, TheSharedPictureShowsTheGirlWithoutTheStrips) {
+TEST(DressUpScene, TheSharedPictureShowsTheGirlWithoutTheControls) {
   Runner game;
   ASSERT_NO_FATAL_FAILURE(openFromTitle(game));
   game.ok("tap " + thumb(1));
@@ -456,6 +481,13 @@ TEST(DressUpScene, TheSharedPictureShowsTheGirlWithoutTheStrips) {
   auto px = [](double v) { return static_cast<int>(v); };
   EXPECT_LE(colourDistance(*screen, *shared, px(face.x), px(face.y)), 8) << "the girl is in the picture";
   EXPECT_GT(colourDistance(*screen, *shared, px(hairButton.x), px(hairButton.y)), 40) << "the strip is not";
-  for (const char* control : {"sidePanel", "itemStrips[1]", "itemStrips[3]"})
+  // Nor the cards, their panel or the leave button: much of each box shows
+  // the room behind instead (with them in, next to none of it would change).
+  const std::vector<std::string> controls = {"toolPanel", thumb(1), thumb(3), thumb(5), "nextButton"};
+  for (const std::string& control : controls)
+    EXPECT_GT(changedShare(*screen, *shared, node(game, control), 40), 0.3) << control << " is in the picture";
+  EXPECT_LT(changedShare(*screen, *shared, node(game, "eyeWhiteSprite"), 8), 0.01) << "her face is whole";
+  for (const std::string& control :
+       std::vector<std::string>{"sidePanel", "itemStrips[1]", "itemStrips[3]", "toolPanel", thumb(1), "nextButton"})
     EXPECT_TRUE(node(game, control)["visible"].boolean) << control << " is shown again after the capture";
 }

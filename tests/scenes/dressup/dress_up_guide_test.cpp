@@ -1,0 +1,169 @@
+// The dress-up's hints and ending, run in-process on the null backend with
+// fingers on the frame: what the idle hint points at as the look grows, that
+// a wiggling card or item still takes its tap, and that the leave button
+// celebrates and shows the girl off without holding the child back.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/game_state.h"
+#include "engine/core/file_system.h"
+#include "engine/ui/scroll_view.h"
+#include "scenes/activity/guide.h"
+#include "scenes/dressup/dress_up.h"
+#include "tests/support/engine_fixture.h"
+
+using engine::Node;
+
+namespace {
+
+constexpr float kStep = 1 / 60.0f;
+
+class DressUpGuide : public ::testing::Test {
+ protected:
+  DressUpGuide() {
+    engine::files().setAssetRoot(std::string(SALON_SOURCE_DIR) + "/assets");
+    open();
+  }
+  // A fresh dress-up, running from the next frame on.
+  void open() {
+    dress = nullptr;
+    engine::Scene* scene = DressUP::createScene();
+    if (!scene) return;
+    dress = dynamic_cast<DressUP*>(scene->children().front());
+    engine.director.runWithScene(scene);
+    frames(kStep);
+  }
+  ~DressUpGuide() override { resetSharedGameState(); }
+
+  void frames(float seconds) {
+    for (float t = 0; t < seconds; t += kStep) engine.director.frame(kStep);
+  }
+  // A finger down and up on the middle of the node as it is on screen now.
+  void tap(const Node* node) {
+    const engine::Rect box = node->worldBox();
+    const engine::Vec2 at{(box.minX() + box.maxX()) / 2, 1024 - (box.minY() + box.maxY()) / 2};
+    engine.director.touchDown(0, at);
+    engine.director.touchUp(0, at);
+  }
+  Node* item(int tag) { return dress->findByName("itemButton[" + std::to_string(tag) + "]"); }
+  std::string target() const { return dress->idleHint->target() ? dress->idleHint->target()->name() : ""; }
+  // The type of the screen the running scene shows.
+  std::string screen() const {
+    const engine::Scene* scene = engine.director.runningScene();
+    return scene && !scene->children().empty() ? scene->children().front()->typeName() : "";
+  }
+
+  testing_support::NullEngine engine;
+  DressUP* dress = nullptr;
+};
+
+}  // namespace
+
+TEST_F(DressUpGuide, TheHintLeadsFromTheShownStripThroughTheCategoriesToTheLeaveButton) {
+  ASSERT_NE(dress, nullptr);
+  ASSERT_NE(dress->idleHint, nullptr);
+  const float stripShownX = dress->itemStrips[DressUP::Dress]->positionX();
+  // The dress strip is on screen from the start: its top item in sight.
+  EXPECT_EQ(target(), "itemButton[308]");
+  frames(3.5f);
+  EXPECT_FALSE(dress->idleHint->showing());
+  frames(1);
+  ASSERT_TRUE(dress->idleHint->showing());
+  EXPECT_NE(item(308)->rotation(), 0) << "the hinted dress wiggles";
+
+  // A tap on a card (its strip comes in and its top item beckons once) or
+  // on an item (it goes on), and what the hint points at afterwards. What
+  // wiggles when it is tapped still does its work.
+  struct Step {
+    const char* what;
+    int card;  // 0: an item
+    int itemTag;
+    engine::Sprite* DressUP::*look;
+    const char* file;
+    const char* next;
+    bool hintedFirst;  // the idle hint shows on it when it is tapped
+    bool leaveBeckons = false;
+  };
+  const Step steps[] = {
+      {"the hinted dress", 0, 308, &DressUP::dressSprite, "dress_8.png", "categoryThumb[1]", true},
+      {"the hinted hair card", 1, 0, nullptr, "", "itemButton[110]", true},
+      {"a hair style", 0, 110, &DressUP::hairSprite, "dressup_hair_10.png", "categoryThumb[2]", false},
+      {"the necklace card", 2, 0, nullptr, "", "itemButton[210]", false},
+      {"a necklace: the look is complete", 0, 209, &DressUP::necklaceSprite, "dressup_nacklece_9.png", "nextButton",
+       false, true},
+      {"the earring card: its items come first again", 4, 0, nullptr, "", "itemButton[410]", false},
+      {"earrings", 0, 410, &DressUP::earringSprite, "dressup_earring_10.png", "nextButton", false},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    Node* touched = s.card ? static_cast<Node*>(dress->categoryThumb[s.card]) : item(s.itemTag);
+    ASSERT_NE(touched, nullptr);
+    if (s.hintedFirst) {
+      frames(4.5f);
+      ASSERT_TRUE(dress->idleHint->showing());
+      ASSERT_EQ(dress->idleHint->target(), touched);
+    }
+    tap(touched);
+    if (s.look) {
+      EXPECT_EQ((dress->*s.look)->pictureName(), s.file) << "on at once";
+    }
+    frames(0.45f);
+    if (s.card) {
+      EXPECT_FLOAT_EQ(dress->itemStrips[s.card]->positionX(), stripShownX) << "the card was taken";
+      EXPECT_TRUE(dress->idleHint->showing()) << "the top item beckons as its strip arrives";
+    }
+    EXPECT_EQ(dress->nextButton->rotation() != 0, s.leaveBeckons)
+        << "the leave button beckons once, when the look completes";
+    EXPECT_EQ(target(), s.next);
+  }
+
+  // Scrolling the shown strip of an unfinished category moves the hint along.
+  tap(dress->categoryThumb[DressUP::HandItem]);
+  frames(0.45f);
+  EXPECT_EQ(target(), "itemButton[505]");
+  dress->itemStrips[DressUP::HandItem]->scrollToBottom();
+  frames(kStep);
+  EXPECT_EQ(target(), "itemButton[503]") << "the top item of those left in sight";
+}
+
+TEST_F(DressUpGuide, TheLeaveButtonCelebratesAndShowsTheGirlOffWithoutHoldingHerBack) {
+  constexpr float kPraiseSeconds = 2.1f;  // the selection follows once it has sounded
+  struct Case {
+    const char* what;
+    bool secondTap;
+  };
+  const Case cases[] = {{"the selection follows the praise", false}, {"a second tap does not wait", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.secondTap) open();
+    ASSERT_NE(dress, nullptr);
+    const engine::Vec2 standing = dress->characterLayer->position();
+    tap(dress->categoryThumb[DressUP::Hair]);
+    frames(0.5f);
+    ASSERT_GT(dress->characterLayer->scaleX(), 1) << "zoomed to her face";
+
+    tap(dress->nextButton);
+    EXPECT_EQ(target(), "") << "no hint during the ending";
+    frames(0.45f);
+    ASSERT_EQ(screen(), "DressUP");
+    EXPECT_FLOAT_EQ(dress->characterLayer->scaleX(), 1) << "she is shown whole";
+    EXPECT_GT(dress->characterLayer->positionY(), standing.y + 10) << "and hops";
+    EXPECT_FLOAT_EQ(dress->characterLayer->positionX(), standing.x);
+
+    // Nothing is held back meanwhile: an item still goes on.
+    tap(item(109));
+    EXPECT_EQ(dress->hairSprite->pictureName(), "dressup_hair_9.png");
+    if (c.secondTap) {
+      tap(dress->nextButton);
+      frames(kStep);
+      EXPECT_EQ(screen(), "LevelScreen");
+      continue;
+    }
+    frames(1);
+    EXPECT_EQ(dress->characterLayer->position().y, standing.y) << "she lands where she stood";
+    EXPECT_EQ(screen(), "DressUP");
+    frames(kPraiseSeconds - 1.45f + 2 * kStep);
+    EXPECT_EQ(screen(), "LevelScreen");
+  }
+}
