@@ -226,6 +226,11 @@ std::optional<std::string> FileSystem::writablePath(const std::string& name) con
     logLine("files", "refused file name \"%s\"", name.c_str());
     return std::nullopt;
   }
+  // With no folder set the name would land in the filesystem root.
+  if (writable_.empty()) {
+    logLine("files", "no writable folder for \"%s\"", name.c_str());
+    return std::nullopt;
+  }
   return writable_ + "/" + name;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/screen.h"
+#include "app/screen_shape.h"
 #include "engine/actions/action.h"
 #include "engine/core/json.h"
 #include "engine/core/log.h"
@@ -31,6 +32,8 @@ constexpr const char* kRewardChime = "dianti2.mp3";
 constexpr const char* kConfetti = "celebration_confetti.plist";
 constexpr const char* kPraise = "wow_its_amazing.mp3";
 constexpr int kEffectZ = 90;  // over the girl and the tools, under the settings panel
+// The confetti's band starts just above the layer's top on a 3:4 screen; a
+// taller one shows more above it, so the band goes up with the frame's top.
 constexpr Vec2 kConfettiFrom = {384, 1100};
 
 // Sets the node from its rest pose at progress t; exact at t = 0 and 1, so a
@@ -170,7 +173,7 @@ void celebrate(Node* parent) {
   if (!parent) return;
   if (ParticleSystemNode* confetti = ParticleSystemNode::create(kConfetti)) {
     confetti->setName("celebration");
-    confetti->setPosition(kConfettiFrom);
+    confetti->setPosition(kConfettiFrom.x, kConfettiFrom.y + topRaise());
     confetti->setAutoRemoveOnFinish(true);
     parent->addChild(confetti, kEffectZ);
   }

@@ -214,7 +214,8 @@ TEST(SettingPanel, SharedPictureIsWrittenBeforeTheHostIsAskedAndShowsNoSettingsB
     Json box = node(game, item)["screen"];
     EXPECT_GT(meanDiff(box[0].num() + 20, box[1].num() + 20, box[2].num() - 40, box[3].num() - 40), 25) << item;
   }
-  // Below the menu's rows the picture is the screen as drawn, the right way up.
-  EXPECT_LT(meanDiff(0, 240, 768, 784), 2.0);
+  // Below the menu's rows, down to the tool shelf (left out of the picture
+  // like every control), the picture is the screen as drawn, the right way up.
+  EXPECT_LT(meanDiff(0, 240, 768, 480), 2.0);
   EXPECT_EQ(picture->at(384, 600)[3], 255);
 }
