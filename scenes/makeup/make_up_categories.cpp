@@ -170,6 +170,6 @@ const std::array<makeUp::Category, makeUp::kCategoryCount> makeUp::kCategories{{
      .parkedY = kParkedY,
      .selection = &nackless1,
      .item = ItemChoice{.faceSprite = &makeUp::necklaceSprite, .picture = "nacklece_makeup_%d.png",
-                        .burstAt = Vec2{400.47f, 381.23f}}},
+                        .burstAt = Vec2{400.47f, 384.23f}}},
 }};
 // clang-format on

@@ -114,8 +114,8 @@ inline constexpr float kTallSidePanelGrowth = 1.1f;
 // A stamp paints a spot of the area within this many points of its centre.
 inline constexpr float kSpotReach = 24;
 // The lowest pendant (picture 10) hangs to y 272 at the art's neck base
-// (384, 230); 12 higher it clears the 3:4 tool panel, whose top is at y 282.
-inline constexpr Vec2 kNecklaceAt{384, 242};
+// (384, 230); 15 higher it clears the 3:4 tool panel's rim (top at y 282).
+inline constexpr Vec2 kNecklaceAt{384, 245};
 // The confetti falls this long before the next button invites the finger.
 inline constexpr float kCelebrationSeconds = 1.6f;
 

@@ -207,7 +207,7 @@ TEST(MakeUpSession, EachItemStripPutsItsChoiceOnTheFaceAtOnce) {
        "necklaceSprite",
        "nacklece_makeup_8.png",
        "nackless1",
-       {400.47, 381.23},
+       {400.47, 384.23},
        "rewardBurst",
        315},
   };
