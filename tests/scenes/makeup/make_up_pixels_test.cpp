@@ -53,7 +53,10 @@ class MakeUpPixels : public ::testing::TestWithParam<FrameShape> {
     const FrameShape& frame = GetParam();
     savedAssets = files().assetRoot();
     savedWritable = files().writableDir();
-    dataDir = std::filesystem::temp_directory_path() / ("salon-makeup-" + std::string(frame.name));
+    // One directory per test: ctest runs the tests of a shape side by side, and each removes its own.
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    dataDir = std::filesystem::temp_directory_path() /
+              ("salon-makeup-" + std::string(frame.name) + "-" + test.substr(0, test.find('/')));
     files().setAssetRoot(std::string(SALON_SOURCE_DIR) + "/assets");
     files().setWritableDir(dataDir);
     resetSharedGameState();
