@@ -22,6 +22,7 @@ bool makeUp::build() {
   MoveToNext();
   itemStrip(1)->setPosition(stripShownAt(kCategories[0]));
   sidePanel->setVisible(true);
+  startGuide();
   return true;
 }
 
@@ -92,7 +93,7 @@ bool makeUp::buildFace() {
       {.name = "brushTip", .file = "Brush_100.png", .z = -100, .place = {.at = {-100, -158.2f}, .fit = true},
        .colour = Color3B{255, 0, 0}, .blend = blend::kErase, .keep = keep<&makeUp::brushTip>},
       {.name = "necklaceSprite", .file = "nacklece_makeup_%d.png", .number = &nackless1, .z = 5,
-       .place = {.at = {384, 230}}, .scale = {1.03f, 1}, .keep = keep<&makeUp::necklaceSprite>},
+       .place = {.at = kNecklaceAt}, .scale = {1.03f, 1}, .keep = keep<&makeUp::necklaceSprite>},
       {.name = "hairSprite", .file = "main_hair_%d.png", .number = &hair, .z = 6, .place = {.at = {382, 432}},
        .keep = keep<&makeUp::hairSprite>},
       {.name = "earringSprite", .file = "makeup_earring_%d.png", .number = &earring1, .z = 7,
@@ -230,5 +231,15 @@ void makeUp::describeState(JsonWriter& out) const {
   for (Vec2 home : iconHomes) out.beginArray().value(home.x).value(home.y).endArray();
   out.endArray();
   out.field("pageNo", pageNo).field("activeTool", activeTool);
+  out.key("done").beginArray();
+  for (bool d : done) out.value(d);
+  out.endArray();
+  out.field("celebrated", celebrated);
   describeSettingPanel(out);
+}
+
+// The shared picture shows the girl and her look: the panels, icons,
+// arrows, the next button and a tool in the hand stay out.
+std::vector<Node*> makeUp::leftOutOfShare() {
+  return {toolPanel, toolLayer, nextButton, lipstickTool, eyeShadowBrush, blushBrush};
 }

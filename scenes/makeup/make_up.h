@@ -11,8 +11,14 @@
 // and page, its strip, what a choice does, and its painting tool if it has
 // one. Files, each calling only those listed after it: make_up.cpp (build,
 // touch dispatch, state report), make_up_panel.cpp (category pages and
-// strips), make_up_paint.cpp (tools, strokes, snapshot), make_up_layout.h
-// (the row types).
+// strips), make_up_paint.cpp (tools, strokes, snapshot), make_up_guide.cpp
+// (the hint, the rewards, what is handed over), make_up_layout.h (the row
+// types).
+//
+// A painted colour goes into the look selection when it is chosen, so the
+// tool paints it; only a colour that reached the face stays there when the
+// scene is left (`applied`), so the dress-up and the next visit show what
+// was painted.
 //
 // Members are non-owning pointers into the scene graph. Main thread only.
 #pragma once
@@ -26,6 +32,8 @@
 #include "scenes/activity/activity.h"
 #include "scenes/paint/erase_canvas.h"
 
+class IdleHint;
+
 class makeUp : public Activity {
  public:
   makeUp() : Activity(2) {}
@@ -36,6 +44,7 @@ class makeUp : public Activity {
   void onTouchEnded(engine::Touch& touch, engine::Event& event) override;
   const char* typeName() const override { return "makeUp"; }
   void describeState(engine::JsonWriter& out) const override;
+  void onExit() override;
 
   // Touch call-back of every strip button: chooses the item on Ended.
   void buttonPressed(engine::Button* sender, engine::TouchEventType eventType);
@@ -73,6 +82,7 @@ class makeUp : public Activity {
  private:
   bool build() override;
   TallScreenRow tallScreen() override;
+  std::vector<engine::Node*> leftOutOfShare() override;
 
   // The scene's nodes and the icons' home points.
   engine::Vec2 toolTouchPoint;
@@ -111,6 +121,17 @@ class makeUp : public Activity {
   std::array<engine::ScrollView*, kCategoryCount> itemStrips{};
   // Erases the canvas under the painting tools' tips.
   paint::EraseCanvas eraser;
+  IdleHint* hint = nullptr;
+
+  // Progress of this visit, one entry per row of kCategories: a choice made
+  // (items) or the area painted all over (colours); for colours also the
+  // colour on the face, the colour last painted all over, and the spots of
+  // the area painted since the last snapshot (bit i: spots[i]).
+  std::array<bool, kCategoryCount> done{};
+  std::array<int32_t, kCategoryCount> applied{};
+  std::array<int32_t, kCategoryCount> paintedAllOver{};
+  std::array<uint32_t, kCategoryCount> spotsPainted{};
+  bool celebrated = false;
 
   // make_up.cpp
   bool buildFace();
@@ -134,4 +155,16 @@ class makeUp : public Activity {
   void paintStroke(engine::Touch& touch);
   void putToolBack();
   void handOver();
+  // make_up_guide.cpp
+  void startGuide();
+  void showChoiceOnTool(const Category& category, int chosen);
+  void choiceMade(const Category& category, engine::Vec2 burstAt);
+  void colourApplied(const Category& category, int colour);
+  void markSpots(const Category& category, engine::Vec2 stamp);
+  void checkAreaPainted(const Category& category);
+  void progressMade(const Category& category, engine::Vec2 at, bool small);
+  bool pageDone(int page) const;
+  engine::Node* nextUseful() const;
+  void aimHint();
+  void keepOnlyWhatWasApplied();
 };

@@ -7,6 +7,36 @@
 
 using namespace makeup_layout;
 
+namespace {
+
+// The pan colour of each eye-shadow and blush thumbnail, 1 to 10, as the art draws them.
+constexpr std::array<engine::Color3B, 10> kEyeShadowColours{{
+    {240, 98, 146},
+    {179, 136, 255},
+    {77, 182, 172},
+    {230, 184, 76},
+    {100, 181, 246},
+    {255, 171, 145},
+    {142, 68, 173},
+    {192, 122, 98},
+    {129, 199, 132},
+    {161, 136, 127},
+}};
+constexpr std::array<engine::Color3B, 10> kBlushColours{{
+    {255, 128, 171},
+    {255, 171, 145},
+    {255, 127, 110},
+    {240, 98, 146},
+    {230, 143, 198},
+    {255, 183, 77},
+    {216, 27, 96},
+    {239, 83, 80},
+    {244, 135, 124},
+    {255, 79, 154},
+}};
+
+}  // namespace
+
 // clang-format off
 const std::array<makeUp::Category, makeUp::kCategoryCount> makeUp::kCategories{{
     {.name = "eye colour",
@@ -65,7 +95,9 @@ const std::array<makeUp::Category, makeUp::kCategoryCount> makeUp::kCategories{{
                          .colourPicture = "eyesadow_makeup_%d.png",
                          .takeColour = {&makeUp::eyeShadowSprite, &makeUp::eyeShadowPhoto},
                          .shown = &makeUp::eyeShadowSprite,
-                         .storeKey = "Eye_shadoNo"}},
+                         .storeKey = "Eye_shadoNo",
+                         .dab = ColourDab{.at = {28, 146}, .scale = 0.36f, .colours = kEyeShadowColours},
+                         .spots = {{275, 664}, {322, 664}, {445, 664}, {492, 664}}}},
     {.name = "lipstick",
      .page = 3,
      .icons = {{{.member = &makeUp::lipstickIcon, .name = "lipstickIcon", .picture = "lipstic_thumb.png",
@@ -90,7 +122,8 @@ const std::array<makeUp::Category, makeUp::kCategoryCount> makeUp::kCategories{{
                          .colourPicture = "lipstic_makeup_%d.png",
                          .takeColour = {&makeUp::lipsSprite, &makeUp::lipsSecondLayer, &makeUp::lipsPhoto},
                          .shown = &makeUp::lipsSecondLayer,
-                         .storeKey = "LipsNo"}},
+                         .storeKey = "LipsNo",
+                         .spots = {{356, 473}, {382, 473}, {408, 473}}}},
     {.name = "blush",
      .page = 3,
      .icons = {{{.member = &makeUp::blushIcon, .name = "blushIcon", .picture = "M_bluser_thumb.png",
@@ -113,7 +146,9 @@ const std::array<makeUp::Category, makeUp::kCategoryCount> makeUp::kCategories{{
                          .colourPicture = "blush_makeup_%d.png",
                          .takeColour = {&makeUp::blushSprite},
                          .shown = &makeUp::blushSprite,
-                         .storeKey = "BlusherNo"}},
+                         .storeKey = "BlusherNo",
+                         .dab = ColourDab{.at = {45, 34}, .scale = 0.5f, .colours = kBlushColours},
+                         .spots = {{285, 532}, {481, 532}}}},
     {.name = "earrings",
      .page = 4,
      .icons = {{{.member = &makeUp::earringIcon, .name = "earringIcon", .picture = "Thumb_dressup_erring.png",
@@ -135,6 +170,6 @@ const std::array<makeUp::Category, makeUp::kCategoryCount> makeUp::kCategories{{
      .parkedY = kParkedY,
      .selection = &nackless1,
      .item = ItemChoice{.faceSprite = &makeUp::necklaceSprite, .picture = "nacklece_makeup_%d.png",
-                        .burstAt = Vec2{400.47f, 369.23f}}},
+                        .burstAt = Vec2{400.47f, 384.23f}}},
 }};
 // clang-format on

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "scenes/activity/item_strip.h"
 #include "scenes/makeup/make_up.h"
@@ -49,6 +50,16 @@ enum class Stamp {
   Eraser,    // the erase canvas's own stamp
 };
 
+// The colour chosen for a brush, shown on its bristles: a soft dab of
+// "Brush_100.png" tinted with the colour of thumbnail n (colours[n - 1]),
+// `scale` of its size, at `at` in the brush picture's own points. The held
+// brush and its panel icon both carry one.
+struct ColourDab {
+  Vec2 at;
+  float scale;
+  std::array<engine::Color3B, 10> colours;
+};
+
 // A painted colour: choosing it only arms the tool (its tag set to 1); a
 // touch on the category's icon then takes the armed tool up, and painting
 // uncovers the colour chosen.
@@ -73,7 +84,15 @@ struct PaintedTool {
   std::array<SpriteMember, 3> takeColour{};
   SpriteMember shown = nullptr;
   const char* storeKey = nullptr;
+  std::optional<ColourDab> dab{};  // none: the tool's own picture shows the colour (showsColour)
+  // Points of the area (scene layer) that a stamp must come within
+  // kSpotReach of, after the snapshot, for the area to count as painted.
+  std::vector<Vec2> spots{};
 };
+
+// The tag of a painting tool whose colour is chosen: a touch on its icons takes it up.
+inline constexpr int kArmed = 1;
+inline constexpr int kUnarmed = 0;
 
 // The strips: the lower-left corner of a strip sits at `shownAt` while it
 // is on screen.
@@ -91,6 +110,14 @@ inline constexpr Vec2 kTallToolLayerAt{0, -90};
 inline constexpr std::array<float, 5> kTallPageLower{0, 14, 24, 75, 50};
 // The side panel is this much larger on tall screens.
 inline constexpr float kTallSidePanelGrowth = 1.1f;
+
+// A stamp paints a spot of the area within this many points of its centre.
+inline constexpr float kSpotReach = 24;
+// The lowest pendant (picture 10) hangs to y 272 at the art's neck base
+// (384, 230); 15 higher it clears the 3:4 tool panel's rim (top at y 282).
+inline constexpr Vec2 kNecklaceAt{384, 245};
+// The confetti falls this long before the next button invites the finger.
+inline constexpr float kCelebrationSeconds = 1.6f;
 
 // The page arrows stay put; an arrow is active at opacity 255, dimmed at 150.
 inline constexpr uint8_t kArrowActive = 255;

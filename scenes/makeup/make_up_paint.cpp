@@ -63,8 +63,12 @@ void makeUp::takeUpTool(const Category& category) {
 }
 
 void makeUp::paintStroke(Touch& touch) {
-  const PaintedTool* row = paintedTool(activeTool);
-  if (!row) return;
+  const Category* category = paintedCategory(activeTool);
+  if (!category) return;
+  const PaintedTool* row = &*category->tool;
+  Sprite* overlay = this->*row->overlay;
+  // Only what is stamped after the snapshot stays painted.
+  const bool counts = overlay->tag() == kSnapshotTaken;
   // The stroke runs in the scene layer's own space, like the tool and the
   // canvas, so on a squashed tall screen the tool stays under the finger and
   // each stamp lands where the tool's tip is drawn.
@@ -75,6 +79,7 @@ void makeUp::paintStroke(Touch& touch) {
   canvas->begin();
   forEachStrokeStamp(a, b, StrokeEnd::Excluded, [&](Vec2 p) {
     brushTip->setPosition(p + row->stampOffset);
+    if (counts) markSpots(*category, brushTip->position());
     if (row->stamp == Stamp::BrushTip)
       eraser.stampWith(brushTip);
     else
@@ -86,8 +91,8 @@ void makeUp::paintStroke(Touch& touch) {
   // The tool stays under the finger, not at the stamp nearest the previous point.
   (this->*row->held)->setPosition(a);
 
-  Sprite* overlay = this->*row->overlay;
-  if (brushTip->boundingBox().intersects((this->*row->contact)->boundingBox()) && overlay->tag() != kSnapshotTaken) {
+  if (counts) checkAreaPainted(*category);
+  if (brushTip->boundingBox().intersects((this->*row->contact)->boundingBox()) && !counts) {
     overlay->setTag(kSnapshotTaken);
     TakePhoto();
   }
@@ -103,6 +108,7 @@ void makeUp::putToolBack() {
   tool->setVisible(false);
   (this->*row->overlay)->setTag(0);
   activeTool = kNoTool;
+  aimHint();
 }
 
 void makeUp::TakePhoto() {
@@ -130,6 +136,7 @@ void makeUp::TakePhoto() {
       if (sprite) (this->*sprite)->setPicture(numberedPicture(row->colourPicture, colour));
     (this->*row->shown)->setVisible(true);
     storeAndFlush(row->storeKey, colour);
+    colourApplied(*paintedCategory(activeTool), colour);
   }
   for (Sprite* copy : {characterPhoto, lipsPhoto, blushPhoto, eyeShadowPhoto}) copy->setVisible(false);
   canvas->end();
@@ -138,6 +145,8 @@ void makeUp::TakePhoto() {
 
 void makeUp::handOver() {
   playSound("btn_click.mp3");
-  // Everything chosen is already in the shared look selections.
+  // The look selections hold every choice; a colour chosen but never
+  // painted goes back to what is on the face before the dress-up reads them.
+  keepOnlyWhatWasApplied();
   goTo(Destination::DressUp);
 }

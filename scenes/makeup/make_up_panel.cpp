@@ -15,8 +15,6 @@ using namespace makeup_layout;
 
 namespace {
 
-constexpr int kArmed = 1;
-constexpr int kUnarmed = 0;
 // Every slide of a category icon, out or home, carries this tag, so that a
 // page shown while the last turn's slides still run can stop them first.
 constexpr int kIconSlideTag = 7002;
@@ -40,6 +38,7 @@ void makeUp::openCategory(const Category& category) {
   for (ScrollView* strip : itemStrips) strip->setPosition(kParkedX, category.parkedY.value_or(strip->positionY()));
   itemStrip(category.strip)->setPosition(stripShownAt(category));
   sidePanel->setVisible(true);
+  aimHint();  // a tool it disarmed needs no hint
 }
 
 void makeUp::parkStrips(float y) {
@@ -60,18 +59,14 @@ void makeUp::buttonPressed(Button* sender, TouchEventType eventType) {
     if (itemTag(category.strip, 0) != n - chosen) continue;
     *category.selection = chosen;
     if (const std::optional<PaintedTool>& tool = category.tool) {
-      if (tool->showsColour) {
-        (this->*tool->panelIcon)->setPicture(numberedPicture(tool->showsColour, chosen));
-        (this->*tool->held)->setPicture(numberedPicture(tool->showsColour, chosen));
-      }
       (this->*tool->held)->setTag(kArmed);
+      showChoiceOnTool(category, chosen);
       return;
     }
     Sprite* sprite = this->*category.item->faceSprite;
     sprite->setPicture(numberedPicture(category.item->picture, chosen));
-    addBurst(category.item->burstAt.value_or(
-        Vec2{sprite->positionX(), sprite->positionY() + sprite->contentSize().height / 2 - 130}));
-    playSound("dianti2.mp3");
+    choiceMade(category, category.item->burstAt.value_or(
+                             Vec2{sprite->positionX(), sprite->positionY() + sprite->contentSize().height / 2 - 130}));
     return;
   }
 }
@@ -81,6 +76,7 @@ void makeUp::addBurst(Vec2 position) {
   if (!burst) return;
   burst->setName("burst");
   burst->setPosition(position);
+  burst->setAutoRemoveOnFinish(true);
   addChild(burst, 10);
 }
 
@@ -97,6 +93,7 @@ void makeUp::showNextPage() {
   pageNo += 1;
   if (pageNo >= kLastPage) arrowNext->setOpacity(kArrowDimmed);
   scheduleOnce([this] { MoveToNext(); }, kPageTurnSeconds, "MoveToNext");
+  aimHint();
 }
 
 void makeUp::showPrevPage() {
@@ -110,6 +107,7 @@ void makeUp::showPrevPage() {
   pageNo -= 1;
   if (pageNo <= 1) arrowPrev->setOpacity(kArrowDimmed);
   scheduleOnce([this] { MoveToPrev(); }, kPageTurnSeconds, "MoveToPrev");
+  aimHint();
 }
 
 void makeUp::slideIconsOut(int page, bool toTheLeft) {

@@ -16,8 +16,10 @@
 #include "engine/render/image.h"
 #include "engine/scene/director.h"
 #include "engine/scene/layer.h"
+#include "engine/ui/menu.h"
 #include "platform/headless/egl_context.h"
 #include "scenes/makeup/make_up.h"
+#include "scenes/menus/setting_panel.h"
 
 using namespace engine;
 
@@ -41,6 +43,8 @@ std::string rgb(const uint8_t* p) {
   return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
 }
 
+Node* findIn(Node* scene, const std::string& name) { return scene->findByName(name); }
+
 }  // namespace
 
 class MakeUpPixels : public ::testing::TestWithParam<FrameShape> {
@@ -49,7 +53,10 @@ class MakeUpPixels : public ::testing::TestWithParam<FrameShape> {
     const FrameShape& frame = GetParam();
     savedAssets = files().assetRoot();
     savedWritable = files().writableDir();
-    dataDir = std::filesystem::temp_directory_path() / ("salon-makeup-" + std::string(frame.name));
+    // One directory per test: ctest runs the tests of a shape side by side, and each removes its own.
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    dataDir = std::filesystem::temp_directory_path() /
+              ("salon-makeup-" + std::string(frame.name) + "-" + test.substr(0, test.find('/')));
     files().setAssetRoot(std::string(SALON_SOURCE_DIR) + "/assets");
     files().setWritableDir(dataDir);
     resetSharedGameState();
@@ -201,6 +208,50 @@ TEST_P(MakeUpPixels, TheNextButtonTouchedWhileHoldingTheLipstickPutsItBack) {
   EXPECT_FALSE(scene->lipstickTool->visible());
   EXPECT_TRUE(scene->lipstickIcon->visible());
   EXPECT_EQ(scene->lipstickTool->position(), scene->lipstickIcon->position());
+}
+
+// The shared picture shows the girl and her look and none of the controls:
+// where the tool panel, its icons, the arrows and the next button are drawn,
+// the picture shows what lies behind them.
+TEST_P(MakeUpPixels, TheSharedPictureHoldsTheGirlAndNoControl) {
+  director->drawScene();
+  Image screen = director->readWindow();
+  SettingPanel* panel = scene->settingPanel;
+  ASSERT_NE(panel, nullptr);
+  tap(centreOf(panel->settingsItem));
+  wait(0.6f);
+  tap(centreOf(panel->shareItem));
+  auto bytes = FileSystem::readFile(dataDir + "/Image_Save.png");
+  ASSERT_TRUE(bytes);
+  auto shared = decodePng(bytes->data(), bytes->size(), "Image_Save.png");
+  ASSERT_TRUE(shared);
+  ASSERT_EQ(shared->width, screen.width);
+  ASSERT_EQ(shared->height, screen.height);
+  auto differ = [&](Vec2 f) {
+    if (f.x < 0 || f.y < 0 || f.x >= screen.width || f.y >= screen.height) {
+      ADD_FAILURE() << "off the frame: " << f.x << "," << f.y;
+      return 0;
+    }
+    const uint8_t* a = shared->at(static_cast<int>(f.x), static_cast<int>(f.y));
+    const uint8_t* b = screen.at(static_cast<int>(f.x), static_cast<int>(f.y));
+    return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+  };
+  for (const Node* control : {static_cast<const Node*>(scene->nextButton), static_cast<const Node*>(scene->arrowNext),
+                              static_cast<const Node*>(findIn(scene, "eyeColourIcon"))}) {
+    ASSERT_NE(control, nullptr);
+    SCOPED_TRACE(control->name());
+    // This fixture sets no safe-area shape, so on the phone the raised next button sits above the frame.
+    const Vec2 c = centreOf(control);
+    if (GetParam().tall && control == scene->nextButton && c.y < 0) continue;
+    EXPECT_GT(differ(centreOf(control)), 30) << control->name() << " is in the picture";
+    EXPECT_TRUE(control->visible()) << "shown again after the capture";
+  }
+  // The tool panel, between its icons, where it covers the girl's body.
+  const Node* toolPanel = findIn(scene, "toolPanel");
+  EXPECT_GT(differ(onFrame(scene, {384, 180})), 30) << "the tool panel is in the picture";
+  EXPECT_TRUE(toolPanel->visible());
+  for (Vec2 face : {Vec2{382, 640}, Vec2{382, 475}, Vec2{300, 560}})
+    EXPECT_LT(differ(onFrame(scene, face)), 8) << "the girl's face at " << face.x << "," << face.y;
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, MakeUpPixels,

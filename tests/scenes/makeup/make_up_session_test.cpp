@@ -55,12 +55,12 @@ std::vector<std::string> soundsPlayed(Runner& game) {
   return played;
 }
 
-// The bursts on the scene layer, as (x, y).
-std::vector<Point> bursts(Runner& game) {
+// The bursts named `name` on the scene layer, as (x, y).
+std::vector<Point> bursts(Runner& game, const std::string& name = "burst") {
   std::vector<Point> found;
   Json layer = game.ok("dump")["tree"]["children"][0];
   for (const Json& child : layer["children"].items)
-    if (child["name"].str() == "burst") found.push_back({child["x"].num(), child["y"].num()});
+    if (child["name"].str() == name) found.push_back({child["x"].num(), child["y"].num()});
   return found;
 }
 
@@ -154,7 +154,7 @@ TEST(MakeUpSession, OpensWithTheEyeColourStripAndShowsTheLookChosenSoFar) {
   EXPECT_EQ(node(runner, "eyeColourIcon")["x"].num(), 248) << "page 1 slid in";
   EXPECT_EQ(node(runner, "eyelashIcon")["x"].num(), 900) << "the other pages wait off the right edge";
 
-  // Eye shadow 8 and blush 9 chosen, never painted, show from the next visit on.
+  // Eye shadow 8 and blush 9 chosen, never painted, are not on the face at the next visit.
   choose(runner, 2, "eyeShadowIcon", 408);
   choose(runner, 3, "blushIcon", 509);
   runner.ok("key back");
@@ -164,11 +164,13 @@ TEST(MakeUpSession, OpensWithTheEyeColourStripAndShowsTheLookChosenSoFar) {
   runner.ok("wait 1.0");
   ASSERT_EQ(runner.scene(), "makeUp");
   EXPECT_EQ(screen(runner, "pageNo"), 1);
+  EXPECT_EQ(selection(runner, "eyeShadow"), 0);
+  EXPECT_EQ(selection(runner, "faceshadow"), 0);
   const Shown chosen[] = {
-      {"eyeShadowSprite", "eyesadow_makeup_8.png", true},
-      {"eyeShadowPhoto", "eyesadow_makeup_8.png", false},
-      {"blushSprite", "blush_makeup_9.png", true},
-      {"blushPhoto", "blush_makeup_9.png", false},
+      {"eyeShadowSprite", "eyesadow_makeup_1.png", false},
+      {"eyeShadowPhoto", "eyesadow_makeup_1.png", false},
+      {"blushSprite", "blush_makeup_1.png", false},
+      {"blushPhoto", "blush_makeup_1.png", false},
   };
   for (const Shown& s : chosen) {
     SCOPED_TRACE(s.name);
@@ -190,18 +192,27 @@ TEST(MakeUpSession, EachItemStripPutsItsChoiceOnTheFaceAtOnce) {
     const char* file;
     const char* selection;
     Point burst;
-    double parkedY;  // y of the other strips; < 0: each keeps its own
+    const char* burstName;  // the choice that completes a page gets the big reward burst
+    double parkedY;         // y of the other strips; < 0: each keeps its own
   };
   const Item items[] = {
-      {1, "eyeColourIcon", 1, 107, "eyeballSprite", "eyeball_main_7.png", "eyeBallNo", {403.47, 635.3}, -1},
-      {1, "hairIcon", 2, 209, "hairSprite", "main_hair_9.png", "hair", {382, -1}, 315},
-      {2, "eyelashIcon", 3, 308, "eyelashSprite", "eyelesh_makeup_8.png", "eyeLesh", {399.97, 645.28}, 265},
-      {4, "earringIcon", 7, 708, "earringSprite", "makeup_earring_8.png", "earring1", {405.96, 492.53}, 315},
-      {4, "necklaceIcon", 8, 808, "necklaceSprite", "nacklece_makeup_8.png", "nackless1", {400.47, 369.23}, 315},
+      {1, "eyeColourIcon", 1, 107, "eyeballSprite", "eyeball_main_7.png", "eyeBallNo", {403.47, 635.3}, "burst", -1},
+      {1, "hairIcon", 2, 209, "hairSprite", "main_hair_9.png", "hair", {382, -1}, "rewardBurst", 315},
+      {2, "eyelashIcon", 3, 308, "eyelashSprite", "eyelesh_makeup_8.png", "eyeLesh", {399.97, 645.28}, "burst", 265},
+      {4, "earringIcon", 7, 708, "earringSprite", "makeup_earring_8.png", "earring1", {405.96, 492.53}, "burst", 315},
+      {4,
+       "necklaceIcon",
+       8,
+       808,
+       "necklaceSprite",
+       "nacklece_makeup_8.png",
+       "nackless1",
+       {400.47, 384.23},
+       "rewardBurst",
+       315},
   };
   const Point shownAt[] = {{645, 275}, {645, 275}, {645, 265}, {645, 275},
                            {645, 275}, {665, 270}, {645, 265}, {650, 275}};
-  size_t burstCount = 0;
   for (const Item& item : items) {
     SCOPED_TRACE(item.sprite);
     turnTo(runner, item.page);
@@ -226,15 +237,17 @@ TEST(MakeUpSession, EachItemStripPutsItsChoiceOnTheFaceAtOnce) {
     EXPECT_EQ(selection(runner, item.selection), item.tag % 100);
     EXPECT_EQ(node(runner, item.sprite)["file"].str(), item.file);
     EXPECT_EQ(soundsPlayed(runner), (std::vector<std::string>{"btn_click.mp3", "dianti2.mp3"}));
-    std::vector<Point> found = bursts(runner);
-    ASSERT_EQ(found.size(), ++burstCount);
+    std::vector<Point> found = bursts(runner, item.burstName);
+    ASSERT_EQ(found.size(), 1u) << "the bursts of earlier choices are gone";
     EXPECT_NEAR(found.back().x, item.burst.x, 0.01);
     // The hair's burst sits 130 below the top of its picture, whatever the art's height.
     Json picture = node(runner, item.sprite);
     double burstY = item.burst.y < 0 ? picture["y"].num() + picture["size"][1].num() / 2 - 130 : item.burst.y;
     EXPECT_NEAR(found.back().y, burstY, 0.01);
-    runner.ok("wait 0.5");
+    runner.ok("wait 1.5");
   }
+  EXPECT_TRUE(bursts(runner).empty());
+  EXPECT_TRUE(bursts(runner, "rewardBurst").empty());
 }
 
 TEST(MakeUpSession, PaintedColoursArmTheirToolAndTheIconThenTakesItUp) {
