@@ -96,18 +96,18 @@ struct BounceStep {
 };
 constexpr BounceStep kBounce[] = {{0.5f, -130}, {1.0f, 100}, {0.5f, 100}};
 
-// The cards' entry: one after another from the top, each fades in a little
-// above its place and drops onto it with a small overshoot. All have landed
-// before the pulses first peak together (0.5 s), and a card can be chosen
-// wherever it is drawn meanwhile.
+// The cards' entry: one after another from the spa card up, each fades in a
+// little above its place and drops onto it with a small overshoot. All have
+// landed before the pulses first peak together (0.5 s), and a card can be
+// chosen wherever it is drawn meanwhile; the spa card, first, is there at once.
 struct CardEntry {
   Sprite* LevelScreen::*member;
   float wait;
 };
 const CardEntry kCardEntries[] = {
-    {&LevelScreen::dressUpButton, 0},
+    {&LevelScreen::spaButton, 0},
     {&LevelScreen::makeUpButton, 0.07f},
-    {&LevelScreen::spaButton, 0.14f},
+    {&LevelScreen::dressUpButton, 0.14f},
 };
 constexpr float kEntryDrop = 0.3f, kEntryFade = 0.12f, kEntryRise = 150;
 

@@ -23,8 +23,8 @@ namespace {
 const Frame kFrames[] = {{768, 1024}, {1080, 1920}, {1080, 2340}, {1440, 3200}, {1536, 2048}};
 
 // In the order they come in.
-constexpr Sprite* LevelScreen::*kCards[] = {&LevelScreen::dressUpButton, &LevelScreen::makeUpButton,
-                                            &LevelScreen::spaButton};
+constexpr Sprite* LevelScreen::*kCards[] = {&LevelScreen::spaButton, &LevelScreen::makeUpButton,
+                                            &LevelScreen::dressUpButton};
 
 struct Pose {
   Vec2 position;
@@ -109,12 +109,12 @@ TEST_F(LevelEntry, ACardIsChosenWhereItIsDrawnDuringTheEntryButNotBeforeItShows)
   Director& director = engine->director;
   LevelScreen* selection = show(director);
   frames(director, 2);
-  ASSERT_EQ(selection->spaButton->opacity(), 0);
-  tapOn(director, selection->spaButton);
-  EXPECT_EQ(selection->chosenActivity, 0) << "the spa card is not there yet";
+  ASSERT_EQ(selection->dressUpButton->opacity(), 0);
+  tapOn(director, selection->dressUpButton);
+  EXPECT_EQ(selection->chosenActivity, 0) << "the dress-up card is not there yet";
 
-  for (int frame = 0; frame < 30 && selection->spaButton->opacity() == 0; ++frame) frames(director, 1);
-  const float atTap = selection->spaButton->positionY();  // just shown, high on its way down
+  // The spa card comes first: a quick tap finds it on its way down.
+  const float atTap = selection->spaButton->positionY();
   ASSERT_GT(selection->spaButton->opacity(), 0);
   tapOn(director, selection->spaButton);
   EXPECT_EQ(selection->chosenActivity, 1);
