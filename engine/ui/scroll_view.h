@@ -1,8 +1,19 @@
 // A vertical scroll view: a window (its content size, lower-left corner at its
 // position) onto an inner container that may be taller. Dragging moves the
-// container up and down; with bounce on it may be pulled past either end and
-// springs back when let go. Only what lies inside the window is drawn (a clip
-// on the renderer) and only touches inside the window are taken.
+// container up and down, and it moves on like a phone's list when let go:
+//  - a fling keeps the finger's speed (measured over the last kVelocityWindow
+//    seconds of the drag, so a finger that stopped before lifting does not
+//    fling) and slows down with friction;
+//  - with bounce on, a drag past either end is resisted more the further it
+//    goes, a let-go past an end springs back to it, and a fling that hits an
+//    end overshoots a little and springs back; with bounce off a fling stops
+//    at the end;
+//  - a finger that goes down on a moving view stops it there and is no press
+//    for the button under it.
+// The motion is the exact solution of its equations over each frame's time,
+// so it is the same at any frame rate.
+// Only what lies inside the window is drawn (a clip on the renderer) and only
+// touches inside the window are taken.
 //
 // Offsets: the container's y position. The top of the content shows at
 // minOffset() (view height minus container height, <= 0), the bottom at 0.
@@ -27,6 +38,8 @@
 // through a Node pointer) act on the inner container, so items scroll with it.
 #pragma once
 
+#include <vector>
+
 #include "engine/scene/node.h"
 
 namespace engine {
@@ -36,8 +49,10 @@ class Touch;
 
 class ScrollView : public Node {
  public:
-  static constexpr float kDragThreshold = 10;    // design points, vertical
-  static constexpr float kBounceSeconds = 0.3f;  // spring back after an overdrag
+  static constexpr float kDragThreshold = 10;  // design points, vertical
+  // A spring-back from an overdrag or an overshoot is at rest within this.
+  static constexpr float kBounceSeconds = 0.6f;
+  static constexpr float kVelocityWindow = 0.1f;  // seconds of drag a fling takes its speed from
 
   static ScrollView* create();
   bool init() override;
@@ -70,7 +85,12 @@ class ScrollView : public Node {
   float maxOffset() const { return 0; }
 
   bool isDragging() const { return dragging_; }
-  bool isBouncing() const { return bouncing_; }
+  // Springing back to an end, after an overdrag or an overshoot.
+  bool isBouncing() const { return motion_ == Motion::Spring; }
+  // Moving with no finger on it: a fling or a spring-back.
+  bool isMoving() const { return motion_ != Motion::None; }
+  // The container's speed in points per second (offset units), 0 at rest.
+  float velocity() const { return motion_ == Motion::None ? 0 : velocity_; }
   // Whether a point (design points, bottom-left origin) lies inside the window.
   bool containsInView(Vec2 glPoint) const;
 
@@ -79,13 +99,26 @@ class ScrollView : public Node {
   const char* typeName() const override { return "ScrollView"; }
 
  private:
+  enum class Motion { None, Fling, Spring };
+  struct Sample {
+    float time, offset;
+  };
+
   bool canTake(const Touch& touch) const;
-  bool onBegan(Touch& touch);
+  bool onBegan(Touch& touch, bool& stopOthers);
   void onMoved(Touch& touch);
   void onFinished(Touch& touch);
   void cancelPressesInside(int touchId);
   void layOut();
   void placeContainer(float y) { container_->setPositionY(y); }
+  void stopMotion() { motion_ = Motion::None; }
+  // Past an end, the drag shows less than the finger moved (and back).
+  float overdragShown(float pulled) const;
+  float overdragPulled(float shown) const;
+  float dragSpeed() const;
+  void letGo();
+  void fling(float& dt);
+  void spring(float& dt);
 
   Node* container_ = nullptr;  // child of this view
   Node* sensor_ = nullptr;     // child drawn last; the watcher listener's node
@@ -97,11 +130,15 @@ class ScrollView : public Node {
 
   int touchId_ = -1;
   bool dragging_ = false;
-  float startOffset_ = 0;  // container offset when the finger went down
-  float startY_ = 0;       // finger y in the view's space at that moment
+  float startOffset_ = 0;        // offset the finger asks for when it goes down, before any resistance
+  float startY_ = 0;             // finger y in the view's space at that moment
+  float pulled_ = 0;             // the offset the finger asks for now
+  std::vector<Sample> samples_;  // pulled_ over the last moments of the drag
 
-  bool bouncing_ = false;
-  float bounceFrom_ = 0, bounceTo_ = 0, bounceTime_ = 0;
+  float clock_ = 0;  // seconds of frames seen since the first touch
+  Motion motion_ = Motion::None;
+  float velocity_ = 0;
+  float springTo_ = 0;
 };
 
 // The nearest ancestor of `node` that is a scroll view, or null.

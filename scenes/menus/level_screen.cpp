@@ -6,6 +6,7 @@
 #include "app/screen_shape.h"
 #include "engine/actions/action.h"
 #include "engine/core/log.h"
+#include "scenes/activity/guide.h"
 #include "scenes/activity/tall_screen.h"
 
 using namespace engine;
@@ -87,12 +88,31 @@ const Drift kDrifts[] = {
     {&LevelScreen::lowerCloud, {-70, 600}, {1000, 500}, 15.0f},
 };
 
-// The entry bounce: down, up past the rest point, and a hold there.
+// The entry bounce of the (empty) content layer: down, up past the rest
+// point, and a hold there. The state reports it; the cards show the entry.
 struct BounceStep {
   float seconds;
   float y;
 };
 constexpr BounceStep kBounce[] = {{0.5f, -130}, {1.0f, 100}, {0.5f, 100}};
+
+// The cards' entry: one after another from the spa card up, each fades in a
+// little above its place and drops onto it with a small overshoot. All have
+// landed before the pulses first peak together (0.5 s), and a card can be
+// chosen wherever it is drawn meanwhile; the spa card, first, is there at once.
+struct CardEntry {
+  Sprite* LevelScreen::*member;
+  float wait;
+};
+const CardEntry kCardEntries[] = {
+    {&LevelScreen::spaButton, 0},
+    {&LevelScreen::makeUpButton, 0.07f},
+    {&LevelScreen::dressUpButton, 0.14f},
+};
+constexpr float kEntryDrop = 0.3f, kEntryFade = 0.12f, kEntryRise = 150;
+
+// After this long with no touch the spa card, the first activity, wiggles.
+constexpr float kIdleSeconds = 4;
 
 // How far the player may drag the content layer.
 constexpr float kDragTop = 100, kDragBottom = -130;
@@ -133,14 +153,28 @@ bool LevelScreen::init() {
     cloud->runAction(repeatForever(
         sequence(moveTo(d.leg, d.home + shift), scaleTo(0, -1, 1), moveTo(d.leg, d.far + shift), scaleTo(0, 1, 1))));
   }
+  squashForTallScreen(*this, {.backdrop = background, .tallBackdrop = true});
   if (Levelmove != 0) {
     std::vector<ActionPtr> steps;
     for (BounceStep s : kBounce) steps.push_back(moveTo(s.seconds, {0, s.y}));
     contentLayer->runAction(sequence(std::move(steps)));
+    bringInCards();
   }
-  squashForTallScreen(*this, {.backdrop = background, .tallBackdrop = true});
   registerListeners();
+  if (IdleHint* hint = IdleHint::addTo(this, kIdleSeconds)) hint->setTarget(spaButton);
   return true;
+}
+
+// Each card starts hidden above its place; the last step puts it there exactly.
+void LevelScreen::bringInCards() {
+  for (const CardEntry& e : kCardEntries) {
+    Sprite* card = this->*e.member;
+    const Vec2 rest = card->position();
+    card->setPosition(rest + Vec2{0, kEntryRise});
+    card->setOpacity(0);
+    card->runAction(
+        sequence(delay(e.wait), spawn(fadeTo(kEntryFade, 255), easeBackOut(moveTo(kEntryDrop, rest))), place(rest)));
+  }
 }
 
 bool LevelScreen::onTouchBegan(Touch& touch, Event&) {
@@ -182,7 +216,8 @@ void LevelScreen::onTouchEnded(Touch& touch, Event&) {
   isDragging = 0;
   for (const Choice& c : kChoices) {
     Sprite* picture = this->*c.member;
-    if (!picture->boundingBox().contains(touchPoint)) continue;
+    // A card still hidden before its entry is not there to choose.
+    if (picture->opacity() == 0 || !picture->boundingBox().contains(touchPoint)) continue;
     playSound("btn_click.mp3");
     chosenActivity = c.activity;
     // A second picture within the half second re-arms nothing: the pending

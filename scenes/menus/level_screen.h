@@ -1,8 +1,9 @@
 // The activity selection: spa, make-up and dress-up pictures over a snowy
-// background with drifting clouds, and a home button back to the title. An
-// empty content layer bounces in and can be dragged up and down by the
-// background; the pictures stay put, whole on every frame shape, and spread
-// over the length of tall ones.
+// background with drifting clouds, and a home button back to the title. The
+// pictures drop in one after another as it appears and then stay put, whole
+// on every frame shape and spread over the length of tall ones; the spa card
+// wiggles when nothing is touched for a while. An empty content layer
+// bounces in and can be dragged up and down by the background.
 #pragma once
 
 #include "app/screen.h"
@@ -34,4 +35,7 @@ class LevelScreen : public ScreenLayer {
   engine::Sprite* dressUpButton = nullptr;
   engine::Sprite* upperCloud = nullptr;
   engine::Sprite* lowerCloud = nullptr;
+
+ private:
+  void bringInCards();
 };

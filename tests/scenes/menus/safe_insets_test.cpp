@@ -4,21 +4,20 @@
 // every side, lie wholly within the safe part of the frame.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
-#include "app/game_app.h"
-#include "app/game_state.h"
-#include "app/screen_shape.h"
-#include "engine/core/file_system.h"
 #include "engine/scene/layer.h"
 #include "engine/ui/menu.h"
 #include "scenes/activity/tall_screen.h"
 #include "scenes/menus/level_screen.h"
 #include "scenes/menus/main_screen.h"
 #include "scenes/menus/setting_panel.h"
-#include "tests/support/engine_fixture.h"
+#include "tests/scenes/menus/in_process_menus.h"
 
 using namespace engine;
+using menus_test::Frame;
+using menus_test::InProcessMenus;
 
 namespace {
 
@@ -26,31 +25,14 @@ namespace {
 // the distance the layouts keep from that edge without insets.
 constexpr Insets kInsets{.top = 130, .right = 80, .bottom = 100, .left = 50};
 
-struct Frame {
-  int width, height;
-};
 const Frame kFrames[] = {{768, 1024}, {1080, 1920}, {1080, 2340}, {1440, 3200}};
 
-class SafeInsets : public ::testing::Test {
+class SafeInsets : public InProcessMenus {
  protected:
-  void SetUp() override {
-    oldAssets_ = files().assetRoot();
-    files().setAssetRoot(std::string(SALON_SOURCE_DIR) + "/assets");
-  }
-  void TearDown() override {
-    files().setAssetRoot(oldAssets_);
-    resetSharedGameState();
-    resetScreenShape();
-  }
-
   // Launches an engine on the frame as the game does: the tall flag, the
   // shape, and the insets, all before a screen is built.
-  std::unique_ptr<testing_support::NullEngine> launch(Frame f) {
-    auto engine = std::make_unique<testing_support::NullEngine>(f.width, f.height);
-    resetSharedGameState();
-    isIphone5 = isTallFrame(f.width, f.height);
-    Isiphone5POS = isIphone5 ? 168 : 0;
-    measureScreenShape({static_cast<float>(f.width), static_cast<float>(f.height)});
+  static std::unique_ptr<testing_support::NullEngine> launch(Frame f) {
+    auto engine = InProcessMenus::launch(f);
     engine->director.setSafeInsets(kInsets);
     return engine;
   }
@@ -73,9 +55,6 @@ class SafeInsets : public ::testing::Test {
     EXPECT_GE(std::min(a.y, b.y), kInsets.top - slack);
     EXPECT_LE(std::max(a.y, b.y), frame.height - kInsets.bottom + slack);
   }
-
- private:
-  std::string oldAssets_;
 };
 
 }  // namespace
