@@ -88,7 +88,9 @@ class Monkey:
             status, err = self.runner.finish(quit=False)
             self.runner = None
             raise Failure("%s (status %s)\n%s" % (gone, status, tail(err)))
-        self.digest.update(command.encode() + b"\0" + json.dumps(answer, sort_keys=True).encode() + b"\n")
+        # Each run has its own data folder; its name is not part of the answer.
+        text = json.dumps(answer, sort_keys=True).replace(self.runner.data, "<data>")
+        self.digest.update(command.encode() + b"\0" + text.encode() + b"\n")
         if must_succeed and not answer.get("ok"):
             raise Failure("error answer to %r: %s" % (command, answer.get("error")))
         return answer

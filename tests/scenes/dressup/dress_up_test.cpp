@@ -345,6 +345,7 @@ TEST(DressUpScene, APressThatBecomesAScrollOrSlidesOffChangesNothing) {
       game.ok(at("move", {p.x + c.dx * step / 4, p.y + c.dy * step / 4}));
       game.ok("wait 0.02");
     }
+    game.ok("wait 0.15");  // held still before the lift: no fling
     game.ok(at("up", {p.x + c.dx, p.y + c.dy}));
     game.ok("wait 0.4");  // any spring-back settles
 
