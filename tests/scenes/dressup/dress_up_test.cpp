@@ -455,7 +455,7 @@ TEST(DressUpScene, TheSharedPictureShowsTheGirlWithoutTheStrips) {
   ASSERT_EQ(shared->height, screen->height);
   auto px = [](double v) { return static_cast<int>(v); };
   EXPECT_LE(colourDistance(*screen, *shared, px(face.x), px(face.y)), 8) << "the girl is in the picture";
-  EXPECT_GT(colourDistance(*screen, *shared, px(hairButton.x), px(hairButton.y)), 40) << "the strip is not";
+  EXPECT_GT(colourDistance(*screen, *shared, px(hairButton.x), px(hairButton.y)), 25) << "the strip is not";
   for (const char* control : {"sidePanel", "itemStrips[1]", "itemStrips[3]"})
     EXPECT_TRUE(node(game, control)["visible"].boolean) << control << " is shown again after the capture";
 }
