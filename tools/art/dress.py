@@ -8,6 +8,7 @@ from her right hand (screen right) at girl.HAND_R.
 import math
 from svgkit import path, circle, ellipse, rect, g, shade, star, heart, fmt
 import girl
+import look
 
 # colour, hem y, hem half width, hip half width, pattern, sleeves, extra
 DRESSES = {
@@ -36,7 +37,7 @@ def dress(doc, n):
     colour, hem, hem_w, hip_w, pattern, sleeves, extra = DRESSES[n]
     outline = dress_outline(hem, hem_w, hip_w)
     dark = shade(colour, -0.3)
-    fill = doc.lin([(0, shade(colour, 0.2)), (0.6, colour), (1, shade(colour, -0.12))], 0, 0, 0, 1)
+    fill = look.lit(doc, colour, 0.3, -0.16)
     out = []
     if sleeves == "off":
         out.append(path("M -250,430 C -150,400 150,400 250,430 L 230,500 C 150,470 -150,470 -230,500 Z",
@@ -78,9 +79,17 @@ def dress(doc, n):
             x = -420 + (i * 151) % 840
             y = 1100 + (i * 263) % (hem - 1100)
             pat.append(path(star(x, y, 26, 11), fill="#fff59d", opacity=0.9))
-    # bodice shine
+    # the far side in shade, soft folds falling from the waist, a shine on
+    # the bodice's lit side
+    pat.append(path(outline, fill=look.far_side(doc, colour, 0.4)))
+    for x in (-0.55, -0.2, 0.2, 0.55):
+        pat.append(path(f"M {fmt(x * 150)},1060 C {fmt(x * 200)},1300 {fmt(x * hem_w * 0.8)},{hem - 300} "
+                        f"{fmt(x * hem_w)},{hem}", fill="none", stroke=dark, stroke_width=8, opacity=0.16,
+                        stroke_linecap="round"))
     pat.append(path("M -120,560 C -100,700 -90,850 -80,960", fill="none", stroke="#fff",
                     stroke_width=14, opacity=0.35, stroke_linecap="round"))
+    pat.append(path(f"M -150,1080 C -190,1300 {fmt(-hem_w * 0.7)},{hem - 400} {fmt(-hem_w * 0.8)},{hem - 60}",
+                    fill="none", stroke="#fff", stroke_width=18, opacity=0.18, stroke_linecap="round"))
     out.append(g(pat, clip_path=clip))
     if sleeves == "puff":
         out.append(girl.mirror_pair(ellipse(232, 420, 64, 56, fill=fill, stroke=dark,

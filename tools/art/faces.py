@@ -9,8 +9,9 @@ from svgkit import Doc, g, path, circle, ellipse, rect, shade, scene_to_canvas
 import girl
 import hair as hairkit
 import jewellery as jw
+import look
 from layout import (SPA, MAKEUP, DRESSUP, MENUS, FACE_SPA, FACE_MAKEUP,
-                    FACE_DRESSUP, FACE_TITLE)
+                    FACE_DRESSUP, BODY_DRESSUP, FACE_TITLE)
 
 IRIS = {1: "#8d5a3b", 2: "#3f8fd2", 3: "#4caf6e", 4: "#9b6ad6", 5: "#7d8fa1",
         6: "#c98b2c", 7: "#2fa3a0", 8: "#e0609a", 9: "#3a5bbf", 10: "#4a2c1f"}
@@ -39,14 +40,19 @@ def on_face(frame, content):
 
 def spa_character():
     def build(doc):
-        towel_wrap = path("M -262,430 C -140,400 140,400 262,430 L 270,1000 L -270,1000 Z",
-                          fill="#fbe3ee", stroke="#e7a9c3", stroke_width=4)
+        wrap_d = "M -262,430 C -140,400 140,400 262,430 L 270,1000 L -270,1000 Z"
+        towel_wrap = (path(wrap_d, fill=look.lit(doc, "#fbe3ee", 0.5, -0.08), stroke="#e7a9c3", stroke_width=4)
+                      + path(wrap_d, fill=look.far_side(doc, "#fbe3ee", 0.3)))
         folds = "".join(path(f"M {x},440 C {x + 10},600 {x - 10},800 {x},1000", fill="none",
                              stroke="#eab5cb", stroke_width=4) for x in (-160, -60, 60, 160))
         face = (girl.bust(doc, "#fbe3ee") + towel_wrap + folds + girl.ears(doc) + girl.head(doc)
                 + girl.face_features(doc, IRIS[1], 2, True))
         return on_face(FACE_SPA, face)
     return placed(SPA["spa_character.png"], build)
+
+
+def spa_smile():
+    return placed(SPA["spa_smile.png"], lambda doc: on_face(FACE_SPA, girl.smile(doc)))
 
 
 def spa_closed_eyes():
@@ -58,9 +64,10 @@ def spa_hair_towel():
     def build(doc):
         c, d = "#fff3f8", "#eab5cb"
         # Turban over the skull: a band over the forehead, a dome and a twist.
-        dome = path("M -176,-40 C -196,-220 -80,-282 10,-282 C 110,-282 200,-220 178,-40 "
-                    "C 150,-70 150,-120 0,-128 C -150,-120 -150,-70 -176,-40 Z",
-                    fill=c, stroke=d, stroke_width=5)
+        dome_d = ("M -176,-40 C -196,-220 -80,-282 10,-282 C 110,-282 200,-220 178,-40 "
+                  "C 150,-70 150,-120 0,-128 C -150,-120 -150,-70 -176,-40 Z")
+        dome = (path(dome_d, fill=look.round_lit(doc, c, 0.6, -0.07), stroke=d, stroke_width=5)
+                + path(dome_d, fill=look.far_side(doc, c, 0.3)))
         band = path("M -168,-60 C -120,-140 120,-140 168,-60 C 140,-120 100,-146 0,-148 "
                     "C -100,-146 -140,-120 -168,-60 Z", fill=shade(c, -0.04), stroke=d,
                     stroke_width=4)
@@ -151,7 +158,7 @@ def makeup_character():
 
 
 def eye_white(place, frame):
-    return placed(place, lambda doc: on_face(frame, girl.both_eyes(lambda: girl.eye_white(1.12))))
+    return placed(place, lambda doc: on_face(frame, girl.both_eyes(lambda: girl.eye_white(doc, 1.12))))
 
 
 def eyeballs(place, frame, n):
@@ -183,7 +190,7 @@ def hair_layer(place, frame, n, silhouette):
 
 
 def earrings(place, frame, n):
-    return placed(place, lambda doc: on_face(frame, jw.earrings(n)))
+    return placed(place, lambda doc: on_face(frame, jw.earrings(n, doc)))
 
 
 def necklace(place, frame, n):
@@ -192,31 +199,41 @@ def necklace(place, frame, n):
 
 # ---------------------------------------------------------- dress-up pictures
 
+def body_in_head_units(content):
+    """Body-frame drawing (BODY_DRESSUP) placed inside a FACE_DRESSUP drawing:
+    the dress-up head is drawn bigger than the body's own scale."""
+    (_, hy, hs), (_, by, bs) = FACE_DRESSUP, BODY_DRESSUP
+    return g(content, f"translate(0,{(hy - by) / hs:.3f}) scale({bs / hs:.5f})")
+
+
+# what the dress-up back hair lies behind
+DRESSUP_SILHOUETTE = body_in_head_units(path(girl.TORSO_D))
+
+
 def dressup_character():
     def build(doc):
-        skin = girl.body_full(doc) + girl.ears(doc) + girl.head(doc)
-        face = _cut_eyes(doc, skin) + girl.face_features(doc, open_eyes="holes")
         # her own floor shadow, so she stands on it whatever the frame shape
         shadow = ellipse(0, girl.FEET_Y, 560, 80, fill=doc.rad([(0, "#a77fba", 0.75), (0.7, "#b995c8", 0.55),
                                                               (1, "#c8a6d6", 0)]))
-        return on_face(FACE_DRESSUP, shadow + face)
+        body = body_in_head_units(shadow + girl.body_full(doc))
+        face = _cut_eyes(doc, body + girl.ears(doc) + girl.head(doc)) + girl.face_features(doc, open_eyes="holes")
+        return on_face(FACE_DRESSUP, face)
     return placed(DRESSUP["dressup_character.png"], build)
 
 
 def bindi_layer(n):
-    # Drawn at the sprite's own position, sized for the small dress-up face.
-    x, y = DRESSUP["bindi"].pos
-    s = FACE_DRESSUP[2]
-    return placed(DRESSUP["bindi"], lambda doc: g(jw.bindi(n, 16),
-                                                  f"translate({x},{1024 - y}) scale({s})"))
+    # Between the brows at the sprite's height (66 face units above the
+    # eyes), on the face's middle line, sized for the dress-up face.
+    y = DRESSUP["bindi"].pos[1]
+    return placed(DRESSUP["bindi"], lambda doc: on_face(FACE_DRESSUP, g(
+        jw.bindi(n, 12), f"translate(0,{(FACE_DRESSUP[1] - y) / FACE_DRESSUP[2]:.2f})")))
 
 
 def tika_layer(n):
-    # Pendant just under the dress-up hairline (y 906), chain up the parting.
-    x = DRESSUP["tiko_makeup"].pos[0]
-    s = FACE_DRESSUP[2]
-    return placed(DRESSUP["tiko_makeup"], lambda doc: g(jw.tika(n, 130),
-                                                        f"translate({x},{1024 - 906}) scale({s})"))
+    # Pendant at the dress-up hairline (142 face units above the eyes),
+    # chain up the parting.
+    return placed(DRESSUP["tiko_makeup"], lambda doc: on_face(FACE_DRESSUP, g(jw.tika(n, 130),
+                                                                              "translate(0,-142)")))
 
 
 # ------------------------------------------------------------- title girl
@@ -228,7 +245,7 @@ def title_girl():
                 + girl.cheeks_blush(doc, BLUSH[1], 0.6)
                 + girl.both_eyes(lambda: girl.eye_shadow(doc, SHADOW[2][0], False))
                 + girl.face_features(doc, IRIS[2], 5, True, LIPS[2])
-                + jw.earrings(4) + jw.necklace(2))
+                + jw.earrings(4, doc) + jw.necklace(2))
         dress_top = path("M -250,470 C -150,440 -70,470 0,500 C 70,470 150,440 250,470 "
                          "L 268,1400 L -268,1400 Z", fill="#f48fb1", stroke="#c2185b",
                          stroke_width=4)

@@ -9,6 +9,10 @@
 SVG sources go to tools/art/out/svg/ (git-ignored); PNGs to assets/images/,
 or for the sharper sets (the same drawings at n times the pixels) to
 assets/2x/ and assets/3x/.
+
+Art direction (light from the upper left, three tones per fill, hair in
+locks with a shine, line weights, proportions, palette): see look.py, and
+follow it in every new picture.
 """
 
 import argparse
@@ -30,7 +34,7 @@ import thumbs  # noqa: E402
 import tool_pictures  # noqa: E402
 import tall  # noqa: E402
 import ui  # noqa: E402
-from layout import MAKEUP, DRESSUP, FACE_MAKEUP, FACE_DRESSUP  # noqa: E402
+from layout import MAKEUP, DRESSUP, FACE_MAKEUP, FACE_DRESSUP, BODY_DRESSUP  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 OUT_PNG = os.path.join(ROOT, "assets", "images")
@@ -124,6 +128,7 @@ def registry():
     R["spa_pannel1.png"] = lambda: ui.tool_panel(True)
     R["spa_character.png"] = faces.spa_character
     R["biyan_mask.png"] = faces.spa_closed_eyes
+    R["spa_smile.png"] = faces.spa_smile
     R["hair_towel.png"] = faces.spa_hair_towel
     R["spa_dust.png"] = lambda: faces.spa_dust(1)
     R["spa_dust2.png"] = lambda: faces.spa_dust(2)
@@ -213,16 +218,17 @@ def registry():
             R[f"eyesadow_dressup_{n}.png"] = (lambda n=n: faces.eye_shadow(DRESSUP["eyesadow_dressup"], FACE_DRESSUP, n))
             R[f"eyelesh_dressup_{n}.png"] = (lambda n=n: faces.eyelashes(DRESSUP["eyelesh_dressup"], FACE_DRESSUP, n))
             R[f"blush_dressup_{n}.png"] = (lambda n=n: faces.blush(DRESSUP["blush_dressup"], FACE_DRESSUP, n))
-            R[f"dressup_hair_{n}.png"] = (lambda n=n: faces.hair_layer(DRESSUP["dressup_hair"], FACE_DRESSUP, n, girl.TORSO_D))
+            R[f"dressup_hair_{n}.png"] = (lambda n=n: faces.hair_layer(DRESSUP["dressup_hair"], FACE_DRESSUP, n,
+                                                                              faces.DRESSUP_SILHOUETTE))
             R[f"bindi_thumb_{n}.png"] = (lambda n=n: thumbs.bindi_thumb(n))
             R[f"tiko_thumb_{n}.png"] = (lambda n=n: thumbs.tika_thumb(n))
         if n <= 8:
             R[f"dress_{n}.png"] = (lambda n=n: faces.placed(DRESSUP["dress"], lambda doc: faces.on_face(
-                FACE_DRESSUP, dresskit.dress(doc, n))))
+                BODY_DRESSUP, dresskit.dress(doc, n))))
             R[f"dress_thumb_{n}.png"] = (lambda n=n: thumbs.dress_thumb(n))
         if n <= 5 or n == 11:
             R[f"hand_item_{n}.png"] = (lambda n=n: faces.placed(DRESSUP["hand_item"], lambda doc: faces.on_face(
-                FACE_DRESSUP, dresskit.hand_item(n))))
+                BODY_DRESSUP, dresskit.hand_item(n))))
         if n <= 5:
             R[f"hand_item_thumb_{n}.png"] = (lambda n=n: thumbs.hand_item_thumb(n))
         R[f"lipstic_dressup_{n}.png"] = (lambda n=n: faces.lipstick(DRESSUP["lipstic_dressup"], FACE_DRESSUP, n))
@@ -235,7 +241,8 @@ def registry():
 
 def wanted_pngs(path_=ASSET_LIST):
     with open(path_) as f:
-        return [ln.strip() for ln in f if ln.strip().endswith(".png") and not ln.startswith("#")]
+        listed = [ln.strip() for ln in f if ln.strip().endswith(".png") and not ln.startswith("#")]
+    return listed
 
 
 LEFT_OUT = "left out"

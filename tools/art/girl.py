@@ -9,7 +9,9 @@ these drawings in `face_tf(frame)` to put the face where the scene needs it.
 import math
 from svgkit import path, circle, ellipse, g, fmt, shade, DESIGN_H
 from layout import EYE_X, LIPS_Y
+import look
 
+SKIN_HI = "#fff0e6"
 SKIN = "#fddcc8"
 SKIN_SHADE = "#f3c3a9"
 SKIN_LINE = "#dc9f86"
@@ -18,8 +20,9 @@ BROW = "#6e4536"
 LIP_NATURAL = "#e99a94"
 WHITE_EYE = "#fffdfd"
 
-HEAD_D = ("M 0,-205 C -85,-205 -152,-150 -152,-60 C -152,40 -140,120 -105,180 "
-          "C -75,228 -35,252 0,252 C 35,252 75,228 105,180 C 140,120 152,40 152,-60 "
+# A soft, round jaw: full cheeks and a small rounded chin.
+HEAD_D = ("M 0,-205 C -85,-205 -152,-150 -152,-60 C -154,50 -148,134 -116,190 "
+          "C -84,240 -38,254 0,254 C 38,254 84,240 116,190 C 148,134 154,50 152,-60 "
           "C 152,-150 85,-205 0,-205 Z")
 
 # Neck and shoulders down to the chest (head-and-shoulders pictures).
@@ -54,6 +57,7 @@ HAND_R = (314 * BODY_SX, 1394)  # centre of the right hand (screen right), face 
 EYE_D = "M -40,4 C -34,-26 26,-34 41,-8 C 33,18 -22,28 -40,4 Z"
 LID_D = "M -40,4 C -34,-26 26,-34 41,-8"
 EAR_R = (150, 28)
+LOBE = (150, 58)  # centre of the right ear lobe, where an earring hangs
 
 
 def face_tf(frame):
@@ -78,29 +82,54 @@ def mirror_pair(part):
 
 # ---------------------------------------------------------------- skin parts
 
-def ears(doc):
+# Right ear (screen right) with a round lobe at its foot, where earrings hang.
+EAR_D = ("M 138,-8 C 150,-14 170,-10 172,16 C 174,40 166,56 160,64 "
+         "C 154,72 142,72 140,62 Z")
+
+
+def ear_one(doc):
     ex, ey = EAR_R
-    one = (ellipse(ex, ey, 20, 34, fill=SKIN, stroke=SKIN_LINE, stroke_width=2)
-           + path(f"M {ex + 2},{ey - 18} C {ex + 12},{ey - 6} {ex + 10},{ey + 12} {ex},{ey + 16}",
-                  fill="none", stroke=SKIN_LINE, stroke_width=2.5))
-    return mirror_pair(one)
+    return (path(EAR_D, fill=look.lit(doc, SKIN, 0.3, -0.12), stroke=SKIN_LINE, stroke_width=2.5)
+            + path(f"M {ex + 4},{ey - 22} C {ex + 16},{ey - 10} {ex + 14},{ey + 10} {ex + 4},{ey + 18}",
+                   fill="none", stroke=SKIN_LINE, stroke_width=2.5, stroke_linecap="round")
+            + ellipse(ex + 3, ey - 2, 5, 10, fill=SKIN_SHADE, opacity=0.8))
+
+
+def lobe(doc):
+    """The right ear lobe alone, for the earring pictures that hang over hair."""
+    lx, ly = LOBE
+    return (ellipse(lx, ly - 2, 10, 12, fill=look.round_lit(doc, SKIN, 0.3, -0.15), stroke=SKIN_LINE,
+                    stroke_width=2))
+
+
+def ears(doc):
+    return mirror_pair(ear_one(doc))
 
 
 def head(doc):
-    fill = doc.rad([(0, SKIN), (0.82, SKIN), (1, SKIN_SHADE)], cx=0.5, cy=0.45, r=0.62)
-    return path(HEAD_D, fill=fill, stroke=SKIN_LINE, stroke_width=2.5)
+    fill = doc.rad([(0, SKIN_HI), (0.5, SKIN), (0.86, SKIN), (1, SKIN_SHADE)],
+                   cx=0.46, cy=0.42, r=0.66, fx=0.36, fy=0.3)
+    rim = doc.clip(path(HEAD_D))
+    return (path(HEAD_D, fill=fill, stroke=SKIN_LINE, stroke_width=2.5)
+            # the far side of the face and under the jaw in shade, the near cheek lit
+            + g(path(HEAD_D, fill=look.far_side(doc, SKIN, 0.28)), clip_path=rim)
+            + ellipse(-96, 64, 34, 22, fill=look.sheen(doc, 0.45))
+            + ellipse(-40, -130, 60, 30, fill=look.sheen(doc, 0.35)))
 
 
 def bust(doc, top_colour="#f6a5c0"):
     """Neck, shoulders and a strap top (make-up scene and title)."""
-    skin = path(BUST_D, fill=SKIN, stroke=SKIN_LINE, stroke_width=2.5)
+    skin = (path(BUST_D, fill=look.lit(doc, SKIN, 0.25, -0.1), stroke=SKIN_LINE, stroke_width=2.5)
+            + path(BUST_D, fill=look.far_side(doc, SKIN, 0.25)))
     neck_shadow = path("M -46,200 C -20,236 20,236 46,200 L 46,230 C 20,262 -20,262 -46,230 Z",
                        fill=SKIN_SHADE, opacity=0.8)
     collar = path("M -60,330 C -20,350 20,350 60,330", fill="none",
                   stroke=SKIN_LINE, stroke_width=2, opacity=0.6)
-    top = path("M -250,470 C -150,440 -70,470 0,500 C 70,470 150,440 250,470 "
-               "L 268,1000 L -268,1000 Z", fill=top_colour, stroke=shade(top_colour, -0.2),
-               stroke_width=3)
+    top_d = "M -250,470 C -150,440 -70,470 0,500 C 70,470 150,440 250,470 L 268,1000 L -268,1000 Z"
+    top = (path(top_d, fill=look.lit(doc, top_colour), stroke=shade(top_colour, -0.3), stroke_width=3)
+           + path(top_d, fill=look.far_side(doc, top_colour, 0.3))
+           + path("M -150,520 C -160,640 -150,760 -170,900", fill="none", stroke=shade(top_colour, 0.4),
+                  stroke_width=14, opacity=0.45, stroke_linecap="round"))
     straps = mirror_pair(path("M -170,462 L -150,330", stroke=top_colour, stroke_width=16,
                               stroke_linecap="round"))
     return skin + neck_shadow + collar + straps + top
@@ -108,8 +137,8 @@ def bust(doc, top_colour="#f6a5c0"):
 
 def body_full(doc):
     """Whole figure for the dress-up scene, in a simple slip and flats."""
-    skin = dict(fill=doc.lin([(0, SKIN), (0.75, SKIN), (1, SKIN_SHADE)], 0, 0, 1, 0), stroke=SKIN_LINE,
-                stroke_width=6, stroke_linejoin="round")
+    skin = dict(fill=doc.lin([(0, SKIN_HI), (0.35, SKIN), (0.75, SKIN), (1, SKIN_SHADE)], 0, 0, 1, 0),
+                stroke=SKIN_LINE, stroke_width=6, stroke_linejoin="round")
     soft = dict(fill="none", stroke=SKIN_LINE, stroke_width=4, stroke_linecap="round", opacity=0.55)
     legs = mirror_pair(path(LEG_R_D, **skin)
                        + path("M 60,2140 C 80,2160 100,2160 116,2146", **soft))
@@ -119,13 +148,14 @@ def body_full(doc):
     torso = path(TORSO_D, **skin)
     neck_shadow = path("M -46,200 C -20,236 20,236 46,200 L 46,230 C 20,262 -20,262 -46,230 Z",
                        fill=SKIN_SHADE, opacity=0.8)
-    slip = path("M -175,520 C -100,490 100,490 175,520 C 165,800 130,900 130,1000 "
-                "C 140,1100 190,1250 195,1560 L -195,1560 C -190,1250 -140,1100 -130,1000 "
-                "C -130,900 -165,800 -175,520 Z", fill="#fff1f6", stroke="#f0b7cb",
-                stroke_width=6)
+    slip_d = ("M -175,520 C -100,490 100,490 175,520 C 165,800 130,900 130,1000 "
+              "C 140,1100 190,1250 195,1560 L -195,1560 C -190,1250 -140,1100 -130,1000 "
+              "C -130,900 -165,800 -175,520 Z")
+    slip = (path(slip_d, fill=look.lit(doc, "#fff1f6", 0.5, -0.06), stroke="#f0b7cb", stroke_width=6)
+            + path(slip_d, fill=look.far_side(doc, "#fff1f6", 0.3)))
     shoes = mirror_pair(path("M 28,2826 C 28,2800 98,2800 106,2836 C 114,2880 102,2915 66,2915 "
-                             "C 34,2915 22,2880 28,2826 Z", fill="#f48fb1", stroke="#c2185b",
-                             stroke_width=6)
+                             "C 34,2915 22,2880 28,2826 Z", fill=look.round_lit(doc, "#f48fb1"),
+                             stroke="#c2185b", stroke_width=6)
                         + circle(66, 2832, 12, fill="#ffd1e3", stroke="#c2185b", stroke_width=3))
     return g(legs + shoes + arms + torso + neck_shadow + slip, transform=f"scale({BODY_SX},1)")
 
@@ -149,12 +179,32 @@ def lips_shape(colour, gloss=True):
     upper = (f"M -36,{y} C -24,{y - 11} -10,{y - 15} 0,{y - 9} C 10,{y - 15} 24,{y - 11} 36,{y} "
              f"C 20,{y + 5} -20,{y + 5} -36,{y} Z")
     lower = f"M -36,{y} C -24,{y + 25} 24,{y + 25} 36,{y} C 20,{y + 7} -20,{y + 7} -36,{y} Z"
-    out = (path(upper, fill=colour) + path(lower, fill=shade(colour, 0.08))
+    out = (path(upper, fill=shade(colour, -0.08)) + path(lower, fill=shade(colour, 0.1))
+           + ellipse(-10, y + 12, 16, 5, fill=shade(colour, 0.3), opacity=0.5)
            + path(f"M -36,{y} C -18,{y + 6} 18,{y + 6} 36,{y}", fill="none",
                   stroke=shade(colour, -0.35), stroke_width=2.5, stroke_linecap="round"))
     if gloss:
         out += ellipse(8, y + 13, 10, 3.5, fill="#fff", opacity=0.45)
     return out
+
+
+def smile(doc):
+    """An open happy smile over the natural lips (it covers them whole), with
+    rosy touches at the raised corners; centred on the lips' centre."""
+    y = LIPS_Y
+    mouth = (f"M -46,{y - 17} C -22,{y - 9} 22,{y - 9} 46,{y - 17} "
+             f"C 42,{y + 36} -42,{y + 36} -46,{y - 17} Z")
+    inside = doc.clip(path(mouth))
+    rosy = doc.rad([(0, "#ff8fa3", 0.55), (1, "#ff8fa3", 0)])
+    return (mirror_pair(ellipse(50, y - 6, 18, 12, fill=rosy))
+            + path(mouth, fill="#8a2f45")
+            + g(ellipse(0, y - 14, 40, 11, fill="#fffaf8")          # upper teeth
+                + ellipse(4, y + 24, 26, 14, fill=look.round_lit(doc, "#f2727f")),  # tongue
+                clip_path=inside)
+            + path(mouth, fill="none", stroke="#d8576c", stroke_width=5, stroke_linejoin="round")
+            + mirror_pair(path(f"M 44,{y - 22} C 50,{y - 18} 52,{y - 12} 50,{y - 7}", fill="none",
+                               stroke=SKIN_LINE, stroke_width=2.5, stroke_linecap="round"))
+            + ellipse(-14, y + 20, 9, 3, fill="#fff", opacity=0.4))
 
 
 def cheeks_blush(doc, colour, strength=0.75):
@@ -169,8 +219,10 @@ def iris(doc, colour, pupil="#2a1a24"):
             + circle(-7, -12, 6, fill="#fff") + circle(9, 5, 3, fill="#fff", opacity=0.85))
 
 
-def eye_white(scale=1.0):
-    return path(EYE_D, fill=WHITE_EYE, transform=f"scale({fmt(scale)})" if scale != 1 else None)
+def eye_white(doc, scale=1.0):
+    # the upper lid shades the top of the white
+    fill = doc.lin([(0, "#e9dbe6"), (0.45, WHITE_EYE), (1, WHITE_EYE)], 0, 0, 0, 1)
+    return path(EYE_D, fill=fill, transform=f"scale({fmt(scale)})" if scale != 1 else None)
 
 
 LASH_STYLES = {
@@ -230,7 +282,7 @@ def lower_lid():
 def full_eye(doc, iris_colour, lash_style=2):
     """A complete open eye (pictures where the eye is part of the girl)."""
     clip = doc.clip(path(EYE_D))
-    return (path(EYE_D, fill=WHITE_EYE) + g(iris(doc, iris_colour), clip_path=clip)
+    return (eye_white(doc) + g(iris(doc, iris_colour), clip_path=clip)
             + lower_lid() + lashes(lash_style))
 
 

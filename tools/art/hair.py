@@ -9,6 +9,7 @@ thumbnails, so a thumbnail always shows the hair that it puts on.
 
 from svgkit import path, circle, ellipse, g, fmt, shade
 import girl
+import look
 
 # number: (colour, length, fringe, back width, extras)
 STYLES = {
@@ -80,20 +81,66 @@ def _strands(colour, L):
 
 
 def _shine(colour):
-    return path("M -112,-168 C -70,-214 50,-220 104,-178", fill="none",
-                stroke=shade(colour, 0.45), stroke_width=12, opacity=0.55,
-                stroke_linecap="round")
+    # a band of light across the crown, brightest on the side of the light
+    return (path("M -126,-150 C -84,-206 40,-216 100,-180", fill="none", stroke=shade(colour, 0.4),
+                 stroke_width=22, opacity=0.35, stroke_linecap="round")
+            + path("M -116,-160 C -80,-200 -20,-210 30,-204", fill="none", stroke=shade(colour, 0.7),
+                   stroke_width=8, opacity=0.7, stroke_linecap="round"))
+
+
+def _lock_lines(colour, L, wavy):
+    """Darker lock lines and a few light strands down the side locks."""
+    end = max(L, 200)
+    dark, light = shade(colour, -0.32), shade(colour, 0.35)
+    out = []
+    for x0, x1, col, w, op in ((-166, -188, dark, 4, 0.5), (-190, -200, dark, 3, 0.4),
+                               (-160, -172, light, 3, 0.55)):
+        bend = 24 if wavy else 8
+        out.append(path(f"M {x0},-30 C {x0 - bend},{end * 0.3} {x1 + bend},{end * 0.6} {x1},{end - 20}",
+                        fill="none", stroke=col, stroke_width=w, opacity=op, stroke_linecap="round"))
+    return "".join(out)
+
+
+def _braid(doc, colour, fill, line, x0, y0, length):
+    """A plait: segments leaning alternately left and right, each lying over
+    the one below it, narrowing to a tie and a tuft."""
+    rows = 9
+    step = length / rows
+    dark = shade(colour, -0.35)
+    seg = (f"M 0,{-step * 0.75} C {step * 0.55},{-step * 0.55} {step * 0.5},{step * 0.35} 0,{step * 0.7} "
+           f"C {-step * 0.3},{step * 0.3} {-step * 0.25},{-step * 0.4} 0,{-step * 0.75} Z")
+    out = []
+    for i in reversed(range(rows)):  # the upper segment overlaps the lower one
+        x, y = x0 - i * 2.5, y0 + i * step
+        w = 1 - i * 0.035
+        for side in (1, -1):
+            dx = side * 9 * w
+            out.append(g(path(seg, fill=fill, **line)
+                         + path(f"M 0,{-step * 0.5} C {step * 0.25},{-step * 0.2} {step * 0.2},{step * 0.2} 0,{step * 0.45}",
+                                fill="none", stroke=dark, stroke_width=2.5, opacity=0.5)
+                         + path(f"M {-step * 0.05},{-step * 0.45} C {step * 0.2},{-step * 0.35} {step * 0.3},{-step * 0.1} "
+                                f"{step * 0.25},{step * 0.1}", fill="none", stroke=shade(colour, 0.55),
+                                stroke_width=3, opacity=0.6, stroke_linecap="round"),
+                         f"translate({fmt(float(x + dx))},{fmt(float(y + (step * 0.5 if side < 0 else 0)))}) "
+                         f"scale({fmt(float(side * w))},{fmt(float(w))}) rotate(-28)"))
+    ty = y0 + rows * step + step * 0.2
+    tx = x0 - rows * 2.5
+    out.append(path(f"M {tx - 12},{ty} C {tx - 24},{ty + 30} {tx - 20},{ty + 52} {tx - 2},{ty + 64} "
+                    f"C {tx + 6},{ty + 50} {tx + 16},{ty + 30} {tx + 12},{ty} Z", fill=fill, **line))
+    out.append(ellipse(tx, ty, 20, 11, fill=look.lit(doc, "#7ec8a9"), stroke="#3f8f6f", stroke_width=3))
+    return "".join(out)
 
 
 def hair(doc, number, silhouette_d, lock_outline=True):
     colour, L, fringe, W, extras = STYLES[number]
     wavy = "wavy" in extras or "curls" in extras
     dark = shade(colour, -0.28)
-    fill = doc.lin([(0, shade(colour, 0.15)), (0.5, colour), (1, shade(colour, -0.15))],
-                   0, 0, 0, 1)
+    fill = look.lit(doc, colour, 0.2, -0.22, 0.4)
     line = dict(stroke=dark, stroke_width=3, stroke_linejoin="round")
+    # silhouette: an outline path in face units, or an element already placed
+    sil = silhouette_d if silhouette_d.startswith("<") else path(silhouette_d)
     behind = doc.mask('<rect x="-5000" y="-5000" width="10000" height="10000" fill="#fff"/>'
-                      + path(silhouette_d, fill="#000") + path(girl.HEAD_D, fill="#000"))
+                      + g(sil, fill="#000") + path(girl.HEAD_D, fill="#000"))
     back = [path(_back(W, L, wavy), fill=fill, **line)]
     front = []
     if "curls" in extras:
@@ -128,17 +175,15 @@ def hair(doc, number, silhouette_d, lock_outline=True):
         front.append(path(lock, fill=fill, **(line if lock_outline else {})))
         front.append(g(path(lock, fill=fill, **(line if lock_outline else {})),
                        transform="scale(-1,1)"))
+        locks = _lock_lines(colour, L, wavy)
+        front.append(g(locks, clip_path=doc.clip(path(lock))))
+        front.append(g(g(locks, transform="scale(-1,1)"), clip_path=doc.clip(path(lock, transform="scale(-1,1)"))))
     front.append(path(FRINGES[fringe], fill=fill, **line))
     front.append(_shine(colour))
     if "braid" in extras:
-        step = (L + 40) / 8
-        for i in range(8):
-            front.append(ellipse(-178 - i * 3, -20 + i * step, 34, 30, fill=fill, **line))
-        # the tie sits on the end of the last plait, with a small tuft below it
-        ty = -20 + 7 * step + 30
-        front.append(path(f"M -214,{ty} C -226,{ty + 30} -222,{ty + 52} -204,{ty + 64} "
-                          f"C -196,{ty + 50} -186,{ty + 30} -190,{ty} Z", fill=fill, **line))
-        front.append(ellipse(-202, ty, 20, 11, fill="#7ec8a9", stroke="#3f8f6f", stroke_width=3))
+        # over the left shoulder, outside the ear lobe (x -150) so the
+        # earring hanging there stays in sight
+        front.append(_braid(doc, colour, fill, line, -212, 10, L - 40))
     if "bow" in extras:
         front.append(g(path("M 0,0 L -60,-34 L -60,34 Z M 0,0 L 60,-34 L 60,34 Z",
                             fill="#ff8fb7", stroke="#c2185b", stroke_width=4)

@@ -12,12 +12,14 @@ GOLD = "#e6b84c"
 GOLD_D = "#a97b1f"
 SILVER = "#d9dde6"
 
-LOBE = (girl.EAR_R[0] + 2, girl.EAR_R[1] + 30)   # right ear lobe
+LOBE = girl.LOBE
 
 
 def _gem(x, y, r, colour):
+    # lit from the upper left: a light facet, a shaded rim and one glint
     return (circle(x, y, r, fill=colour, stroke=shade(colour, -0.4), stroke_width=max(1.5, r * 0.18))
-            + circle(x - r * 0.3, y - r * 0.3, r * 0.3, fill="#fff", opacity=0.7))
+            + circle(x + r * 0.15, y + r * 0.15, r * 0.7, fill=shade(colour, -0.15), opacity=0.5)
+            + circle(x - r * 0.3, y - r * 0.3, r * 0.3, fill="#fff", opacity=0.75))
 
 
 def earring_one(n):
@@ -67,11 +69,14 @@ def rect_cap():
     return path("M -7,12 L 7,12 L 5,22 L -5,22 Z", fill=GOLD, stroke=GOLD_D, stroke_width=1.5)
 
 
-def earrings(n):
-    """Both earrings in face units, or nothing for the 'not chosen' number."""
+def earrings(n, doc=None):
+    """Both earrings in face units, or nothing for the 'not chosen' number.
+    With a doc, each hangs from a drawn ear lobe, so it reads as worn on the
+    ear even where the hair covers the ear."""
     if n > 10:
         return ""
-    one = g(earring_one(n), transform=f"translate({LOBE[0]},{LOBE[1]})")
+    lobe = girl.lobe(doc) if doc else ""
+    one = lobe + g(earring_one(n), transform=f"translate({LOBE[0]},{LOBE[1]})")
     return one + g(one, transform="scale(-1,1)")
 
 
@@ -94,6 +99,14 @@ def _chain(colour, width=3, p=NECK_ARC):
                 stroke_width=width, stroke_linecap="round")
 
 
+CHAIN_LOW = 305.5  # lowest point of NECK_ARC, where a pendant hangs
+
+
+def _bail(colour):
+    """The small ring that hangs a pendant on the chain's lowest point."""
+    return circle(0, CHAIN_LOW + 4, 5, fill="none", stroke=colour, stroke_width=3)
+
+
 def necklace(n):
     if n > 10:
         return ""
@@ -102,8 +115,8 @@ def necklace(n):
         return "".join(circle(x, y, 7, fill="#fffaf2", stroke="#d6c7b0", stroke_width=1.5)
                        for x, y in _arc_points(15))
     if n == 2:
-        return _chain(GOLD) + path(heart(0, 338, 22), fill="#ff4f7d", stroke="#b0123f",
-                                   stroke_width=3)
+        return _chain(GOLD) + _bail(GOLD) + path(heart(0, 321, 22), fill="#ff4f7d", stroke="#b0123f",
+                                                 stroke_width=3)
     if n == 3:
         return _chain("#8e44ad", 12, ((-56, 262), (-44, 300), (44, 300), (56, 262))) \
             + _gem(0, 298, 8, "#ff5c9a")
@@ -112,13 +125,15 @@ def necklace(n):
         return "".join(circle(x, y, 7, fill=cols[i % 6], stroke="#fff", stroke_width=1.5)
                        for i, (x, y) in enumerate(_arc_points(15)))
     if n == 5:
-        return _chain(SILVER) + path("M 0,318 L 0,328", stroke=SILVER, stroke_width=3) \
-            + path(star(0, 344, 20, 9), fill="#ffd54f", stroke="#c79100", stroke_width=3)
+        return _chain(SILVER) + _bail(SILVER) + path(star(0, 329, 20, 9), fill="#ffd54f", stroke="#c79100",
+                                                     stroke_width=3)
     if n == 6:
-        return _chain(GOLD, 3) + _chain(GOLD, 3, low) + _gem(0, 320, 7, "#4db6ac") \
-            + _gem(0, 346, 9, "#ff5c9a")
+        # each gem on its own chain's lowest point (305.5 and 326)
+        # the two chains meet in a bead at each end
+        return _chain(GOLD, 3) + _chain(GOLD, 3, low) + _gem(0, 311, 7, "#4db6ac") \
+            + _gem(0, 334, 9, "#ff5c9a") + circle(-65, 264, 5, fill=GOLD) + circle(65, 264, 5, fill=GOLD)
     if n == 7:
-        return _chain(GOLD) + path("M -14,324 L 14,324 L 0,356 Z", fill="#64b5f6",
+        return _chain(GOLD) + path("M -14,305 L 14,305 L 0,338 Z", fill="#64b5f6",
                                    stroke="#1e6fb5", stroke_width=3)
     if n == 8:
         flowers = "".join(circle(x, y, 9, fill="#fff0f6", stroke="#e07bb0", stroke_width=2)
@@ -129,8 +144,8 @@ def necklace(n):
             + path("M 0,300 L -22,286 L -22,314 Z M 0,300 L 22,286 L 22,314 Z", fill="#ff6fa3",
                    stroke="#c2185b", stroke_width=3) + circle(0, 300, 6, fill="#c2185b")
     if n == 10:
-        return _chain(GOLD) + ellipse(0, 342, 17, 21, fill=GOLD, stroke=GOLD_D, stroke_width=3) \
-            + ellipse(0, 342, 9, 12, fill="#ff8fb7")
+        return _chain(GOLD) + _bail(GOLD) + ellipse(0, 330, 17, 21, fill=GOLD, stroke=GOLD_D, stroke_width=3) \
+            + ellipse(0, 330, 9, 12, fill="#ff8fb7") + ellipse(-5, 322, 5, 4, fill="#fff", opacity=0.6)
     return ""
 
 

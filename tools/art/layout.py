@@ -28,9 +28,14 @@ def P(x, y, w, h, sx=1.0, sy=None, ax=0.5, ay=0.5):
 FACE_SPA = (386.0, 638.5, 1.0)
 # Make-up: eye white (383, 633.3), iris (385, 635.3), lips (382, 475).
 FACE_MAKEUP = (384.0, 636.0, 1.0)
-# Dress-up: eye white and iris (399, 869), lips (399, 827): the eye-to-lip
-# distance 42 against 161 face units gives the scale.
-FACE_DRESSUP = (399.0, 869.0, 42.0 / 161.0)
+# Dress-up: eye white and iris at (399, 869). The head is drawn big and
+# friendly (1.65 times the old 42/161 face, so earrings and necklaces read):
+# lips 161 face units below the eyes at (399, 800).
+FACE_DRESSUP = (399.0, 869.0, 0.43)
+# Her body has a frame of its own: soles (body units 2915) on the floor at
+# y 108 and the shoulder line (292) at y 748, just under the big head's
+# chin (252 face units, y 760). Dresses and hand items use this frame.
+BODY_DRESSUP = (399.0, 108.0 + 2915 * 0.244, 0.244)
 # Title screen girl (free placement, big portrait), right of the MORE button:
 # her left shoulder ends at x 213, the button at x 212 on every frame shape.
 FACE_TITLE = (440.0, 455.0, 0.85)
@@ -41,6 +46,8 @@ LIPS_Y = 161.0        # lips centre below the eye line
 SPA = {
     "spa_character.png": P(370, 480, 620, 840),
     "biyan_mask.png": P(380, 645, 300, 110),
+    # centred on the lips: FACE_SPA's origin 161 face units down
+    "spa_smile.png": P(386, 638.5 - 161, 140, 80),
     "hair_towel.png": P(375, 720, 440, 460),
     "spa_dust.png": P(384, 640, 320, 400),
     "spa_dust2.png": P(400, 610, 320, 360),
@@ -69,20 +76,20 @@ MAKEUP = {
 DRESSUP = {
     "dressup_bg.png": P(384, 512, 768, 1024),
     "penal_tools.png": P(85, 512, 150, 660),
-    "eye_whit_part.png": P(399, 869, 90, 34),
-    "eyeball_dressup": P(399, 869, 90, 34),
+    "eye_whit_part.png": P(399, 869, 120, 40),
+    "eyeball_dressup": P(399, 869, 120, 40),
     "dressup_character.png": P(384, 512, 480, 1024),
     "hand_item": P(421, 160, 340, 820),
     "dress": P(423, 529, 480, 920),
     "dressup_nacklece": P(400, 746, 170, 140),
-    "eyesadow_dressup": P(400.48, 868, 96, 38),
-    "eyelesh_dressup": P(400, 872, 104, 40),
-    "dressup_hair": P(399, 816, 220, 320),
-    "dressup_earring": P(399, 835, 130, 100, sx=0.95),
+    "eyesadow_dressup": P(400.48, 868, 124, 60),
+    "eyelesh_dressup": P(400, 872, 138, 56),
+    "dressup_hair": P(399, 780, 290, 412),
+    "dressup_earring": P(399, 835, 200, 120, sx=0.95),
     "bindi": P(396, 897.37, 60, 60, sx=0.33),
     "tiko_makeup": P(397.48, 942.79, 130, 200, sx=0.5),
-    "lipstic_dressup": P(399, 827, 44, 28),
-    "blush_dressup": P(395, 840, 120, 44),
+    "lipstic_dressup": P(399, 800, 60, 40),
+    "blush_dressup": P(395, 840, 150, 64),
 }
 
 MENUS = {

@@ -205,13 +205,13 @@ def dressup(look, zoom=None, strip=3):
     if look["shadow"]:
         sc.pic(f"eyesadow_dressup_{look['shadow']}.png", 400.48, 868)
     sc.pic(f"eyelesh_dressup_{look['lash']}.png", 400, 872)
-    sc.pic(f"dressup_hair_{look['hair']}.png", 399, 816)
+    sc.pic(f"dressup_hair_{look['hair']}.png", 399, 780)
     sc.pic(f"dressup_earring_{look['earring']}.png", 399, 835, 0.95)
     sc.pic(f"bindi_{look['bindi']}.png", 396, 897.37, 0.33)
     sc.pic(f"tiko_makeup_{look['tika']}.png", 397.48, 942.79, 0.5)
     if look["blush"]:
         sc.pic(f"blush_dressup_{look['blush']}.png", 395, 840)
-    sc.pic(f"lipstic_dressup_{look['lips']}.png", 399, 827)
+    sc.pic(f"lipstic_dressup_{look['lips']}.png", 399, 800)
     if zoom:
         sc.end_group()
     sc.pic("penal_tools.png", 85, 512)
@@ -266,6 +266,7 @@ SCENES = {
     "dressup": lambda: dressup(DRESS_LOOK),
     "dressup_done": lambda: dressup(DRESS_MADE, strip=1),
     "dressup_face": lambda: dressup(DRESS_MADE, zoom=FACE_ZOOM, strip=5),
+    "dressup_braid": lambda: dressup(dict(DRESS_MADE, hair=9, earring=3, necklace=10, dress=5, hand=1), strip=4),
 }
 
 

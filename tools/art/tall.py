@@ -13,7 +13,7 @@ the extension so no pixel of the middle changes.
 """
 
 import random
-from ui import pine_tree
+from ui import pine_tree, window_light
 from svgkit import Doc, g, path, circle, ellipse, rect, heart, fmt, DESIGN_W as W, DESIGN_H as H
 
 EXTRA = 384  # rows above and below the 3:4 picture
@@ -144,6 +144,7 @@ def spa_extension(doc):
     for x in (640, 690):
         over.append(ellipse(x, H + 100, 20, 40, fill="#f48fb1") + ellipse(x, H + 86, 16, 16, fill="#fff",
                                                                           opacity=0.8))
+    over.append(window_light(doc, "spa", TOP, BOTTOM))
     return under, "".join(over)
 
 
@@ -174,6 +175,7 @@ def makeup_extension(doc):
     skirting = rail + 264
     over.append(rect(0, skirting, W, 20, fill="#fff8fb") + rect(0, skirting + 20, W, BOTTOM - skirting - 20,
                                                                  fill="#e7b3c9"))
+    over.append(window_light(doc, "makeup", TOP, BOTTOM))
     return under, "".join(over)
 
 
@@ -208,4 +210,5 @@ def dressup_extension(doc):
     over.append(ellipse(384, H + 90, 300, 62, fill="#f8bbd0", stroke="#fff", stroke_width=6)
                 + ellipse(384, H + 90, 240, 44, fill="none", stroke="#fff", stroke_width=3,
                           stroke_dasharray="12 10"))
+    over.append(window_light(doc, "dressup", TOP, BOTTOM))
     return under, "".join(over)

@@ -19,7 +19,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import pngread  # noqa: E402
 from generate import OUT_PNG, fits_set, set_folder, wanted_pngs  # noqa: E402
-from layout import MAKEUP, DRESSUP, SPA, FACE_MAKEUP, FACE_DRESSUP, EYE_X, SPA_PIMPLES, SPA_EYE_RECTS  # noqa: E402
+from layout import (MAKEUP, DRESSUP, SPA, FACE_SPA, FACE_MAKEUP, FACE_DRESSUP, EYE_X, LIPS_Y,  # noqa: E402
+                    SPA_PIMPLES, SPA_EYE_RECTS)
+import girl  # noqa: E402
 
 _cache = {}
 
@@ -222,6 +224,96 @@ class GirlLinesUp(unittest.TestCase):
             with self.subTest(pimple=(x, y)):
                 self.assertEqual(alpha_at("spa_character.png", SPA["spa_character.png"], x, y), 255)
                 self.assertGreater(alpha_at("mask1.png", SPA["mask1.png"], x, y), 0)
+
+
+def on_face(frame, x, y):
+    """Game point of face units (x, y) in a face frame."""
+    ox, oy, s = frame
+    return ox + x * s, oy - y * s
+
+
+def pieces(rows):
+    """Number of separate opaque pieces (8-connected) in a picture."""
+    h, w = len(rows), len(rows[0])
+    seen = [[False] * w for _ in range(h)]
+    count = 0
+    for y0 in range(h):
+        for x0 in range(w):
+            if seen[y0][x0] or not rows[y0][x0][3]:
+                continue
+            count += 1
+            stack = [(x0, y0)]
+            seen[y0][x0] = True
+            while stack:
+                x, y = stack.pop()
+                for nx in (x - 1, x, x + 1):
+                    for ny in (y - 1, y, y + 1):
+                        if 0 <= nx < w and 0 <= ny < h and not seen[ny][nx] and rows[ny][nx][3]:
+                            seen[ny][nx] = True
+                            stack.append((nx, ny))
+    return count
+
+
+def contrast(a, b):
+    def lum(c):
+        v = [(x / 255) / 12.92 if x <= 10 else ((x / 255 + 0.055) / 1.055) ** 2.4 for x in c[:3]]
+        return 0.2126 * v[0] + 0.7152 * v[1] + 0.0722 * v[2]
+    hi, lo = sorted((lum(a), lum(b)), reverse=True)
+    return (hi + 0.05) / (lo + 0.05)
+
+
+class Jewellery(unittest.TestCase):
+    def test_the_check_counts_separate_pieces(self):
+        clear, ink = (0, 0, 0, 0), (9, 9, 9, 255)
+        rows = [[clear] * 5 for _ in range(3)]
+        rows[0][0] = rows[1][1] = ink  # touching at a corner: one piece
+        self.assertEqual(pieces(rows), 1)
+        rows[2][4] = ink
+        self.assertEqual(pieces(rows), 2)
+
+    def test_necklace_pendants_hang_on_their_chains(self):
+        # a pendant drawn below its chain would be a piece of its own
+        for pattern in ("nacklece_makeup_%d.png", "dressup_nacklece_%d.png"):
+            for n in range(1, 11):
+                with self.subTest(name=pattern % n):
+                    self.assertEqual(pieces(image(pattern % n)[2]), 1)
+
+    def test_earrings_hang_from_a_drawn_ear_lobe(self):
+        # the hair covers the ears, so each earring picture brings its lobe
+        cases = (("makeup_earring_%d.png", MAKEUP["makeup_earring"], FACE_MAKEUP),
+                 ("dressup_earring_%d.png", DRESSUP["dressup_earring"], FACE_DRESSUP))
+        for pattern, place, frame in cases:
+            for n in range(1, 11):
+                for side in (-1, 1):
+                    x, y = on_face(frame, side * girl.LOBE[0], girl.LOBE[1] - 6)
+                    with self.subTest(name=pattern % n, side=side):
+                        self.assertEqual(alpha_at(pattern % n, place, x, y), 255)
+
+
+class Labels(unittest.TestCase):
+    def test_card_labels_read_at_3_to_1(self):
+        for name in ("spa.png", "make_up.png", "dress_up.png"):
+            _, _, rows = image(name)
+            box = [p for row in rows[178:214] for p in row[44:256] if p[3] == 255]
+            plaque = max(set(box), key=box.count)
+            ink = min(box, key=lambda p: sum(p[:3]))
+            with self.subTest(name=name):
+                self.assertGreaterEqual(contrast(ink, plaque), 3.0)
+
+    def test_the_contrast_of_white_on_white_is_1(self):
+        self.assertAlmostEqual(contrast((255, 255, 255), (255, 255, 255)), 1.0)
+        self.assertAlmostEqual(contrast((0, 0, 0), (255, 255, 255)), 21.0, places=1)
+
+
+class SpaSmile(unittest.TestCase):
+    def test_the_smile_covers_the_spa_girls_lips(self):
+        place = SPA["spa_smile.png"]
+        for x, y in ((0, LIPS_Y), (-34, LIPS_Y), (34, LIPS_Y), (0, LIPS_Y - 9), (0, LIPS_Y + 17)):
+            with self.subTest(point=(x, y)):
+                self.assertEqual(alpha_at("spa_smile.png", place, *on_face(FACE_SPA, x, y)), 255)
+        # and it is small: no full-canvas overlay
+        w, h = png_size(os.path.join(OUT_PNG, "spa_smile.png"))
+        self.assertLess(w * h, 160 * 100)
 
 
 class Thumbnails(unittest.TestCase):

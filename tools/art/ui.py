@@ -86,6 +86,33 @@ def _mirror(doc, x, y, w, h):
             + path(heart(x + r, y - 2, 16), fill="#f48fb1", stroke="#d6608f", stroke_width=2))
 
 
+LIGHT = {"spa": 0.55, "makeup": 0.45, "dressup": 0.5}  # strength of each room's light
+
+
+def window_light(doc, room, top=0, bottom=H):
+    """The room's light, from the upper left: soft beams falling to the
+    right, in the 3:4 picture's coordinates, so a tall backdrop carries them
+    on (flat shapes: a glow over the whole backdrop would triple its size)."""
+    op = LIGHT[room]
+    # each beam falls 330 to the right over 900 rows, from above the picture
+    beams = "".join(path(f"M {x0 - 147},-400 L {x0 - 57 + w},-400 L {x0 + 420 + w},900 L {x0 + 250},900 Z",
+                         fill="#fffbea", opacity=op * a) for x0, w, a in ((40, 30, 0.3), (250, 0, 0.2)))
+    corner = path(f"M 0,{top} L 300,{top} L 300,0 C 200,40 80,140 0,260 Z", fill="#fffbea", opacity=op * 0.25)
+    return beams + (corner if top < 0 else path("M 0,0 L 300,0 C 200,40 80,140 0,260 Z", fill="#fffbea", opacity=op * 0.25))
+
+
+def _plant(doc, x, y, s=1.0, pot="#e8a27a"):
+    """A potted plant, its pot's foot at (x, y), lit from the upper left."""
+    leaves = "".join(
+        ellipse(0, -70, 13, 46, fill=doc.lin([(0, "#9fdcb8"), (1, "#4f9c78")], 0, 0, 1, 1),
+                transform=f"rotate({a} 0 -20)") for a in (-52, -26, 0, 24, 50))
+    pot_d = "M -34,-30 L 34,-30 L 26,20 L -26,20 Z"
+    return g(leaves + path(pot_d, fill=doc.lin([(0, shade(pot, 0.25)), (1, shade(pot, -0.2))], 0, 0, 1, 0),
+                          stroke=shade(pot, -0.35), stroke_width=3)
+             + rect(-38, -38, 76, 12, rx=5, fill=shade(pot, 0.1), stroke=shade(pot, -0.35), stroke_width=3),
+             f"translate({x},{y - 20 * s}) scale({s})")
+
+
 def spa_background():
     doc = Doc(W, H)
     doc.add(rect(0, 0, W, H, fill=doc.lin([(0, "#d9f4ec"), (1, "#bfe9dc")])))
@@ -105,6 +132,20 @@ def spa_background():
                 transform=f"rotate({math.degrees(a) + 90} {18 * math.cos(a)} {-40 + 26 * math.sin(a)})")
         for a in (-2.6, -2.0, -1.57, -1.1, -0.5)), "translate(90,420)"))
     doc.add(rect(0, 860, W, H - 860, fill="#f3e5f5"))
+    # more of the spa round the girl: bamboo at the right wall, a stack of
+    # towels on the shelf, pebbles and plants at the wall's foot
+    for x, top in ((700, 190), (730, 260), (752, 220)):
+        doc.add(rect(x - 7, top, 14, 860 - top, rx=6, fill=doc.lin([(0, "#c5e8a4"), (1, "#7fb66a")], 0, 0, 1, 0))
+                + "".join(rect(x - 8, yy, 16, 5, rx=2, fill="#6f9f58") for yy in range(top + 70, 860, 110))
+                + ellipse(x + 16, top + 30, 20, 7, fill="#8cc97a", transform=f"rotate(-30 {x + 16} {top + 30})"))
+    for i, c in enumerate(("#b9e5d4", "#fff3f8", "#f8bbd0")):
+        doc.add(rect(560 + i * 6, 222 - i * 24, 130 - i * 12, 24, rx=11, fill=doc.lin([(0, shade(c, 0.4)), (1, shade(c, -0.1))]),
+                     stroke=shade(c, -0.25), stroke_width=2))
+    doc.add(rect(548, 246, 190, 14, rx=6, fill="#d7b99a"))
+    doc.add(_plant(doc, 40, 860, 0.9))
+    for x, r, c in ((110, 16, "#cfd8dc"), (136, 11, "#b0bec5"), (700, 14, "#cfd8dc"), (724, 9, "#eceff1")):
+        doc.add(ellipse(x, 860 - r * 0.5, r, r * 0.6, fill=c, stroke="#90a4ae", stroke_width=1.5))
+    doc.add(window_light(doc, "spa"))
     return doc
 
 
@@ -116,10 +157,27 @@ def makeup_background():
     # vanity mirror with bulbs behind the face
     doc.add(ellipse(384, 400, 300, 370, fill="#fff8fb", stroke="#e8b4cc", stroke_width=18))
     doc.add(ellipse(384, 400, 272, 342, fill=doc.lin([(0, "#f2f8ff"), (1, "#e3ecf8")])))
+    bulb = doc.rad([(0, "#fffef5"), (0.6, "#fff3a8"), (1, "#f6d55c")], fx=0.35, fy=0.3)
+    halo = doc.rad([(0, "#fffbe0", 0.7), (1, "#fffbe0", 0)])
     for i in range(14):
         a = math.pi * (0.1 + 0.8 * i / 13) + math.pi
-        doc.add(circle(384 + 300 * math.cos(a) * 1.0, 400 + 370 * math.sin(a), 14, fill="#fff9c4",
-                       stroke="#f0c419", stroke_width=3))
+        x, y = 384 + 300 * math.cos(a), 400 + 370 * math.sin(a)
+        doc.add(circle(x, y, 30, fill=halo) + circle(x, y, 14, fill=bulb, stroke="#e0b21c", stroke_width=3))
+    # the vanity's side shelves: perfume, a jar of brushes and a little plant
+    for x0 in (20, 588):
+        doc.add(rect(x0, 700, 160, 16, rx=6, fill=doc.lin([(0, "#fff8fb"), (1, "#e8b4cc")]),
+                     stroke="#d99ab8", stroke_width=2))
+    for x, c, h in ((46, "#ce93d8", 56), (88, "#80deea", 44), (640, "#f48fb1", 60), (684, "#ffe082", 40)):
+        doc.add(rect(x - 16, 700 - h, 32, h, rx=8, fill=doc.lin([(0, shade(c, 0.45)), (0.5, c), (1, shade(c, -0.2))], 0, 0, 1, 0),
+                     stroke=shade(c, -0.35), stroke_width=2)
+                + rect(x - 7, 700 - h - 12, 14, 12, rx=3, fill="#e6b84c", stroke="#a97b1f", stroke_width=2)
+                + rect(x - 9, 700 - h + 8, 5, h - 18, rx=2.5, fill="#fff", opacity=0.5))
+    doc.add(rect(120, 660, 36, 40, rx=6, fill="#fff0f6", stroke="#d99ab8", stroke_width=2)
+            + "".join(path(f"M {138 + dx},662 L {138 + dx * 2.2},626", stroke="#a1887f", stroke_width=4,
+                           stroke_linecap="round") + circle(138 + dx * 2.2, 622, 6, fill=c)
+                      for dx, c in ((-8, "#f48fb1"), (0, "#ce93d8"), (8, "#ffcc80"))))
+    doc.add(_plant(doc, 730, 700, 0.6, "#f7a8c4"))
+    doc.add(window_light(doc, "makeup"))
     return doc
 
 
@@ -140,6 +198,16 @@ def dressup_background():
     for k in range(-6, 7):  # floorboards running towards the back wall
         doc.add(path(f"M {384 + k * 60},{floor} L {384 + k * 150},{H}", stroke="#c9a6d6",
                      stroke_width=2, opacity=0.6))
+    # the boutique: a skirting board, plants by the wall (no rug: her feet
+    # stand at different heights on 3:4 and tall frames), a starry garland and a soft spotlight on her from the upper left
+    doc.add(rect(0, floor - 14, W, 14, fill="#fbeffa", stroke="#d9bbe4", stroke_width=2))
+    doc.add(_plant(doc, 215, floor, 0.8, "#c8b6ef") + _plant(doc, 560, floor, 0.8, "#c8b6ef"))
+    for i, x in enumerate(range(210, 580, 46)):
+        y = 40 + 28 * math.sin(math.pi * (x - 210) / 370)
+        doc.add(path(star(x, y, 12, 5), fill=("#fff59d", "#ffffff", "#f8bbd0")[i % 3], stroke="#e0b21c",
+                     stroke_width=1.5))
+    doc.add(path("M 200,30 Q 395,100 590,30", fill="none", stroke="#d6a6c8", stroke_width=2))
+    doc.add(window_light(doc, "dressup"))
     return doc
 
 
@@ -278,8 +346,20 @@ def activity_card(label, kind):
     doc.add(rect(8, 14, 284, 218, rx=36, fill=shade(colour, -0.3)))
     doc.add(rect(8, 6, 284, 218, rx=36, fill=doc.lin([(0, shade(colour, 0.5)), (1, colour)]),
                  stroke="#fff", stroke_width=7))
-    doc.add(text(150, 208, label, size=32, fill="#fff", stroke=shade(colour, -0.45), stroke_width=2))
+    # the label on a cream plaque in a deep shade of the card, so it reads
+    # (over 3:1) on every card colour
+    doc.add(rect(34, 174, 232, 46, rx=23, fill=shade(colour, -0.35)))
+    doc.add(rect(34, 170, 232, 46, rx=23, fill=LABEL_PLAQUE, stroke=shade(colour, -0.2), stroke_width=3))
+    doc.add(text(150, 205, label, size=31, fill=label_ink(colour)))
+    doc.add(rect(52, 173, 110, 5, rx=2.5, fill="#fff", opacity=0.8))
     return doc
+
+
+LABEL_PLAQUE = "#fffaf3"
+
+
+def label_ink(card_colour):
+    return shade(card_colour, -0.62)
 
 
 def brush_stamp():

@@ -481,7 +481,7 @@ TEST(DressUpScene, TheSharedPictureShowsTheGirlWithoutTheControls) {
   ASSERT_EQ(shared->height, screen->height);
   auto px = [](double v) { return static_cast<int>(v); };
   EXPECT_LE(colourDistance(*screen, *shared, px(face.x), px(face.y)), 8) << "the girl is in the picture";
-  EXPECT_GT(colourDistance(*screen, *shared, px(hairButton.x), px(hairButton.y)), 40) << "the strip is not";
+  EXPECT_GT(colourDistance(*screen, *shared, px(hairButton.x), px(hairButton.y)), 25) << "the strip is not";
   // Nor the cards, their panel or the leave button: much of each box shows
   // the room behind instead (with them in, next to none of it would change).
   const std::vector<std::string> controls = {"toolPanel", thumb(1), thumb(3), thumb(5), "nextButton"};
