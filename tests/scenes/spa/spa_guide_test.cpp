@@ -4,7 +4,9 @@
 // the celebration and the leave button's invitation; the shared picture
 // leaves the panel out and keeps her look.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -36,7 +38,7 @@ struct SpaInProcess {
 
   explicit SpaInProcess(bool withSmile = true) {
     resetSharedGameState();
-    files().setAssetRoot(std::string(SALON_SOURCE_DIR) + "/assets");
+    files().setAssetRoot(withSmile ? std::string(SALON_SOURCE_DIR) + "/assets" : assetsWithoutTheSmile());
     if (withSmile) engine.director.textures().fromImage("spa_smile.png", testing_support::solid(60, 24, 200, 60, 80));
     setEventObserver([this](const std::string& json) {
       const std::string key = "\"file\":\"";
@@ -53,7 +55,23 @@ struct SpaInProcess {
   ~SpaInProcess() {
     setEventObserver({});
     resetSharedGameState();
+    if (!scratch.empty()) std::filesystem::remove_all(scratch);
   }
+  // The game's assets, linked into a scratch folder, all but the smile.
+  std::string assetsWithoutTheSmile() {
+    namespace fs = std::filesystem;
+    const fs::path assets = fs::path(SALON_SOURCE_DIR) / "assets";
+    scratch = fs::temp_directory_path() / ("salon-no-smile-" + std::to_string(::getpid()));
+    fs::remove_all(scratch);
+    fs::create_directories(scratch / "images");
+    for (const auto& entry : fs::directory_iterator(assets))
+      if (entry.path().filename() != "images") fs::create_symlink(entry.path(), scratch / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(assets / "images"))
+      if (entry.path().filename() != "spa_smile.png")
+        fs::create_symlink(entry.path(), scratch / "images" / entry.path().filename());
+    return scratch.string();
+  }
+  std::filesystem::path scratch;
   Vec2 px(Vec2 p) const { return {p.x, 1024 - p.y}; }
   void down(Vec2 p) { engine.director.touchDown(0, px(p)); }
   void move(Vec2 p) { engine.director.touchMove(0, px(p)); }
