@@ -21,7 +21,7 @@ struct WiggleRow {
   float seconds, degrees, swell, rest;
   int rocks;
 };
-constexpr WiggleRow kWiggle = {.seconds = 0.7f, .degrees = 9, .swell = 0.12f, .rest = 1.3f, .rocks = 3};
+constexpr WiggleRow kWiggle = {.seconds = 0.7f, .degrees = 12, .swell = 0.12f, .rest = 1.3f, .rocks = 3};
 
 constexpr int kHintZ = 100000;  // above every control, so it sees each touch first
 constexpr int kWiggleTag = 0x4849;
