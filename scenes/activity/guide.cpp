@@ -95,7 +95,7 @@ void IdleHint::describeState(JsonWriter& out) const {
 
 void IdleHint::setTarget(Node* target) {
   if (target == target_) return;
-  const bool wasHinting = moving_ && moving_ == target_;
+  const bool wasHinting = moving_ && moving_ == target_ && hinting_;
   if (moving_ == target_) end();
   target_ = target;
   if (wasHinting) begin();
@@ -138,6 +138,7 @@ void IdleHint::begin() {
 
 void IdleHint::wiggle(Node* node, bool forever) {
   moving_ = node;
+  hinting_ = forever;
   baseRotation_ = node->rotation();
   baseScale_ = {node->scaleX(), node->scaleY()};
   ActionPtr once = std::make_unique<Wiggle>(baseRotation_, baseScale_);

@@ -54,6 +54,7 @@ class IdleHint : public engine::Node {
   int fingersDown_ = 0;
   engine::Node* target_ = nullptr;
   engine::Node* moving_ = nullptr;  // the node wiggling now
+  bool hinting_ = false;            // ...as a hint, not a one-off invitation
   float baseRotation_ = 0;
   engine::Vec2 baseScale_{1, 1};
 };

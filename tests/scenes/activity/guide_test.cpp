@@ -77,6 +77,16 @@ TEST(IdleHint, RetargetingMovesTheHintAndAnInvitationEndsAtRest) {
   EXPECT_FALSE(stage.hint->showing());
   EXPECT_TRUE(stage.atRest());
 
+  // Moving the target during an invitation of the old one starts no hint.
+  stage.hint->setTarget(stage.tool);
+  stage.hint->invite(stage.tool);
+  stage.hint->setTarget(arrow);
+  stage.frames(0.2f);
+  EXPECT_FALSE(stage.hint->showing());
+  EXPECT_EQ(arrow->rotation(), 0);
+  EXPECT_TRUE(stage.atRest());
+  stage.hint->setTarget(nullptr);
+
   // A hidden target shows nothing; a forgotten one is never touched again.
   stage.hint->setTarget(stage.tool);
   stage.tool->setVisible(false);
