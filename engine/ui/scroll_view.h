@@ -49,7 +49,9 @@ class Touch;
 
 class ScrollView : public Node {
  public:
-  static constexpr float kDragThreshold = 10;  // design points, vertical
+  // Design points, vertical: wide enough that a small child's wobbling
+  // finger still taps the button under it.
+  static constexpr float kDragThreshold = 20;
   // A spring-back from an overdrag or an overshoot is at rest within this.
   static constexpr float kBounceSeconds = 0.6f;
   static constexpr float kVelocityWindow = 0.1f;  // seconds of drag a fling takes its speed from

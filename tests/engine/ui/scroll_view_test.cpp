@@ -92,7 +92,7 @@ TEST(ScrollView, ADragPastTheThresholdScrollsAndCancelsThePress) {
   StripStage s;
   Vec2 start = s.onScreen(500);  // button 5
   s.down(start);
-  s.move({start.x, start.y + 8});  // within the threshold: still a press
+  s.move({start.x, start.y + 20});  // right at the threshold: still a press
   EXPECT_FLOAT_EQ(s.strip->offset(), -400);
   EXPECT_FALSE(s.strip->isDragging());
   s.move({start.x, start.y + 60});
@@ -105,14 +105,31 @@ TEST(ScrollView, ADragPastTheThresholdScrollsAndCancelsThePress) {
   EXPECT_TRUE(s.layerLog.empty());
 }
 
-TEST(ScrollView, AShortTapPressesTheButtonUnderTheFinger) {
-  StripStage s;
-  Vec2 at = s.onScreen(600);
-  s.down(at);
-  s.move({at.x + 3, at.y - 6});
-  s.up({at.x + 3, at.y - 6});
-  EXPECT_EQ(s.events, (std::vector<std::string>{"6 began", "6 moved", "6 ended"}));
-  EXPECT_FLOAT_EQ(s.strip->offset(), -400);
+TEST(ScrollView, ATapThatSlipsOrWobblesStillPressesTheButtonUnderTheFinger) {
+  struct Case {
+    const char* what;
+    std::vector<Vec2> moves;  // from where the finger went down; it lifts at the last
+  };
+  const Case cases[] = {
+      {"a small slip", {{3, -6}}},
+      {"a child's wobble of 15 points", {{0, 15}, {2, -15}, {-2, 15}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StripStage s;
+    Vec2 at = s.onScreen(600);
+    s.down(at);
+    std::vector<std::string> expected = {"6 began"};
+    for (Vec2 by : c.moves) {
+      s.move(at + by);
+      expected.push_back("6 moved");
+    }
+    s.up(at + c.moves.back());
+    expected.push_back("6 ended");
+    EXPECT_EQ(s.events, expected);
+    EXPECT_FLOAT_EQ(s.strip->offset(), -400);
+    EXPECT_FALSE(s.strip->isMoving());
+  }
 }
 
 TEST(ScrollView, OnlyTheVisibleWindowTakesTouches) {
