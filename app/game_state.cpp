@@ -1,6 +1,8 @@
 #include "app/game_state.h"
 
 #include "app/screen_shape.h"
+#include "engine/core/log.h"
+#include "engine/storage/key_value_store.h"
 
 // Every shared variable with its start-of-process value, written once for
 // the definitions and for the reset.
@@ -33,4 +35,32 @@ void resetSharedGameState() {
   SHARED_GAME_STATE(RESET_TO_START)
 #undef RESET_TO_START
   resetScreenShape();
+}
+
+namespace {
+
+struct StoredSwitch {
+  bool* off;
+  const char* key;
+};
+const StoredSwitch kStoredSwitches[] = {{&isSoundOnOff, "soundOff"}, {&isMusicOnOff, "musicOff"}};
+
+}  // namespace
+
+void loadSoundSwitches(engine::KeyValueStore& store) {
+  for (const StoredSwitch& s : kStoredSwitches) {
+    const int value = store.getInt(s.key, -1);
+    if (value == 0 || value == 1) {
+      *s.off = value == 1;
+      continue;
+    }
+    engine::logLine("storage", "%s is missing or unreadable; the switch stays on", s.key);
+    *s.off = false;
+    store.setInt(s.key, 0);
+  }
+}
+
+void saveSoundSwitches(engine::KeyValueStore& store) {
+  for (const StoredSwitch& s : kStoredSwitches) store.setInt(s.key, *s.off ? 1 : 0);
+  store.flush();
 }

@@ -6,6 +6,10 @@
 
 #include <cstdint>
 
+namespace engine {
+class KeyValueStore;
+}  // namespace engine
+
 // Screen class, written once at launch.
 extern bool isIphone5;        // short side over long side of the frame is at most 0.7
 extern int32_t Isiphone5POS;  // 168 on tall screens, else 0: added to y of elements near the top
@@ -13,6 +17,14 @@ extern int32_t Isiphone5POS;  // 168 on tall screens, else 0: added to y of elem
 // Switches of the settings panel: true means switched off.
 extern bool isSoundOnOff;
 extern bool isMusicOnOff;
+
+// The two switches kept across launches in the store, as "soundOff" and
+// "musicOff" (1 = off, 0 = on). A key that is missing or holds anything else
+// leaves its switch on, says so in one log line and is written back as on, so
+// the line comes once.
+void loadSoundSwitches(engine::KeyValueStore& store);
+// Writes both switches and saves the store; a failed save is logged by the store.
+void saveSoundSwitches(engine::KeyValueStore& store);
 
 // Navigation.
 extern int8_t Levelmove;      // nonzero: the selection screen plays its entry bounce

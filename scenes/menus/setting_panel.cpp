@@ -132,7 +132,10 @@ bool SettingPanel::init() {
     this->*row.member = item;
   }
   addChild(menu);
-  // Every activity builds a new panel, so the volumes follow the switches.
+  // Every activity builds a new panel. The switches come from the store,
+  // which has each change as soon as it is made, so they hold across
+  // activities and launches and the volumes follow them.
+  loadSoundSwitches(Director::current()->store());
   applySoundSwitch();
   applyMusicSwitch();
   return true;
@@ -178,11 +181,13 @@ void SettingPanel::menuItemFunction(Node* sender) {
     case kSound:
       pulse(soundItem);
       isSoundOnOff = !isSoundOnOff;
+      saveSoundSwitches(Director::current()->store());
       applySoundSwitch();
       break;
     case kMusic:
       pulse(musicItem);
       isMusicOnOff = !isMusicOnOff;
+      saveSoundSwitches(Director::current()->store());
       applyMusicSwitch();
       break;
     case kShare:
