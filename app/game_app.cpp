@@ -53,8 +53,11 @@ bool GameApp::didFinishLaunching() {
   measureScreenShape(frame);
   choosePictureSet(*director, frame);
 
+  // The switches a player set last time hold from the title screen on.
+  loadSoundSwitches(director->store());
   director->audio().playBackgroundMusic("glenvary1.m4a", true);
-  director->audio().setBackgroundMusicVolume(0.3f);
+  director->audio().setBackgroundMusicVolume(isMusicOnOff ? 0.0f : 0.3f);
+  if (isSoundOnOff) director->audio().setEffectsVolume(0.0f);  // effects start at full volume
 
   director->setDesignResolution(designSizeFor(frame));
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/game_app.h"
 #include "app/game_state.h"
 #include "engine/scene/layer.h"
 #include "engine/storage/key_value_store.h"
@@ -105,6 +106,24 @@ TEST_F(RememberedSwitches, EachSwitchIsKeptAcrossALaunchAndSoIsTurningItBackOn) 
     launch();
     expectHeard(kBothOn);
   }
+}
+
+// The title screen already hears them: the launch reads them before the
+// first screen, with no settings panel built yet.
+TEST_F(RememberedSwitches, TheLaunchAppliesThemBeforeTheFirstScreen) {
+  SettingPanel& first = launch();
+  first.menuItemFunction(first.soundItem);
+  first.menuItemFunction(first.musicItem);
+  panel_ = nullptr;
+  engine_.reset();
+  engine_ = InProcessMenus::launch({768, 1024});
+  engine_->director.store().open(storeFile());
+  GameApp app;
+  ASSERT_TRUE(app.didFinishLaunching());
+  EXPECT_TRUE(isSoundOnOff);
+  EXPECT_TRUE(isMusicOnOff);
+  EXPECT_FLOAT_EQ(engine_->director.audio().effectsVolume(), 0.0f);
+  EXPECT_FLOAT_EQ(engine_->director.audio().backgroundMusicVolume(), 0.0f);
 }
 
 TEST_F(RememberedSwitches, AMissingOrDamagedValueLeavesTheSwitchOnAndSaysSo) {
