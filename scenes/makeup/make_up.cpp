@@ -90,6 +90,8 @@ bool makeUp::buildFace() {
        .hidden = true, .keep = keep<&makeUp::lipsSecondLayer>},
       {.name = "canvas", .kind = NodeKind::Canvas, .z = 2, .place = {.share = {0.5f, 0.5f}}, .scaleBy = ScaleBy::AsIs,
        .keep = keep<&makeUp::canvas>},
+      {.name = "paintedFace", .kind = NodeKind::Canvas, .z = 1, .place = {.share = {0.5f, 0.5f}},
+       .scaleBy = ScaleBy::AsIs, .keep = keep<&makeUp::paintedFace>},
       {.name = "brushTip", .file = "Brush_100.png", .z = -100, .place = {.at = {-100, -158.2f}, .fit = true},
        .colour = Color3B{255, 0, 0}, .blend = blend::kErase, .keep = keep<&makeUp::brushTip>},
       {.name = "necklaceSprite", .file = "nacklece_makeup_%d.png", .number = &nackless1, .z = 5,

@@ -71,6 +71,11 @@ class makeUp : public Activity {
   engine::Sprite* lipstickTool = nullptr;
   engine::Sprite* lipsSprite = nullptr;
   engine::RenderTexture* canvas = nullptr;
+  // Under the canvas: the face as it looked when the colour in the hand was
+  // first painted, with that colour laid over it whole. The canvas holds the
+  // same face without the colour, so erasing it shows the colour over the
+  // face and nothing else; both are kept from touch to touch.
+  engine::RenderTexture* paintedFace = nullptr;
   int pageNo = 0;
   int activeTool = 0;
 
@@ -126,11 +131,14 @@ class makeUp : public Activity {
   // Progress of this visit, one entry per row of kCategories: a choice made
   // (items) or the area painted all over (colours); for colours also the
   // colour on the face, the colour last painted all over, and the spots of
-  // the area painted since the last snapshot (bit i: spots[i]).
+  // the area painted in its colour (bit i: spots[i]).
   std::array<bool, kCategoryCount> done{};
   std::array<int32_t, kCategoryCount> applied{};
   std::array<int32_t, kCategoryCount> paintedAllOver{};
   std::array<uint32_t, kCategoryCount> spotsPainted{};
+  // The tool and colour the canvas and paintedFace are set up for (none yet: both are empty).
+  int layerTool = kNoTool;
+  int32_t layerColour = 0;
   bool celebrated = false;
 
   // make_up.cpp

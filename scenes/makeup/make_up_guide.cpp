@@ -68,8 +68,10 @@ void makeUp::showChoiceOnTool(const Category& category, int chosen) {
 void makeUp::choiceMade(const Category& category, Vec2 burstAt) { progressMade(category, burstAt, true); }
 
 void makeUp::colourApplied(const Category& category, int colour) {
+  // Another colour counts its own spots; the same one, set up again after
+  // another tool, goes on from the spots it painted.
+  if (applied[indexOf(category)] != colour) spotsPainted[indexOf(category)] = 0;
   applied[indexOf(category)] = colour;
-  spotsPainted[indexOf(category)] = 0;  // the snapshot covered the strokes before it
 }
 
 void makeUp::markSpots(const Category& category, Vec2 stamp) {

@@ -76,10 +76,8 @@ struct PaintedTool {
   Vec2 stampOffset{};    // from the finger to the tool's tip
   SpriteMember overlay;  // painted overlay under the canvas; its tag is the snapshot mark
   SpriteMember contact;  // the first stamp that meets this takes the snapshot
-  // The snapshot: the other painted overlays drawn into it as far as they
-  // show (overlay, its copy), the sprites that take the new colour, the one
-  // then shown, and the store key of the colour.
-  std::array<std::array<SpriteMember, 2>, 2> alsoInSnapshot{};
+  // The snapshot: the sprites that take the new colour, the one then shown
+  // (and laid under the canvas), and the store key of the colour.
   const char* colourPicture = nullptr;
   std::array<SpriteMember, 3> takeColour{};
   SpriteMember shown = nullptr;

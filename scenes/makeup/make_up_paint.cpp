@@ -2,9 +2,12 @@
 // canvas, the snapshot taken at the first contact, putting the tool back, and
 // the hand-over to the dress-up scene.
 //
-// Painting uncovers rather than adds: the snapshot covers the face with a
-// picture of it without the new colour, the overlay under the canvas takes
-// the new colour, and every stamp erases the canvas where the tool's tip is.
+// Painting uncovers rather than adds: the canvas holds a copy of the face,
+// paintedFace under it the same face with the colour in the hand laid over
+// it whole, and every stamp erases the canvas where the tool's tip is. Both
+// stay from touch to touch; they are set up again only when another tool or
+// another colour starts painting, from the face as it then looks, so what
+// was painted before stays under the new colour.
 #include "app/fit_scale.h"
 #include "app/game_state.h"
 #include "app/navigation.h"
@@ -67,7 +70,10 @@ void makeUp::paintStroke(Touch& touch) {
   if (!category) return;
   const PaintedTool* row = &*category->tool;
   Sprite* overlay = this->*row->overlay;
-  // Only what is stamped after the snapshot stays painted.
+  // The canvas is already set up for this tool and colour: every stamp paints.
+  if (overlay->tag() != kSnapshotTaken && layerTool == activeTool && layerColour == *category->selection)
+    overlay->setTag(kSnapshotTaken);
+  // Until then the canvas is set up for another tool, whose colour a stamp would uncover.
   const bool counts = overlay->tag() == kSnapshotTaken;
   // The stroke runs in the scene layer's own space, like the tool and the
   // canvas, so on a squashed tall screen the tool stays under the finger and
@@ -79,7 +85,8 @@ void makeUp::paintStroke(Touch& touch) {
   canvas->begin();
   forEachStrokeStamp(a, b, StrokeEnd::Excluded, [&](Vec2 p) {
     brushTip->setPosition(p + row->stampOffset);
-    if (counts) markSpots(*category, brushTip->position());
+    if (!counts) return;
+    markSpots(*category, brushTip->position());
     if (row->stamp == Stamp::BrushTip)
       eraser.stampWith(brushTip);
     else
@@ -112,34 +119,42 @@ void makeUp::putToolBack() {
 }
 
 void makeUp::TakePhoto() {
-  // Drawn with ordinary blending over what the canvas holds: the character,
-  // the lips of the last lipstick snapshot, then the other painted overlays.
-  auto drawCopy = [this](Sprite* copy) {
-    copy->setVisible(true);
-    canvas->drawNode(copy);
-  };
+  const PaintedTool* row = paintedTool(activeTool);
+  if (!row) return;
   GAME_LOG("photo for tool %d", activeTool);
-  canvas->begin();
-  drawCopy(characterPhoto);
-  drawCopy(lipsPhoto);
-  if (const PaintedTool* row = paintedTool(activeTool)) {
-    // The other painted overlays go into the snapshot only as far as they
-    // show: painted in this visit or handed over built from an earlier one.
-    // A colour that was only chosen stays out until it is painted.
-    for (const auto& [overlay, copy] : row->alsoInSnapshot) {
-      if (!overlay || !(this->*overlay)->visible()) continue;
-      (this->*copy)->setPicture((this->*overlay)->pictureName());
-      drawCopy(this->*copy);
-    }
-    const int colour = *paintedCategory(activeTool)->selection;
-    for (SpriteMember sprite : row->takeColour)
-      if (sprite) (this->*sprite)->setPicture(numberedPicture(row->colourPicture, colour));
-    (this->*row->shown)->setVisible(true);
-    storeAndFlush(row->storeKey, colour);
-    colourApplied(*paintedCategory(activeTool), colour);
+  // The face as it looks now goes into paintedFace: the first time from the
+  // pictures as the build shows them, later as the canvas shows it over the
+  // colour under it.
+  paintedFace->begin();
+  if (layerTool == kNoTool) {
+    characterPhoto->setVisible(true);
+    for (Sprite* shown : {characterPhoto, eyeShadowSprite, blushSprite, lipsSprite, lipsPhoto, lipsSecondLayer})
+      paintedFace->drawNode(shown);  // a hidden one draws nothing
+  } else {
+    paintedFace->drawNode(canvas);
   }
-  for (Sprite* copy : {characterPhoto, lipsPhoto, blushPhoto, eyeShadowPhoto}) copy->setVisible(false);
+  paintedFace->end();
+  // The canvas takes a copy of it: where the face was painted it stays.
+  canvas->clear({0, 0, 0, 0});
+  eraser.cleared();
+  canvas->begin();
+  canvas->drawNode(paintedFace);
   canvas->end();
+
+  const Category& category = *paintedCategory(activeTool);
+  const int colour = *category.selection;
+  for (SpriteMember sprite : row->takeColour)
+    if (sprite) (this->*sprite)->setPicture(numberedPicture(row->colourPicture, colour));
+  (this->*row->shown)->setVisible(true);
+  // The new colour whole, under the canvas that the stamps erase.
+  paintedFace->begin();
+  paintedFace->drawNode(this->*row->shown);
+  paintedFace->end();
+  for (Sprite* copy : {characterPhoto, lipsPhoto, blushPhoto, eyeShadowPhoto}) copy->setVisible(false);
+  layerTool = activeTool;
+  layerColour = colour;
+  storeAndFlush(row->storeKey, colour);
+  colourApplied(category, colour);
   Director::current()->flush();
 }
 

@@ -115,10 +115,11 @@ class Spa : public Activity {
   int slice1Eye = 0;
   int slice2Eye = 0;
   int activePage = 0;
-  // The canvas holds a face copy since it was last cleared; page 3 keeps
-  // page 2's, which photo_init must then not cover again.
+  // The canvas holds a face copy since it was last cleared (page 3 keeps
+  // page 2's); photo_init then leaves it as painted.
   bool canvasHoldsFaceCopy = false;
-  bool canvasKeptFromLastPage = false;
+  // The tool whose strokes the cover-spot marks count.
+  int progressTool = kNoTool;
 
   // --- scene objects (owned by the scene graph); arrays are used from index 1
   engine::Sprite* background = nullptr;

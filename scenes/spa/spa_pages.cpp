@@ -151,8 +151,6 @@ void Spa::Reset() {
       clearCanvas();
       canvas->setZ(-1);
     }
-  } else {
-    canvasKeptFromLastPage = canvasHoldsFaceCopy;
   }
   for (Sprite* slice : {cucumber1, cucumber2}) {
     if (!slice) continue;
@@ -163,7 +161,7 @@ void Spa::Reset() {
   slice1Eye = slice2Eye = 0;
   if (soapFoam) soapFoam->setTag(0);
   if (brushTip) brushTip->setScale((fitScaleX() + fitScaleY()) / 2);
-  strokeCount = 0;
+  clearProgress();
   if (sponge) sponge->setTag(0);
   for (int i = 1; i <= 10; ++i)
     if (waterDrop[i]) waterDrop[i]->setOpacity(0);

@@ -42,14 +42,11 @@ void Spa::StopeEneyBlink() {
 }
 
 void Spa::photo_init() {
-  // A new drag counts from unmarked spots, even where the shower's marks stayed.
-  clearProgress();
   if (!canvas) return;
   canvas->setZ(1);
-  // The face copy that page 3 keeps from page 2 carries the finished mask:
-  // covering it again would wipe the mask with one short stroke, so the
-  // brush erases the old mask only where it passes.
-  if (!canvasKeptFromLastPage) {
+  // The copy stays until the canvas is cleared (a rinse, a new page): what
+  // the earlier drags painted into it stays, and page 3 keeps page 2's mask.
+  if (!canvasHoldsFaceCopy) {
     canvas->begin();
     if (characterPhoto) {
       characterPhoto->setVisible(true);
@@ -88,7 +85,7 @@ void Spa::clearCanvas() {
   if (!canvas) return;
   canvas->clear({0, 0, 0, 0});
   eraser.cleared();
-  canvasHoldsFaceCopy = canvasKeptFromLastPage = false;
+  canvasHoldsFaceCopy = false;
 }
 
 // Squeezes a tool to k of its panel size and back to that size, so a towel
@@ -119,6 +116,11 @@ void Spa::brushStroke(Vec2 offset, Sprite* mask, MaskDraw when, bool flush) {
 
 void Spa::scanCoverSpots(const char* logFormat, const std::function<void()>& onSpot) {
   if (!brushTip) return;
+  // The marks count one tool's strokes, over all its drags: another tool starts from none.
+  if (progressTool != activeTool) {
+    clearProgress();
+    progressTool = activeTool;
+  }
   Rect tip = brushTip->boundingBox();
   for (int i = 1; i <= 30; ++i) {
     Sprite* spot = coverSpot[i];
@@ -155,6 +157,7 @@ void Spa::treatmentSound(Node* sensor, Node* face, const char* file) {
 
 void Spa::clearProgress() {
   strokeCount = 0;
+  progressTool = kNoTool;
   for (int i = 1; i <= 30; ++i)
     if (coverSpot[i]) coverSpot[i]->setTag(0);
 }

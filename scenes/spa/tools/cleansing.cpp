@@ -152,8 +152,7 @@ const SpaTool SpaCleansing::kRows[] = {
      .othersMayTakeOver = true,
      .pickUp = pickUpSponge,
      .move = moveSponge,
-     .release =
-         {.z = 11, .restY = 230, .scale = RestScale::Fit09, .clearsProgress = true, .preparedMark = &Spa::soapFoam}},
+     .release = {.z = 11, .restY = 230, .scale = RestScale::Fit09, .preparedMark = &Spa::soapFoam}},
     {.id = Spa::kShowerHead,
      .panel = &Spa::showerHead,
      .pages = onPages({1, 2, 3}),

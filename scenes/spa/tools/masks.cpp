@@ -61,7 +61,7 @@ const SpaTool SpaMasks::kRows[] = {
      .props = {PanelProp{.member = &Spa::bottle2}},
      .pickUp = pickUpBrush2,
      .move = moveBrush2,
-     .release = {.restY = 200, .clearsProgress = true, .preparedMark = &Spa::faceMask1}},
+     .release = {.restY = 200, .preparedMark = &Spa::faceMask1}},
     {.id = Spa::kBrush1,
      .panel = &Spa::brush1,
      .pages = onPages({3}),
@@ -69,7 +69,7 @@ const SpaTool SpaMasks::kRows[] = {
      .props = {PanelProp{.member = &Spa::bottle10}},
      .pickUp = pickUpBrush1,
      .move = moveBrush1,
-     .release = {.restY = 200, .clearsProgress = true, .preparedMark = &Spa::faceMask2}},
+     .release = {.restY = 200, .preparedMark = &Spa::faceMask2}},
 };
 
 std::span<const SpaTool> maskTools() { return SpaMasks::kRows; }

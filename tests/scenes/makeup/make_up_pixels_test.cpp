@@ -1,5 +1,6 @@
 // The make-up scene on a real GL ES context, in process: a lipstick stroke
-// over the lips uncovers the new colour along the stroke only, on a 3:4 and
+// over the lips uncovers the new colour along the stroke only, paint of
+// earlier holds stays and shows only each tool's own colour, on a 3:4 and
 // a 9:16 frame (where the whole scene is squashed to 0.75), and the next
 // button touched while holding the lipstick puts it back as it opens the
 // dress-up scene.
@@ -7,8 +8,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/game_state.h"
 #include "engine/core/file_system.h"
@@ -119,6 +123,48 @@ class MakeUpPixels : public ::testing::TestWithParam<FrameShape> {
     wait(0.5f);
   }
 
+  // The colour `item` of the category whose icon is `icon`, from strip `strip` (on the page shown).
+  void choose(Node* icon, int strip, int item) {
+    tap(centreOf(icon));
+    Node* thumbnail = scene->itemStrip(strip)->innerContainer()->childByTag(strip * 100 + item);
+    ASSERT_NE(thumbnail, nullptr);
+    tap(centreOf(thumbnail));
+    wait(0.5f);
+  }
+  void turnPage(Node* arrow) {
+    tap(centreOf(arrow));
+    wait(0.7f);
+  }
+  // One hold of the tool taken up at `icon`, its tip (`offset` from the
+  // finger) going along y through the xs given, in the scene layer.
+  void stroke(Node* icon, Vec2 offset, float y, std::initializer_list<float> xs) {
+    director->touchDown(0, centreOf(icon));
+    for (float x : xs) director->touchMove(0, onFrame(scene, {x - offset.x, y - offset.y}));
+    director->touchUp(0, onFrame(scene, {*std::rbegin(xs) - offset.x, y - offset.y}));
+    wait(0.1f);
+  }
+  Image screen() {
+    director->drawScene();
+    return director->readWindow();
+  }
+  // Points of the scene layer in a box, as they show on `image`.
+  std::vector<const uint8_t*> pixelsIn(const Image& image, Rect box) const {
+    std::vector<const uint8_t*> pixels;
+    for (float y = box.minY(); y <= box.maxY(); y += 4)
+      for (float x = box.minX(); x <= box.maxX(); x += 4) {
+        Vec2 f = onFrame(scene, {x, y});
+        pixels.push_back(image.at(static_cast<int>(f.x), static_cast<int>(f.y)));
+      }
+    return pixels;
+  }
+  // How many of a box's points differ between two pictures of the screen.
+  int changedIn(const Image& was, const Image& is, Rect box) const {
+    std::vector<const uint8_t*> a = pixelsIn(was, box), b = pixelsIn(is, box);
+    int changed = 0;
+    for (size_t i = 0; i < a.size(); ++i) changed += near(a[i], b[i], 3) ? 0 : 1;
+    return changed;
+  }
+
   // The finger that puts the lipstick's tip (5 left of and 180 above the
   // finger) at (tipX, 475), the lips' middle line, in the scene layer.
   Vec2 fingerForTip(float tipX) const { return onFrame(scene, {tipX + 5, 475 - 180}); }
@@ -193,6 +239,46 @@ TEST_P(MakeUpPixels, ALipstickStrokeUncoversTheNewColourAlongTheStrokeOnly) {
   EXPECT_FALSE(near(was, paint, 20)) << "the natural lips were " << rgb(was);
   EXPECT_TRUE(near(is, paint, 6)) << "lipstick " << rgb(paint) << ", on screen " << rgb(is);
   EXPECT_EQ(director->store().getInt("LipsNo", -1), 8);
+}
+
+// Paint stays from hold to hold, and each tool shows only its own colour:
+// the left eye, then the lips, then the right eye, each in its own hold.
+TEST_P(MakeUpPixels, PaintOfEarlierHoldsStaysAndEachToolShowsOnlyItsOwnColour) {
+  const Rect leftEye{255, 650, 80, 28}, rightEye{432, 650, 80, 28}, lips{340, 465, 40, 16};
+  const Vec2 brush{-20, 117}, lipstick{-5, 180};  // from the finger to each tool's tip
+  Node* brushIcon = findIn(scene, "eyeShadowBrushIcon");
+  ASSERT_NE(brushIcon, nullptr);
+  turnPage(scene->arrowNext);
+  ASSERT_EQ(scene->pageNo, 2);
+  choose(findIn(scene, "eyeShadowIcon"), 4, 8);
+  const Image bare = screen();
+
+  // The first move reaches the lashes and sets up the canvas; the rest paint the left eye.
+  stroke(brushIcon, brush, 664, {250, 258, 266, 274, 282, 290, 298, 306, 314, 322, 330});
+  const Image leftPainted = screen();
+  EXPECT_GT(changedIn(bare, leftPainted, leftEye), 20) << "the left eye has its shadow";
+  EXPECT_EQ(changedIn(bare, leftPainted, rightEye), 0) << "the right eye is bare";
+  EXPECT_EQ(findIn(scene, "rewardBurst"), nullptr) << "half the eyes painted";
+
+  turnPage(scene->arrowNext);
+  choose(scene->lipstickIcon, 6, 8);
+  stroke(scene->lipstickIcon, lipstick, 475, {410, 352, 348, 344, 340, 336, 332, 328});
+  const Image lipsPainted = screen();
+  EXPECT_GT(changedIn(leftPainted, lipsPainted, lips), 5) << "the lipstick painted";
+  EXPECT_EQ(changedIn(leftPainted, lipsPainted, leftEye), 0) << "the left eye's shadow stays";
+  EXPECT_EQ(changedIn(leftPainted, lipsPainted, rightEye), 0) << "the lipstick gives the right eye no shadow";
+
+  turnPage(findIn(scene, "arrowPrev"));
+  ASSERT_EQ(scene->pageNo, 2);
+  choose(findIn(scene, "eyeShadowIcon"), 4, 8);  // the lipstick's choice put the brush down
+  stroke(brushIcon, brush, 664, {420, 428, 436, 444, 452, 460, 468, 476, 484, 492, 500});
+  Node* burst = findIn(scene, "rewardBurst");
+  ASSERT_NE(burst, nullptr) << "the eyes' spots, over two holds, count as painted all over";
+  burst->removeFromParent();  // its sparkles fly over the eyes
+  const Image bothPainted = screen();
+  EXPECT_EQ(changedIn(lipsPainted, bothPainted, leftEye), 0) << "the left eye is as it was";
+  EXPECT_GT(changedIn(lipsPainted, bothPainted, rightEye), 20) << "the right eye has its shadow";
+  EXPECT_EQ(changedIn(lipsPainted, bothPainted, lips), 0) << "the brush leaves the lips as they were";
 }
 
 TEST_P(MakeUpPixels, TheNextButtonTouchedWhileHoldingTheLipstickPutsItBack) {

@@ -451,14 +451,16 @@ TEST(MakeUpSession, LipstickSnapshotOnFirstContactOnlyThenNextOpensTheDressUp) {
   EXPECT_EQ(tool["y"].num(), lipstickIcon["y"].num());
   EXPECT_EQ(tool["tag"].integer(), 1) << "still armed";
 
-  // The next hold takes a new snapshot at its own first contact.
+  // The next hold in the same colour goes on painting over the first: no new
+  // snapshot covers it, and its stamps count from the first move.
   runner.ok("wait 0.5");
   touch(runner, "down", icon);
   touch(runner, "move", finger(326));
+  EXPECT_EQ(node(runner, "lipsSprite")["tag"].integer(), 1);
   touch(runner, "move", finger(322));
   touch(runner, "move", finger(318));
   touch(runner, "up", finger(318));
-  EXPECT_EQ(photoLogs(runner.events("log")), 1);
+  EXPECT_EQ(photoLogs(runner.events("log")), 0);
 
   // Half the lips painted; the next button, touched while holding the
   // lipstick, opens the dress-up scene, which builds the look from `lips`.

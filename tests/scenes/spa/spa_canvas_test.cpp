@@ -1,4 +1,4 @@
-// The spa's canvas in real pixels: a sponge stroke read back from a GL
+// The spa's canvas in real pixels: sponge strokes read back from a GL
 // canvas, and a session of the spa's tools drawn with the mask clipped and
 // whole (the painting module's own tests cover its logic on a bare canvas;
 // here the spa's clears, face copies and mask-less shower strokes take part).
@@ -67,12 +67,17 @@ struct MaskPicture {
   }
 };
 
-TEST(SpaCanvas, ASpongeStrokeLeavesFoamUnderTheFingerAndTheFaceElsewhere) {
+TEST(SpaCanvas, SpongeStrokesOfTwoDragsLeaveFoamUnderTheFingerAndTheFaceElsewhere) {
   SpaOnGl game;
   if (!game.gl.context) GTEST_SKIP() << "no EGL context";
-  // A horizontal wipe across the cheeks at y 524 (the sponge's own position is the path).
-  game.down(kSpongeOnPanel);
-  for (float x = 260; x <= 500; x += 20) game.move({x, 524});
+  // A horizontal wipe across the cheeks at y 524 (the sponge's own position
+  // is the path), in two drags: the left half, then the right; the second
+  // must not cover the foam of the first again.
+  for (float from : {260.0f, 400.0f}) {
+    game.down(kSpongeOnPanel);
+    for (float x = from; x <= from + 100; x += 20) game.move({x, 524});
+    game.up({from + 100, 524});
+  }
   Image canvas = game.spa->canvas->readPixels();
   ASSERT_EQ(canvas.width, 768);
   ASSERT_EQ(canvas.height, 1024);
@@ -119,7 +124,6 @@ TEST(SpaCanvas, ASpongeStrokeLeavesFoamUnderTheFingerAndTheFaceElsewhere) {
   // Outside the girl the canvas holds nothing.
   EXPECT_EQ(SpaOnGl::at(canvas, 20, 1000)[3], 0);
   EXPECT_EQ(SpaOnGl::at(canvas, 740, 700)[3], 0);
-  game.up({500, 524});
 }
 
 // The spa as the screen draws it, read back from a canvas of the frame's size.

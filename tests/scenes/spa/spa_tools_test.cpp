@@ -24,43 +24,54 @@ void nextPage(SpaSession& spa) {
   spa.wait(0.85);
 }
 
-TEST(SpaTools, TheSpongeCompletesOnTheThirtiethSpotOncePerDragAndLosesItsProgressOnRelease) {
+// The foam is laid over two drags: the marks of the first stay when the
+// finger lifts, and the thirtieth spot, in the second, completes it once.
+TEST(SpaTools, TheSpongeCompletesOnTheThirtiethSpotOnceAcrossDragsAndKeepsItsProgressOnRelease) {
   SpaSession spa;
-  for (int drag = 1; drag <= 2; ++drag) {
+  const std::vector<Point> path = faceRaster();
+  const size_t half = 2 * 14;  // the two lowest rows
+  int completedAt = -1;
+  for (int drag = 1; drag <= 3; ++drag) {
     SCOPED_TRACE(drag);
     spa.down(spa.tool({170, 230}));
     EXPECT_EQ(spa.member("activeTool"), 1);
-    int completedAt = -1;
-    std::vector<Point> path = faceRaster();
-    for (size_t i = 0; i < path.size(); ++i) {
+    // The lower rows, the rest, then the whole face once more.
+    const size_t from = drag == 2 ? half : 0, to = drag == 1 ? half : path.size();
+    for (size_t i = from; i < to; ++i) {
       spa.move(path[i]);
       std::vector<std::string> files = spa.played();
       if (SpaSession::count(files, "awesome.mp3")) {
         EXPECT_EQ(completedAt, -1) << "completes once";
+        EXPECT_EQ(drag, 2);
         completedAt = static_cast<int>(i);
         EXPECT_EQ(spa.member("strokeCount"), 30);
         EXPECT_EQ(files, (std::vector<std::string>{"dianti2.mp3", "awesome.mp3"})) << "the chime and one voice";
         EXPECT_TRUE(spa.node("soapFoam")["visible"].boolean);
+        Json burst = spa.node("rewardBurst");
+        EXPECT_EQ(burst["z"].integer(), 90);
+        EXPECT_NEAR(burst["scaleX"].num(), 1.8, 1e-4) << "the page reward, bigger than a tool's burst";
       }
     }
-    EXPECT_GE(completedAt, 0);
     EXPECT_EQ(spa.member("isEffectPlaying"), 1);
-    Json burst = spa.node("rewardBurst");
-    EXPECT_EQ(burst["z"].integer(), 90);
-    EXPECT_NEAR(burst["scaleX"].num(), 1.8, 1e-4) << "the page reward, bigger than a tool's burst";
-    // The looping foam sound stops on release, with the progress.
+    const int marks = spotTagsSet(spa);
+    if (drag == 1) {
+      EXPECT_GT(marks, 0);
+      EXPECT_LT(marks, 30) << "the lower rows leave spots for the second drag";
+    }
+    // The looping foam sound stops on release; the progress stays.
     unsigned id = static_cast<unsigned>(spa.member("effectId"));
-    spa.up(path.back());
+    spa.up(path[to - 1]);
     bool stopped = false;
     for (const Json& e : spa.game.events("sound"))
       stopped |= e["op"].str() == "stop" && e["id"].integer() == static_cast<int>(id);
     EXPECT_TRUE(stopped);
-    EXPECT_EQ(spa.member("strokeCount"), 0);
-    EXPECT_EQ(spotTagsSet(spa), 0);
+    EXPECT_EQ(spa.member("strokeCount"), marks);
+    EXPECT_EQ(spotTagsSet(spa), marks);
     EXPECT_EQ(spa.member("activeTool"), 0);
     EXPECT_EQ(spa.node("soapFoam")["tag"].integer(), 0);
     EXPECT_NEAR(spa.node("sponge")["x"].num(), 170, 1e-3);
   }
+  EXPECT_GE(completedAt, 0);
 }
 
 TEST(SpaTools, ShowerCompletesAt28FadesOnlyItsPageDustKeepsMarksAndTheTowelDriesAtExactly30) {
@@ -286,7 +297,7 @@ TEST(SpaTools, ASpongeStrokeOnATallScreenCountsTheSameSpots) {
   }
   EXPECT_EQ(completions, 1);
   spa.up({300, 300});
-  EXPECT_EQ(spa.member("strokeCount"), 0);
+  EXPECT_EQ(spa.member("strokeCount"), 30) << "the marks stay for the next drag";
 }
 
 }  // namespace
