@@ -2,6 +2,7 @@
 
 #include "app/game_state.h"
 #include "app/navigation.h"
+#include "engine/core/log.h"
 #include "scenes/menus/setting_panel.h"
 
 bool Activity::init() {
@@ -29,4 +30,9 @@ void Activity::describeSettingPanel(engine::JsonWriter& out) const {
   out.key("settingPanel").beginObject();
   if (settingPanel) settingPanel->describeState(out);
   out.endObject();
+}
+
+bool Activity::keepLook() {
+  engine::logLine("gallery", "no gallery in this build: the look was not kept");
+  return false;
 }

@@ -42,6 +42,11 @@ class Activity : public ScreenLayer {
   // leaves out (arrows, tool panels, next buttons); the girl and her look stay.
   virtual std::vector<engine::Node*> leftOutOfShare() { return {}; }
 
+  // Draws the activity as the screen shows it, without the settings panel
+  // and the controls of leftOutOfShare(), and keeps the picture among the
+  // gallery's looks; false, with a log line, when it could not be kept.
+  bool keepLook();
+
   // Writes "settingPanel": { the panel's own state }.
   void describeSettingPanel(engine::JsonWriter& out) const;
 
