@@ -11,6 +11,7 @@
 #include "app/screen.h"
 
 namespace engine {
+struct Image;
 class Menu;
 class MenuItemImage;
 }  // namespace engine
@@ -37,6 +38,15 @@ class SettingPanel : public engine::Layer {
   // arrows, tool panels, next buttons), asked for at each capture; only those
   // showing are hidden and shown again.
   std::function<std::vector<engine::Node*>()> controlsLeftOutOfShare;
+
+  // Draws the activity as the screen shows it, one pixel a frame pixel,
+  // without this menu and the controls left out of the share, and hands the
+  // picture (empty when it could not be drawn) to `use` while those controls
+  // are still hidden. What the share and the kept looks both picture.
+  void captureActivity(const std::function<void(const engine::Image&)>& use);
+  // Writes the picture the host shares and saves (Image_Save.png in the
+  // writable directory); false when it is empty or could not be written.
+  static bool saveSharedPicture(const engine::Image& picture);
 
  private:
   void unfold();
