@@ -15,6 +15,7 @@
 #include "engine/ui/menu.h"
 #include "host/platform_helper.h"
 #include "scenes/activity/own_controls.h"
+#include "scenes/activity/touch_target.h"
 
 using namespace engine;
 
@@ -128,6 +129,7 @@ bool SettingPanel::init() {
     item->setTag(row.tag);
     item->setPosition(at);
     item->setScale(fx, fy);
+    item->setMinTouchSide(kMinTouchSide);
     // Folded away behind the settings button until it is touched.
     if (row.tag != kSettings) item->setEnabled(false);
     menu->addItem(item);
