@@ -102,3 +102,17 @@ bool Gallery::remove(size_t index) {
   looks_.erase(looks_.begin() + static_cast<std::ptrdiff_t>(index));
   return true;
 }
+
+bool handLookToHost(const std::string& lookPath) {
+  auto bytes = engine::FileSystem::readFile(lookPath);
+  auto shared = engine::files().writablePath("Image_Save.png");
+  const char* failed = !bytes ? "reading the look" : !shared ? "naming the shared picture" : nullptr;
+  if (!failed)
+    failed = engine::FileSystem::replaceFile(*shared, {reinterpret_cast<const char*>(bytes->data()), bytes->size()});
+  if (failed) {
+    engine::logLine("gallery", "could not hand %s to the host: %s failed", lookPath.c_str(), failed);
+    return false;
+  }
+  engine::files().notifyWritten(*shared);
+  return true;
+}

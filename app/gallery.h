@@ -49,3 +49,7 @@ class Gallery {
   std::vector<Look> looks_;  // newest first
   uint64_t next_ = 1;
 };
+
+// Copies a kept look over the picture the host shares and saves to the album
+// (Image_Save.png in the writable directory); false, logged, when it failed.
+bool handLookToHost(const std::string& lookPath);

@@ -54,7 +54,7 @@ bool Activity::keepLook() {
     Gallery gallery(Gallery::defaultFolder());
     kept = gallery.keep(picture);
     // The album takes the picture the host shares; the host asks a grown-up first.
-    if (kept && SettingPanel::saveSharedPicture(picture)) PlatformHelper::saveImageToCameraRoll();
+    if (kept && handLookToHost(gallery.looks().front().path)) PlatformHelper::saveImageToCameraRoll();
   });
   if (!kept) engine::logLine("gallery", "the look was not kept");
   return kept;

@@ -30,6 +30,7 @@ struct Timing {
 constexpr Timing kTiming{.flashOut = 0.35f, .fly = 0.6f, .rest = 0.5f, .fade = 0.3f};
 // The flying copy is a quarter of the frame's pixels: it only ever shows small.
 constexpr int kFlyShrink = 4;
+constexpr Vec2 kFlashCover{1.6f, 3};  // times the window
 constexpr const char* kFlyKey = "lookCamera:kept";
 constexpr const char* kShutter = "btn_click.mp3";
 
@@ -50,9 +51,10 @@ bool LookCamera::init() {
   if (!flash) return false;
   flash->setName("cameraFlash");
   flash->setPosition(win.width / 2, win.height / 2);
-  // Over the whole layer, squashed or not: the picture is small and plain white.
+  // Well past the whole layer, squashed or not: the picture is small, plain
+  // white inside a clear rim.
   Size picture = flash->contentSize();
-  flash->setScale(win.width / picture.width, 2 * win.height / picture.height);
+  flash->setScale(kFlashCover.x * win.width / picture.width, kFlashCover.y * win.height / picture.height);
   flash->setOpacity(0);
   addChild(flash, 1);
   menu = Menu::create();

@@ -15,7 +15,6 @@
 #include "host/platform_helper.h"
 #include "scenes/activity/tall_screen.h"
 #include "scenes/activity/touch_target.h"
-#include "scenes/menus/setting_panel.h"
 
 using namespace engine;
 
@@ -34,7 +33,7 @@ const Row kPictures[] = {
     {.name = "emptyGallery", .file = "gallery_empty.png", .z = kGridZ, .place = {.at = {384, 500}}, .hidden = true,
      .keep = keep<&GalleryScreen::emptyFrame>},
     {.name = "lookDimmer", .file = "look_flash.png", .z = kOpenZ, .place = {.share = {0.5f, 0.5f}},
-     .scale = {60, 160}, .hidden = true, .opacity = 170, .colour = Color3B{60, 30, 70},
+     .scale = {80, 200}, .hidden = true, .opacity = 170, .colour = Color3B{60, 30, 70},
      .keep = keep<&GalleryScreen::dimmer>},
     {.name = "shareLook", .file = "share.png", .z = kButtonZ, .place = {.at = {234, 90}, .drop = true},
      .hidden = true, .keep = keep<&GalleryScreen::shareLook>},
@@ -61,7 +60,6 @@ constexpr Size kBigBox{560, 760};
 // Pictures decoded for the screen stay small: a thumb needs a few hundred pixels, the open look a phone's width.
 constexpr int kThumbPixels = 240, kBigPixels = 1100;
 constexpr float kArmedSeconds = 3;
-constexpr const char* kSharedPicture = "Image_Save.png";
 // The selection's gallery button, right of its home button (at 60, 950), relative to the menu at the centre.
 constexpr Vec2 kGalleryButtonAt{170 - 384, 950 - 512};
 constexpr float kArmedScale = 1.25f, kPulseHalf = 0.15f;
@@ -75,9 +73,9 @@ Image loadShrunk(const std::string& path, int widest) {
   return shrunk(std::move(*image), factor);
 }
 
-// A sprite of `path` fitted into `box` (in points as the screen shows them);
-// the layer's squash on tall screens is undone so the look keeps its shape.
-Sprite* fittedLook(const std::string& key, const std::string& path, int widest, Size box, float squash) {
+// A sprite of `path` fitted into `box`. On tall screens the layer's squash
+// makes its points square, so one scale keeps the look's shape everywhere.
+Sprite* fittedLook(const std::string& key, const std::string& path, int widest, Size box) {
   Image image = loadShrunk(path, widest);
   if (image.empty()) return nullptr;
   auto texture = Director::current()->textures().fromImage(key, std::move(image));
@@ -85,7 +83,7 @@ Sprite* fittedLook(const std::string& key, const std::string& path, int widest, 
   if (!sprite) return nullptr;
   Size size = sprite->contentSize();
   float s = std::min(box.width / size.width, box.height / size.height);
-  sprite->setScale(s, s / squash);
+  sprite->setScale(s);
   return sprite;
 }
 
@@ -105,23 +103,26 @@ void GalleryScreen::showThumbs() {
   for (Sprite* s : frames) s->removeFromParent();
   thumbs.clear();
   frames.clear();
-  const float squash = scaleY() != 0 ? scaleY() : 1;
   const float fx = fitScaleX(), fy = fitScaleY();
+  // Tall screens share their extra length among the six rows.
+  const float taller = (topRaise() + bottomDrop()) / (Gallery::kCapacity / kGrid.columns);
   for (size_t i = 0; i < gallery_.count(); ++i) {
     const Gallery::Look& look = gallery_.looks()[i];
     Sprite* thumb = fittedLook("gallery:thumb:" + std::to_string(look.number), look.path, kThumbPixels,
-                               {kGrid.cell.width * fx, kGrid.cell.height * fy * squash}, squash);
+                               {kGrid.cell.width * fx, kGrid.cell.height * fy + taller});
     Sprite* mount = thumb ? Sprite::create("gallery_frame.png") : nullptr;
     if (!thumb || !mount) continue;
     int column = static_cast<int>(i) % kGrid.columns, row = static_cast<int>(i) / kGrid.columns;
-    Vec2 at{fx * (kGrid.first.x + column * kGrid.step.x), fy * (kGrid.first.y + row * kGrid.step.y)};
+    // Under the back button, which keeps its distance from the top.
+    Vec2 at{fx * (kGrid.first.x + column * kGrid.step.x),
+            fy * (kGrid.first.y + row * kGrid.step.y) - (row + 0.5f) * taller + topRaise()};
     thumb->setName(numberedName("galleryThumb", static_cast<int>(thumbs.size())));
     thumb->setPosition(at);
     Size t = thumb->contentSize(), m = mount->contentSize();
     mount->setName(numberedName("galleryMount", static_cast<int>(frames.size())));
     mount->setPosition(at);
     mount->setScale((t.width * thumb->scaleX() + 2 * kGrid.mount) / m.width,
-                    (t.height * thumb->scaleY() + 2 * kGrid.mount / squash) / m.height);
+                    (t.height * thumb->scaleY() + 2 * kGrid.mount) / m.height);
     addChild(mount, kGridZ);
     addChild(thumb, kGridZ);
     thumbs.push_back(thumb);
@@ -148,16 +149,17 @@ void GalleryScreen::openLook(int index) {
     showOpenControls(false);
     return;
   }
-  const float squash = scaleY() != 0 ? scaleY() : 1;
+  // Tall screens give the open look their extra length.
+  const float extra = topRaise() + bottomDrop();
   bigLook = fittedLook("gallery:open", gallery_.looks()[static_cast<size_t>(index)].path, kBigPixels,
-                       {kBigBox.width * fitScaleX(), kBigBox.height * fitScaleY() * squash}, squash);
+                       {kBigBox.width * fitScaleX(), kBigBox.height * fitScaleY() + extra});
   if (!bigLook) {
     openIndex = -1;
     showOpenControls(false);
     return;
   }
   bigLook->setName("openLook");
-  bigLook->setPosition(kBigAt.x * fitScaleX(), kBigAt.y * fitScaleY());
+  bigLook->setPosition(kBigAt.x * fitScaleX(), kBigAt.y * fitScaleY() + (topRaise() - bottomDrop()) / 2);
   addChild(bigLook, kOpenZ);
   openIndex = index;
   showOpenControls(true);
@@ -204,15 +206,7 @@ void GalleryScreen::shareOpenLook() {
   playSound("Tap_Button.mp3");
   disarm();
   // The host shares the one picture the settings panel also writes.
-  const std::string& path = gallery_.looks()[static_cast<size_t>(openIndex)].path;
-  auto bytes = FileSystem::readFile(path);
-  auto shared = files().writablePath(kSharedPicture);
-  const char* failed = !bytes || !shared ? "read" : nullptr;
-  if (!failed) failed = FileSystem::replaceFile(*shared, {reinterpret_cast<const char*>(bytes->data()), bytes->size()});
-  if (failed)
-    logLine("gallery", "could not hand %s to the share (%s failed)", path.c_str(), failed);
-  else
-    files().notifyWritten(*shared);
+  handLookToHost(gallery_.looks()[static_cast<size_t>(openIndex)].path);
   // As from the settings panel, the host is asked even so; it copes with a stale file.
   PlatformHelper::shareImage();
 }

@@ -44,9 +44,6 @@ class SettingPanel : public engine::Layer {
   // picture (empty when it could not be drawn) to `use` while those controls
   // are still hidden. What the share and the kept looks both picture.
   void captureActivity(const std::function<void(const engine::Image&)>& use);
-  // Writes the picture the host shares and saves (Image_Save.png in the
-  // writable directory); false when it is empty or could not be written.
-  static bool saveSharedPicture(const engine::Image& picture);
 
  private:
   void unfold();
@@ -55,4 +52,7 @@ class SettingPanel : public engine::Layer {
   void applySoundSwitch();
   void applyMusicSwitch();
   void shareCapture();
+  // Writes the picture the host shares (Image_Save.png in the writable
+  // directory); false when it is empty or could not be written.
+  static bool saveSharedPicture(const engine::Image& picture);
 };

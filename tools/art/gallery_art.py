@@ -59,8 +59,9 @@ def empty_gallery(w=420, h=420):
 
 
 def flash():
+    """Plain white with a clear rim (like every picture); stretched well past the screen."""
     doc = Doc(16, 16)
-    doc.add(rect(0, 0, 16, 16, fill="#fff"))
+    doc.add(rect(2, 2, 12, 12, fill="#fff"))
     return doc
 
 
