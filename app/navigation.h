@@ -8,7 +8,7 @@ namespace engine {
 class Scene;
 }
 
-enum class Destination { Title, Selection, Spa, MakeUp, DressUp };
+enum class Destination { Title, Selection, Spa, MakeUp, DressUp, Gallery };
 
 // Defined by the composition: a new scene for `to` (null when it cannot be
 // built), and the scene the game starts with.

@@ -1,6 +1,7 @@
 #include "engine/ui/menu.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/ref_counted.h"
 #include "engine/input/event_dispatcher.h"
@@ -49,7 +50,11 @@ void MenuItemImage::activate() {
 
 bool MenuItemImage::contains(Vec2 glPoint) const {
   Size size = contentSize();
-  return Rect(0, 0, size.width, size.height).contains(convertToNodeSpace(glPoint));
+  // The side is in the parent's points: in the item's own it shrinks by the item's scale.
+  float sx = std::fabs(scaleX()), sy = std::fabs(scaleY());
+  float w = sx > 0 ? std::max(size.width, minTouchSide_ / sx) : size.width;
+  float h = sy > 0 ? std::max(size.height, minTouchSide_ / sy) : size.height;
+  return Rect((size.width - w) / 2, (size.height - h) / 2, w, h).contains(convertToNodeSpace(glPoint));
 }
 
 void MenuItemImage::draw(Renderer& renderer, const Affine& world) {

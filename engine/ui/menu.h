@@ -46,8 +46,13 @@ class MenuItemImage : public Node {
   // Runs the call-back with this item as the sender (only when enabled).
   void activate();
 
-  // Whether a point (design points, bottom-left origin) lies on the item.
+  // Whether a point (design points, bottom-left origin) lies on the item, or
+  // within the minimum touch side around its centre.
   bool contains(Vec2 glPoint) const;
+  // A small picture answers over at least `side` points of its parent's
+  // space around its centre (0, the default: over the picture only).
+  void setMinTouchSide(float side) { minTouchSide_ = side; }
+  float minTouchSide() const { return minTouchSide_; }
 
   void draw(Renderer& renderer, const Affine& world) override;
   const char* typeName() const override { return "MenuItemImage"; }
@@ -59,6 +64,7 @@ class MenuItemImage : public Node {
   Callback callback_;
   bool enabled_ = true;
   bool selected_ = false;
+  float minTouchSide_ = 0;
 };
 
 class Menu : public Layer {

@@ -1,8 +1,12 @@
 #include "scenes/activity/activity.h"
 
+#include "app/gallery.h"
 #include "app/game_state.h"
 #include "app/navigation.h"
 #include "engine/core/log.h"
+#include "engine/render/image.h"
+#include "host/platform_helper.h"
+#include "scenes/activity/look_camera.h"
 #include "scenes/menus/setting_panel.h"
 
 bool Activity::init() {
@@ -11,7 +15,15 @@ bool Activity::init() {
   settingPanel = SettingPanel::create();
   if (!settingPanel) return false;
   addChild(settingPanel, 100);
-  settingPanel->controlsLeftOutOfShare = [this] { return leftOutOfShare(); };
+  lookCamera = LookCamera::create([this] { return keepLook(); });
+  if (!lookCamera) return false;
+  addChild(lookCamera, 101);
+  // The camera is no part of any picture, shared or kept.
+  settingPanel->controlsLeftOutOfShare = [this] {
+    std::vector<engine::Node*> controls = leftOutOfShare();
+    controls.push_back(lookCamera);
+    return controls;
+  };
   if (!build()) return false;
   squashForTallScreen(*this, tallScreen());
   start();
@@ -30,9 +42,20 @@ void Activity::describeSettingPanel(engine::JsonWriter& out) const {
   out.key("settingPanel").beginObject();
   if (settingPanel) settingPanel->describeState(out);
   out.endObject();
+  out.key("lookCamera").beginObject();
+  if (lookCamera) lookCamera->describeState(out);
+  out.endObject();
 }
 
 bool Activity::keepLook() {
-  engine::logLine("gallery", "no gallery in this build: the look was not kept");
-  return false;
+  if (!settingPanel) return false;
+  bool kept = false;
+  settingPanel->captureActivity([&kept](const engine::Image& picture) {
+    Gallery gallery(Gallery::defaultFolder());
+    kept = gallery.keep(picture);
+    // The album takes the picture the host shares; the host asks a grown-up first.
+    if (kept && handLookToHost(gallery.looks().front().path)) PlatformHelper::saveImageToCameraRoll();
+  });
+  if (!kept) engine::logLine("gallery", "the look was not kept");
+  return kept;
 }

@@ -15,6 +15,7 @@
 #include "app/screen.h"
 #include "scenes/activity/tall_screen.h"
 
+class LookCamera;
 class SettingPanel;
 
 class Activity : public ScreenLayer {
@@ -25,6 +26,14 @@ class Activity : public ScreenLayer {
 
   // Added at z 100, so its menu is asked about a touch before the activity is.
   SettingPanel* settingPanel = nullptr;
+  // The camera button's layer, at z 101; left out of every picture.
+  LookCamera* lookCamera = nullptr;
+
+  // Draws the activity as the screen shows it, without the settings panel,
+  // the camera and the controls of leftOutOfShare(), keeps the picture among
+  // the gallery's looks and then asks the host to put it in the photo album;
+  // false, with a log line, when it could not be kept.
+  bool keepLook();
 
  protected:
   // `level` goes into Currant_Level when the activity is built: 1 spa, 2
@@ -42,12 +51,7 @@ class Activity : public ScreenLayer {
   // leaves out (arrows, tool panels, next buttons); the girl and her look stay.
   virtual std::vector<engine::Node*> leftOutOfShare() { return {}; }
 
-  // Draws the activity as the screen shows it, without the settings panel
-  // and the controls of leftOutOfShare(), and keeps the picture among the
-  // gallery's looks; false, with a log line, when it could not be kept.
-  bool keepLook();
-
-  // Writes "settingPanel": { the panel's own state }.
+  // Writes "settingPanel": { the panel's own state } and the camera's "keptLooks".
   void describeSettingPanel(engine::JsonWriter& out) const;
 
  private:

@@ -3,6 +3,7 @@
 #include "app/navigation.h"
 #include "scenes/dressup/dress_up.h"
 #include "scenes/makeup/make_up.h"
+#include "scenes/menus/gallery_screen.h"
 #include "scenes/menus/level_screen.h"
 #include "scenes/menus/main_screen.h"
 #include "scenes/spa/spa.h"
@@ -14,6 +15,7 @@ engine::Scene* buildScene(Destination to) {
     case Destination::Spa: return Spa::createScene();
     case Destination::MakeUp: return makeUp::createScene();
     case Destination::DressUp: return DressUP::createScene();
+    case Destination::Gallery: return GalleryScreen::createScene();
   }
   return nullptr;
 }

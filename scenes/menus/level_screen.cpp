@@ -8,6 +8,8 @@
 #include "engine/core/log.h"
 #include "scenes/activity/guide.h"
 #include "scenes/activity/tall_screen.h"
+#include "scenes/activity/touch_target.h"
+#include "scenes/menus/gallery_screen.h"
 
 using namespace engine;
 
@@ -160,6 +162,7 @@ bool LevelScreen::init() {
     contentLayer->runAction(sequence(std::move(steps)));
     bringInCards();
   }
+  addGalleryButton(this);
   registerListeners();
   if (IdleHint* hint = IdleHint::addTo(this, kIdleSeconds)) hint->setTarget(spaButton);
   return true;
@@ -179,7 +182,7 @@ void LevelScreen::bringInCards() {
 
 bool LevelScreen::onTouchBegan(Touch& touch, Event&) {
   updateTouchPoint(touch);
-  if (homeButton->boundingBox().contains(touchPoint)) {
+  if (touchTarget(*homeButton).contains(touchPoint)) {
     playSound("Tap_Button.mp3");
     goTo(Destination::Title);
   }

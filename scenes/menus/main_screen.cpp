@@ -11,6 +11,7 @@
 #include "host/host_application.h"
 #include "host/platform_helper.h"
 #include "scenes/activity/tall_screen.h"
+#include "scenes/activity/touch_target.h"
 
 using namespace engine;
 
@@ -107,14 +108,14 @@ void MainScreen::onTouchMoved(Touch& touch, Event&) { updateTouchPoint(touch); }
 void MainScreen::onTouchEnded(Touch& touch, Event&) {
   updateTouchPoint(touch);
   GAME_LOG("touch %f %f", touchPoint.x, touchPoint.y);
-  if (playButton->boundingBox().contains(touchPoint)) {
+  if (touchTarget(*playButton).contains(touchPoint)) {
     playSound("Tap_Button.mp3");
     // No second press while the button squeezes and the switch is pending.
     setTouchOff();
     playButton->runAction(sequence(scaleTo(kPressHalf, kPressScale), scaleTo(kPressHalf, 1.0f)));
     runAction(sequence(delay(kOpenDelay), callFunc([this] { OpenLevelScreen(); })));
   }
-  if (moreButton->boundingBox().contains(touchPoint)) {
+  if (touchTarget(*moreButton).contains(touchPoint)) {
     playSound("Tap_Button.mp3");
     PlatformHelper::MoreApps();
   }

@@ -7,12 +7,15 @@
 #include "app/navigation.h"
 #include "app/screen_shape.h"
 #include "engine/actions/action.h"
+#include "engine/core/file_system.h"
 #include "engine/core/log.h"
+#include "engine/render/image.h"
 #include "engine/scene/director.h"
 #include "engine/scene/render_texture.h"
 #include "engine/ui/menu.h"
 #include "host/platform_helper.h"
 #include "scenes/activity/own_controls.h"
+#include "scenes/activity/touch_target.h"
 
 using namespace engine;
 
@@ -126,6 +129,7 @@ bool SettingPanel::init() {
     item->setTag(row.tag);
     item->setPosition(at);
     item->setScale(fx, fy);
+    item->setMinTouchSide(kMinTouchSide);
     // Folded away behind the settings button until it is touched.
     if (row.tag != kSettings) item->setEnabled(false);
     menu->addItem(item);
@@ -226,18 +230,17 @@ void SettingPanel::fold() {
   isMenuOpen = 0;
 }
 
-// Draws the activity as it is, without this menu, into a canvas of the
-// frame's pixels, writes it to the writable directory and only then asks the
-// host to share. The design area is stretched onto the canvas as the screen
-// stretches it, so on a tall phone the picture has the screen's proportions
-// and not the squashed layer's.
-void SettingPanel::shareCapture() {
+// The design area is stretched onto a canvas of the frame's pixels as the
+// screen stretches it, so on a tall phone the picture has the screen's
+// proportions and not the squashed layer's.
+void SettingPanel::captureActivity(const std::function<void(const Image&)>& use) {
   Director* director = Director::current();
   Size win = director->winSize();
   Size frame = director->frameSize();
   Node* activity = parent();
   std::vector<Node*> hidden =
       hideControls(activity, controlsLeftOutOfShare ? controlsLeftOutOfShare() : std::vector<Node*>{});
+  Image picture;
   // Already as large as the frame: one texel a point, whatever the picture set.
   RenderTexture* canvas = RenderTexture::create(static_cast<int>(frame.width), static_cast<int>(frame.height), 1);
   if (canvas && activity && win.width > 0 && win.height > 0) {
@@ -249,14 +252,28 @@ void SettingPanel::shareCapture() {
                    static_cast<float>(static_cast<int>(frame.height)) / win.height});
     menu->setVisible(true);
     canvas->end();
-    director->flush();
-    canvas->saveToFile(kSharedPicture, true);
-    // The save is a queued step: run it so the file exists before the host looks.
-    director->flush();
+    picture = canvas->readPixels();
   }
-  // Even when the capture failed the host is asked; it copes with a stale file.
-  PlatformHelper::shareImage();
+  use(picture);
   for (Node* control : hidden) control->setVisible(true);
+}
+
+bool SettingPanel::saveSharedPicture(const Image& picture) {
+  auto path = files().writablePath(kSharedPicture);
+  if (picture.empty() || !path || !writePng(picture, *path)) return false;
+  logLine("render", "saved canvas to %s", path->c_str());
+  files().notifyWritten(*path);
+  return true;
+}
+
+// Writes the picture to the writable directory and only then asks the host
+// to share it.
+void SettingPanel::shareCapture() {
+  captureActivity([](const Image& picture) {
+    saveSharedPicture(picture);
+    // Even when the capture failed the host is asked; it copes with a stale file.
+    PlatformHelper::shareImage();
+  });
 }
 
 void SettingPanel::describeState(JsonWriter& out) const { out.field("isMenuOpen", isMenuOpen); }

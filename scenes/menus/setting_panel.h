@@ -11,6 +11,7 @@
 #include "app/screen.h"
 
 namespace engine {
+struct Image;
 class Menu;
 class MenuItemImage;
 }  // namespace engine
@@ -38,6 +39,12 @@ class SettingPanel : public engine::Layer {
   // showing are hidden and shown again.
   std::function<std::vector<engine::Node*>()> controlsLeftOutOfShare;
 
+  // Draws the activity as the screen shows it, one pixel a frame pixel,
+  // without this menu and the controls left out of the share, and hands the
+  // picture (empty when it could not be drawn) to `use` while those controls
+  // are still hidden. What the share and the kept looks both picture.
+  void captureActivity(const std::function<void(const engine::Image&)>& use);
+
  private:
   void unfold();
   void fold();
@@ -45,4 +52,7 @@ class SettingPanel : public engine::Layer {
   void applySoundSwitch();
   void applyMusicSwitch();
   void shareCapture();
+  // Writes the picture the host shares (Image_Save.png in the writable
+  // directory); false when it is empty or could not be written.
+  static bool saveSharedPicture(const engine::Image& picture);
 };
