@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "scenes/activity/guide.h"
 #include "scenes/activity/tall_screen.h"
+#include "scenes/menus/new_look.h"
 
 using namespace engine;
 
@@ -160,6 +161,7 @@ bool LevelScreen::init() {
     contentLayer->runAction(sequence(std::move(steps)));
     bringInCards();
   }
+  NewLook::addTo(this);  // without its pictures the selection works on without it
   registerListeners();
   if (IdleHint* hint = IdleHint::addTo(this, kIdleSeconds)) hint->setTarget(spaButton);
   return true;

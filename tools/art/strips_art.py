@@ -174,6 +174,8 @@ def register(R):
     # no lashes at all: the "none" of the lash strip
     R["eyelesh_makeup_11.png"] = lambda: faces.placed(MAKEUP["eyelesh_makeup"], lambda doc: "")
     R["eyelesh_dressup_11.png"] = lambda: faces.placed(DRESSUP["eyelesh_dressup"], lambda doc: "")
+    # no dress over her slip: the "none" of the dress strip
+    R["dress_11.png"] = lambda: faces.placed(DRESSUP["dress"], lambda doc: "")
     for n in range(1, 11):
         R[f"eyesadow_thumb_{n}.png"] = (lambda n=n: marked_pan(n, "shadow"))
         R[f"blush_thumb_{n}.png"] = (lambda n=n: marked_pan(n, "blush"))
