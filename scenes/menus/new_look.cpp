@@ -68,7 +68,7 @@ bool NewLook::init() {
   return true;
 }
 
-bool NewLook::isOpen() const { return newLookCard->isVisible(); }
+bool NewLook::isOpen() const { return newLookCard->visible(); }
 
 NewLook::Pressed NewLook::under(Touch& touch) const {
   const Vec2 gl = touch.location();

@@ -125,7 +125,8 @@ TEST_F(DressUpGuide, TheHintLeadsFromTheShownStripThroughTheCategoriesToTheLeave
   EXPECT_EQ(target(), "itemButton[505]");
   dress->itemStrips[DressUP::HandItem]->scrollToBottom();
   frames(kStep);
-  EXPECT_EQ(target(), "itemButton[503]") << "the top item of those left in sight";
+  // The strip's far end holds the none tile, item 1 and 2 wholly; item 3 is half out of sight.
+  EXPECT_EQ(target(), "itemButton[502]") << "the top item of those left in sight";
 }
 
 TEST_F(DressUpGuide, TheLeaveButtonCelebratesAndShowsTheGirlOffWithoutHoldingHerBack) {
@@ -194,9 +195,13 @@ TEST_F(DressUpGuide, TheNoneTileTakesTheItemOffAgain) {
     frames(0.6f);
     dress->itemStrips[c.category]->scrollToBottom();  // item 1 and the none tile
     tap(item(100 * c.category + 1));
-    if (c.selection) EXPECT_EQ(*c.selection, 1);
+    if (c.selection) {
+      EXPECT_EQ(*c.selection, 1);
+    }
     tap(item(100 * c.category));
-    if (c.selection) EXPECT_EQ(*c.selection, c.none);
+    if (c.selection) {
+      EXPECT_EQ(*c.selection, c.none);
+    }
     EXPECT_EQ((dress->*c.look)->pictureName(), c.file);
   }
 }

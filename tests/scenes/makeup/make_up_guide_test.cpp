@@ -76,8 +76,11 @@ class MakeUpGuide : public ::testing::Test {
     ScrollView* view = scene->itemStrip(strip);
     Node* button = view->innerContainer()->childByTag(thumbnail);
     ASSERT_NE(button, nullptr);
-    // The none tile and the first items lie at the far end of the strip.
-    if (button->positionY() + view->offset() < 0) view->scrollToBottom();
+    // Out of sight (the none tile and the first items lie at the strip's
+    // far end) it is scrolled to the middle of the view, or as near as the strip goes.
+    const float y = button->positionY() + view->offset(), half = button->contentSize().height / 2;
+    if (y - half < 0 || y + half > view->contentSize().height)
+      view->setOffset(view->contentSize().height / 2 - button->positionY());
     Vec2 at = centreOf(button);
     engine.director.touchDown(0, at);
     engine.director.frame(1.0f / 60);
@@ -282,15 +285,18 @@ TEST_F(MakeUpGuide, TheNoneTileTakesEachChoiceOffAndTheDressUpGetsTheGirlWithout
     choose(c.page, c.icon, c.strip, tag);
     if (c.stroke) paint(c.stroke->icon, c.stroke->offset, c.stroke->from, c.stroke->to);
     ASSERT_EQ(*c.selection, c.item);
-    if (c.picture) EXPECT_EQ(sprite->pictureName(), numbered(c.picture, c.item));
+    if (c.picture) {
+      EXPECT_EQ(sprite->pictureName(), numbered(c.picture, c.item));
+    }
     EXPECT_TRUE(sprite->visible());
 
     choose(c.page, c.icon, c.strip, 100 * c.strip);
     EXPECT_EQ(*c.selection, c.none);
-    if (c.picture)
+    if (c.picture) {
       EXPECT_EQ(sprite->pictureName(), numbered(c.picture, c.none));
-    else
+    } else {
       EXPECT_FALSE(sprite->visible());
+    }
   }
   EXPECT_EQ(engine.director.store().getInt("LipsNo", -1), 11) << "the store forgets the lipstick too";
   tap("nextButton");
