@@ -196,13 +196,15 @@ void makeUp::convertTouch(Touch& touch, bool alsoToolLayer) {
 
 bool makeUp::onTouchBegan(Touch& touch, Event&) {
   convertTouch(touch, true);
-  // Only a touch that starts on the pad with empty hands wipes, never a stroke passing over it.
+  // Only a touch that starts on the pad with empty hands wipes, never a
+  // stroke passing over it; an icon's touch area that meets the pad's keeps the touch.
   cleanFacePressed = activeTool == kNoTool && touchTarget(*cleanFaceButton).contains(toolTouchPoint);
   for (const Category& category : kCategories) {
     Sprite* icon = this->*category.icons[0].member;
     bool hit = false;
     for (const IconRow& row : category.icons)
       if (row.member && touchTarget(*(this->*row.member)).contains(toolTouchPoint)) hit = true;
+    if (hit) cleanFacePressed = false;
     // An icon still pulsing or sliding is skipped, so the touch falls through.
     if (hit && icon->runningActionCount() == 0) {
       openCategory(category);
