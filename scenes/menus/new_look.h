@@ -2,8 +2,8 @@
 // whole look over (resetLook), behind a confirmation a child cannot give by
 // accident. The first tap opens a small card with a big tick and a cross; the
 // tick must be held for kHoldSeconds while a ring grows round it before the
-// look resets. Letting go early, the cross, or a tap outside the card closes
-// nothing but the hold, the card and the card respectively.
+// look resets. Letting go or sliding off early only stops the ring; the
+// cross or a tap beside the card closes the card.
 //
 // Its own touch listener is asked before the screen's (it is drawn above
 // it): closed, it takes only touches on its button; open, it takes every
