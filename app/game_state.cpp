@@ -5,7 +5,21 @@
 #include "engine/storage/key_value_store.h"
 
 // Every shared variable with its start-of-process value, written once for
-// the definitions and for the reset.
+// the definitions and for the resets. The look is what "new look" starts
+// over; the screen, the switches and the girl herself stay.
+#define LOOK_STATE(X)       \
+  X(int32_t, eyeBallNo, 1)  \
+  X(int32_t, eyeLesh, 2)    \
+  X(int32_t, eyeShadow, 0)  \
+  X(int32_t, faceshadow, 0) \
+  X(int32_t, lips, 11)      \
+  X(int32_t, hair, 2)       \
+  X(int32_t, earring1, 11)  \
+  X(int32_t, nackless1, 11) \
+  X(int32_t, BindiNo, 11)   \
+  X(int32_t, TikaNo, 11)    \
+  X(int32_t, dress1, 1)     \
+  X(int32_t, HandItemNo, 11)
 #define SHARED_GAME_STATE(X)   \
   X(bool, isIphone5, false)    \
   X(int32_t, Isiphone5POS, 0)  \
@@ -13,29 +27,20 @@
   X(bool, isMusicOnOff, false) \
   X(int8_t, Levelmove, 1)      \
   X(int8_t, Currant_Level, 1)  \
-  X(int32_t, eyeBallNo, 1)     \
-  X(int32_t, eyeLesh, 2)       \
-  X(int32_t, eyeShadow, 0)     \
-  X(int32_t, faceshadow, 0)    \
-  X(int32_t, lips, 11)         \
-  X(int32_t, hair, 2)          \
-  X(int32_t, earring1, 11)     \
-  X(int32_t, nackless1, 11)    \
-  X(int32_t, BindiNo, 11)      \
-  X(int32_t, TikaNo, 11)       \
-  X(int32_t, dress1, 1)        \
-  X(int32_t, HandItemNo, 11)
+  LOOK_STATE(X)
 
 #define DEFINE_AT_START(type, name, start) type name = start;
 SHARED_GAME_STATE(DEFINE_AT_START)
 #undef DEFINE_AT_START
 
-void resetSharedGameState() {
 #define RESET_TO_START(type, name, start) name = start;
+void resetSharedGameState() {
   SHARED_GAME_STATE(RESET_TO_START)
-#undef RESET_TO_START
   resetScreenShape();
 }
+
+void resetLook() { LOOK_STATE(RESET_TO_START) }
+#undef RESET_TO_START
 
 namespace {
 

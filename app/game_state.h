@@ -46,3 +46,6 @@ extern int32_t HandItemNo;
 
 // Puts every variable back to its start-of-process value (for in-process tests).
 void resetSharedGameState();
+// Puts the look selections (eyeBallNo to HandItemNo) back to their start
+// values, for a new look; the screen class, the switches and navigation stay.
+void resetLook();

@@ -9,6 +9,7 @@ using namespace engine;
 namespace {
 constexpr float kInnerWidth = 5000;
 constexpr int kStripZ = 10;
+constexpr const char* kNonePicture = "item_none.png";
 }  // namespace
 
 ScrollView* buildItemStrip(Node* parent, int number, const StripRow& row, Vec2 at, const ItemButtonHandler& onButton) {
@@ -16,15 +17,16 @@ ScrollView* buildItemStrip(Node* parent, int number, const StripRow& row, Vec2 a
   if (!strip) return nullptr;
   strip->setName(numberedName("itemStrips", number));
   strip->setContentSize(row.view);
-  strip->setInnerContainerSize({kInnerWidth, row.innerHeight});
+  // One step more for the none tile, so the items keep their places below the top.
+  strip->setInnerContainerSize({kInnerWidth, row.innerHeight + row.step});
   strip->setTouchEnabled(true);
   strip->setBounceEnabled(true);
-  for (int i = 1; i <= row.buttons; ++i) {
-    Button* button = Button::create(numberedPicture(row.buttonPicture, i), "", "");
+  for (int i = 0; i <= row.buttons; ++i) {
+    Button* button = Button::create(i == 0 ? kNonePicture : numberedPicture(row.buttonPicture, i), "", "");
     if (!button) continue;
     const int tag = itemTag(number, i);
     button->setName(numberedName("itemButton", tag));
-    button->setPosition(row.view.width / 2, row.step * static_cast<float>(i));
+    button->setPosition(row.view.width / 2, row.step * static_cast<float>(i + 1));
     button->setTag(tag);
     button->setTouchEventCallback(onButton);
     strip->addChild(button);

@@ -97,6 +97,7 @@ struct CategoryRow {
   Sprite* DressUP::*look;
   const char* lookFile;
   int32_t* selection;  // null: the choice changes only the picture
+  int32_t none = 11;   // what the none tile puts back: her own hair, else a blank picture
   Zoom zoom;
   BurstSpot burst;
   float burstDrop = 0;
@@ -109,8 +110,8 @@ struct CategoryRow {
 const CategoryRow kCategoryRows[DressUP::kCategories] = {
     {.thumbFile = "hair_thumb.png",
      .strip = {.buttonPicture = "hair_thumb_%d.png", .step = 170, .innerHeight = 1800}, .parking = {6650, 240},
-     .look = &DressUP::hairSprite, .lookFile = "dressup_hair_%d.png", .selection = &hair, .zoom = Zoom::Face,
-     .burst = BurstSpot::AboveCentre, .burstDrop = 70, .burstZ = 10},
+     .look = &DressUP::hairSprite, .lookFile = "dressup_hair_%d.png", .selection = &hair, .none = 2,
+     .zoom = Zoom::Face, .burst = BurstSpot::AboveCentre, .burstDrop = 70, .burstZ = 10},
     {.thumbFile = "nacklece_thumb.png",
      .strip = {.buttonPicture = "nacklece_thumb_%d.png", .step = 150, .innerHeight = 1600}, .parking = {6650, 290},
      .look = &DressUP::necklaceSprite, .lookFile = "dressup_nacklece_%d.png", .selection = &nackless1,
@@ -406,12 +407,18 @@ void DressUP::buttonPressed(Button* sender, TouchEventType type) {
   int tag = sender->tag();
   int category = tag / 100;
   int item = tag - 100 * category;
-  if (category < 1 || category > kCategories || item < 1) return;
+  if (category < 1 || category > kCategories || item < 0) return;
   const CategoryRow& row = categoryRow(category);
   Sprite* look = this->*row.look;
 
-  look->setPicture(numberedPicture(row.lookFile, item));
-  if (row.selection) *row.selection = item;
+  // The none tile (item 0) takes the category's item off again.
+  look->setPicture(numberedPicture(row.lookFile, item == 0 ? row.none : item));
+  if (row.selection) *row.selection = item == 0 ? row.none : item;
+  if (item == 0) {
+    dressed[category] = false;
+    pointHint();
+    return;
+  }
   const bool wasComplete = lookComplete();
   dressed[category] = true;
   // The leave button beckons once as the look becomes one to show off.

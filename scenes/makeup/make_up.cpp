@@ -1,12 +1,15 @@
 // The make-up scene's build, its touch dispatch and its state report.
 #include "scenes/makeup/make_up.h"
 
+#include <utility>
+
 #include "app/build_table.h"
 #include "app/fit_scale.h"
 #include "app/game_state.h"
 #include "app/screen_shape.h"
 #include "engine/core/json.h"
 #include "scenes/activity/own_controls.h"
+#include "scenes/activity/touch_target.h"
 #include "scenes/makeup/make_up_layout.h"
 
 using namespace engine;
@@ -140,12 +143,14 @@ void makeUp::buildToolLayer() {
       {&makeUp::arrowNext, "arrowNext", "arrow_up_copy.png", {static_cast<float>(713.97 * SX), 105 * SY}, kArrowActive},
       {&makeUp::arrowPrev, "arrowPrev", "arrow_up.png", {65 * SX, 105 * SY}, kArrowDimmed},
   };
-  const Vec2 arrowScale{static_cast<float>(0.7 * SX), static_cast<float>(0.7 * SY)};
   for (const ArrowRow& row : arrows) {
-    Sprite* arrow = addPicture(toolLayer, row.name, row.picture, row.position, arrowScale, 0);
+    Sprite* arrow = addPicture(toolLayer, row.name, row.picture, row.position, {kArrowScale * SX, kArrowScale * SY}, 0);
     if (arrow) arrow->setOpacity(row.opacity);
     this->*row.member = arrow;
   }
+  // Under the icons, which slide across it on a page turn.
+  cleanFaceButton = addPicture(toolLayer, "cleanFaceButton", "clean_face.png",
+                               {kCleanFaceAt.x * SX, kCleanFaceAt.y * SY}, {SX, SY}, -1);
 
   iconHomes.clear();
   for (const Category& category : kCategories)
@@ -160,7 +165,7 @@ void makeUp::buildToolLayer() {
 }
 
 bool makeUp::toolLayerComplete() const {
-  if (!arrowNext || !arrowPrev) return false;
+  if (!arrowNext || !arrowPrev || !cleanFaceButton) return false;
   for (const Category& category : kCategories)
     for (const IconRow& row : category.icons)
       if (row.member && !(this->*row.member)) return false;
@@ -191,11 +196,15 @@ void makeUp::convertTouch(Touch& touch, bool alsoToolLayer) {
 
 bool makeUp::onTouchBegan(Touch& touch, Event&) {
   convertTouch(touch, true);
+  // Only a touch that starts on the pad with empty hands wipes, never a
+  // stroke passing over it; an icon's touch area that meets the pad's keeps the touch.
+  cleanFacePressed = activeTool == kNoTool && touchTarget(*cleanFaceButton).contains(toolTouchPoint);
   for (const Category& category : kCategories) {
     Sprite* icon = this->*category.icons[0].member;
     bool hit = false;
     for (const IconRow& row : category.icons)
-      if (row.member && (this->*row.member)->boundingBox().contains(toolTouchPoint)) hit = true;
+      if (row.member && touchTarget(*(this->*row.member)).contains(toolTouchPoint)) hit = true;
+    if (hit) cleanFacePressed = false;
     // An icon still pulsing or sliding is skipped, so the touch falls through.
     if (hit && icon->runningActionCount() == 0) {
       openCategory(category);
@@ -212,17 +221,21 @@ void makeUp::onTouchMoved(Touch& touch, Event&) {
 
 void makeUp::onTouchEnded(Touch& touch, Event&) {
   convertTouch(touch, true);
-  if (nextButton->boundingBox().contains(touchPoint)) handOver();  // and go on: a held tool is put back
+  if (touchTarget(*nextButton).contains(touchPoint)) handOver();  // and go on: a held tool is put back
   if (activeTool != kNoTool) {
     putToolBack();
     return;
   }
+  if (std::exchange(cleanFacePressed, false) && touchTarget(*cleanFaceButton).contains(toolTouchPoint)) {
+    cleanFace();
+    return;
+  }
   bool arrowsIdle = arrowNext->runningActionCount() == 0 && arrowPrev->runningActionCount() == 0;
-  if (arrowNext->boundingBox().contains(toolTouchPoint) && arrowNext->opacity() == kArrowActive && arrowsIdle) {
+  if (touchTarget(*arrowNext).contains(toolTouchPoint) && arrowNext->opacity() == kArrowActive && arrowsIdle) {
     showNextPage();
     return;
   }
-  if (arrowPrev->boundingBox().contains(toolTouchPoint) && arrowPrev->opacity() == kArrowActive && arrowsIdle)
+  if (touchTarget(*arrowPrev).contains(toolTouchPoint) && arrowPrev->opacity() == kArrowActive && arrowsIdle)
     showPrevPage();
 }
 

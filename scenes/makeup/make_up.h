@@ -67,6 +67,8 @@ class makeUp : public Activity {
   // What the state report and the tests read.
   engine::Sprite* nextButton = nullptr;
   engine::Sprite* arrowNext = nullptr;
+  // A tap on it (going down and up on it with no tool in the hand) wipes every painted colour off.
+  engine::Sprite* cleanFaceButton = nullptr;
   engine::Sprite* lipstickIcon = nullptr;
   engine::Sprite* lipstickTool = nullptr;
   engine::Sprite* lipsSprite = nullptr;
@@ -139,6 +141,7 @@ class makeUp : public Activity {
   // The tool and colour the canvas and paintedFace are set up for (none yet: both are empty).
   int layerTool = kNoTool;
   int32_t layerColour = 0;
+  bool cleanFacePressed = false;  // the touch in progress went down on the cotton pad
   bool celebrated = false;
 
   // make_up.cpp
@@ -158,16 +161,20 @@ class makeUp : public Activity {
   void slideHome(engine::Sprite* icon, size_t homeIndex);
   void parkIconsAndSlideHome(bool offTheRight);
   void addBurst(engine::Vec2 position);
+  void takeOff(const Category& category);
   // make_up_paint.cpp
   void takeUpTool(const Category& category);
   void paintStroke(engine::Touch& touch);
   void putToolBack();
+  void cleanFace();
+  void wipeColours(const Category* only);
   void handOver();
   // make_up_guide.cpp
   void startGuide();
   void showChoiceOnTool(const Category& category, int chosen);
   void choiceMade(const Category& category, engine::Vec2 burstAt);
   void colourApplied(const Category& category, int colour);
+  void colourWiped(const Category& category);
   void markSpots(const Category& category, engine::Vec2 stamp);
   void checkAreaPainted(const Category& category);
   void progressMade(const Category& category, engine::Vec2 at, bool small);

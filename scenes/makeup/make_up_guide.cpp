@@ -74,6 +74,16 @@ void makeUp::colourApplied(const Category& category, int colour) {
   applied[indexOf(category)] = colour;
 }
 
+// A wiped colour is painted nowhere, and its brush shows no colour.
+void makeUp::colourWiped(const Category& category) {
+  const size_t i = indexOf(category);
+  applied[i] = paintedAllOver[i] = *category.selection;
+  spotsPainted[i] = 0;
+  if (category.tool->dab)
+    for (SpriteMember member : {category.tool->held, category.tool->panelIcon})
+      if (Node* dab = (this->*member)->childByTag(kDabTag)) dab->setVisible(false);
+}
+
 void makeUp::markSpots(const Category& category, Vec2 stamp) {
   const std::vector<Vec2>& spots = category.tool->spots;
   for (size_t k = 0; k < spots.size(); ++k)

@@ -117,9 +117,16 @@ inline constexpr Vec2 kNecklaceAt{384, 245};
 // The confetti falls this long before the next button invites the finger.
 inline constexpr float kCelebrationSeconds = 1.6f;
 
+// The cotton pad that wipes the painted colours off, between the page's two
+// icons on every page (tool-layer point, scaled by (SX, SY)).
+inline constexpr Vec2 kCleanFaceAt{390, 105};
+inline constexpr Vec2 kCleanFaceBurstAt{384, 560};  // the middle of the face, where the sparkle shows
+
 // The page arrows stay put; an arrow is active at opacity 255, dimmed at 150.
 inline constexpr uint8_t kArrowActive = 255;
 inline constexpr uint8_t kArrowDimmed = 150;
+// The arrows are drawn at their picture's size (80 x 90), big enough to see and hit.
+inline constexpr float kArrowScale = 1.0f;
 inline constexpr int kLastPage = 4;
 // Slide timing of the category icons and of a page turn.
 inline constexpr float kSlideDelay = 0.1f;
@@ -142,6 +149,9 @@ struct makeUp::Category {
   makeup_layout::Vec2 shownAt;
   std::optional<float> parkedY;  // y of the parked strips; none keeps each strip's own y
   int32_t* selection;
+  // What the none tile puts back: the girl as she came (her eyes and hair),
+  // or nothing (11: a blank picture; 0: a painted colour's layer hidden).
+  int32_t none = 11;
   std::optional<makeup_layout::ItemChoice> item{};
   std::optional<makeup_layout::PaintedTool> tool{};
 };

@@ -118,6 +118,40 @@ void makeUp::putToolBack() {
   aimHint();
 }
 
+void makeUp::cleanFace() {
+  wipeColours(nullptr);
+  addBurst(kCleanFaceBurstAt);
+  playSound("dianti2.mp3");
+  aimHint();
+}
+
+// Takes the painted colour of `only` (every one when null) off the face, out
+// of the look and the store; the canvas and paintedFace are emptied, so the
+// face shows its pictures again, as the next visit and the dress-up do.
+void makeUp::wipeColours(const Category* only) {
+  for (const Category& category : kCategories) {
+    if (!category.tool || (only && &category != only)) continue;
+    const PaintedTool& tool = *category.tool;
+    *category.selection = category.none;
+    for (SpriteMember member : tool.takeColour) {
+      if (!member) continue;
+      Sprite* sprite = this->*member;
+      if (category.none < 1)
+        sprite->setVisible(false);
+      else
+        sprite->setPicture(numberedPicture(tool.colourPicture, category.none));
+    }
+    (this->*tool.overlay)->setTag(0);
+    (this->*tool.held)->setTag(kUnarmed);
+    storeAndFlush(tool.storeKey, category.none);
+    colourWiped(category);
+  }
+  for (RenderTexture* layer : {canvas, paintedFace}) layer->clear({0, 0, 0, 0});
+  eraser.cleared();
+  layerTool = kNoTool;
+  layerColour = 0;
+}
+
 void makeUp::TakePhoto() {
   const PaintedTool* row = paintedTool(activeTool);
   if (!row) return;

@@ -54,9 +54,13 @@ void makeUp::buttonPressed(Button* sender, TouchEventType eventType) {
   GAME_LOG("thumbnail %d", n);
   playSound("btn_click.mp3");
   const int chosen = n % 100;
-  if (chosen <= 0) return;
+  if (chosen < 0) return;
   for (const Category& category : kCategories) {
     if (itemTag(category.strip, 0) != n - chosen) continue;
+    if (chosen == 0) {
+      takeOff(category);
+      return;
+    }
     *category.selection = chosen;
     if (const std::optional<PaintedTool>& tool = category.tool) {
       (this->*tool->held)->setTag(kArmed);
@@ -69,6 +73,19 @@ void makeUp::buttonPressed(Button* sender, TouchEventType eventType) {
                              Vec2{sprite->positionX(), sprite->positionY() + sprite->contentSize().height / 2 - 130}));
     return;
   }
+}
+
+// The none tile: the girl shows what she showed before any choice, and so
+// does the dress-up.
+void makeUp::takeOff(const Category& category) {
+  if (category.tool) {
+    wipeColours(&category);
+  } else {
+    *category.selection = category.none;
+    (this->*category.item->faceSprite)->setPicture(numberedPicture(category.item->picture, category.none));
+  }
+  playSound("Tap_Button.mp3");
+  aimHint();
 }
 
 void makeUp::addBurst(Vec2 position) {

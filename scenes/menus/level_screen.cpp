@@ -10,6 +10,7 @@
 #include "scenes/activity/tall_screen.h"
 #include "scenes/activity/touch_target.h"
 #include "scenes/menus/gallery_screen.h"
+#include "scenes/menus/new_look.h"
 
 using namespace engine;
 
@@ -163,6 +164,7 @@ bool LevelScreen::init() {
     bringInCards();
   }
   addGalleryButton(this);
+  NewLook::addTo(this);  // without its pictures the selection works on without it
   registerListeners();
   if (IdleHint* hint = IdleHint::addTo(this, kIdleSeconds)) hint->setTarget(spaButton);
   return true;

@@ -35,6 +35,7 @@ import tool_pictures  # noqa: E402
 import tall  # noqa: E402
 import ui  # noqa: E402
 import gallery_art  # noqa: E402
+import strips_art  # noqa: E402
 from layout import MAKEUP, DRESSUP, FACE_MAKEUP, FACE_DRESSUP, BODY_DRESSUP  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -238,6 +239,7 @@ def registry():
         R[f"bindi_{n}.png"] = (lambda n=n: faces.bindi_layer(n))
         R[f"tiko_makeup_{n}.png"] = (lambda n=n: faces.tika_layer(n))
     gallery_art.register(R)
+    strips_art.register(R)
     return R
 
 

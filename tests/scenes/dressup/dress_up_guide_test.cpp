@@ -14,6 +14,7 @@
 #include "tests/support/engine_fixture.h"
 
 using engine::Node;
+using engine::Sprite;
 
 namespace {
 
@@ -124,7 +125,8 @@ TEST_F(DressUpGuide, TheHintLeadsFromTheShownStripThroughTheCategoriesToTheLeave
   EXPECT_EQ(target(), "itemButton[505]");
   dress->itemStrips[DressUP::HandItem]->scrollToBottom();
   frames(kStep);
-  EXPECT_EQ(target(), "itemButton[503]") << "the top item of those left in sight";
+  // The strip's far end holds the none tile, item 1 and 2 wholly; item 3 is half out of sight.
+  EXPECT_EQ(target(), "itemButton[502]") << "the top item of those left in sight";
 }
 
 TEST_F(DressUpGuide, TheLeaveButtonCelebratesAndShowsTheGirlOffWithoutHoldingHerBack) {
@@ -165,5 +167,41 @@ TEST_F(DressUpGuide, TheLeaveButtonCelebratesAndShowsTheGirlOffWithoutHoldingHer
     EXPECT_EQ(screen(), "DressUP");
     frames(kPraiseSeconds - 1.45f + 2 * kStep);
     EXPECT_EQ(screen(), "LevelScreen");
+  }
+}
+
+// The none tile at the far end of each strip takes the category's item off
+// again: she shows nothing there (her own hair for the hair) and the look
+// forgets it.
+TEST_F(DressUpGuide, TheNoneTileTakesTheItemOffAgain) {
+  ASSERT_NE(dress, nullptr);
+  struct Case {
+    int category;
+    const int32_t* selection;  // null: the hand item, kept in its picture only
+    int32_t none;
+    Sprite* DressUP::*look;
+    const char* file;
+  };
+  const Case cases[] = {
+      {DressUP::Dress, &dress1, 11, &DressUP::dressSprite, "dress_11.png"},
+      {DressUP::Hair, &hair, 2, &DressUP::hairSprite, "dressup_hair_2.png"},
+      {DressUP::Necklace, &nackless1, 11, &DressUP::necklaceSprite, "dressup_nacklece_11.png"},
+      {DressUP::Earrings, &earring1, 11, &DressUP::earringSprite, "dressup_earring_11.png"},
+      {DressUP::HandItem, nullptr, 11, &DressUP::handItemSprite, "hand_item_11.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    if (c.category != DressUP::Dress) tap(dress->categoryThumb[c.category]);
+    frames(0.6f);
+    dress->itemStrips[c.category]->scrollToBottom();  // item 1 and the none tile
+    tap(item(100 * c.category + 1));
+    if (c.selection) {
+      EXPECT_EQ(*c.selection, 1);
+    }
+    tap(item(100 * c.category));
+    if (c.selection) {
+      EXPECT_EQ(*c.selection, c.none);
+    }
+    EXPECT_EQ((dress->*c.look)->pictureName(), c.file);
   }
 }

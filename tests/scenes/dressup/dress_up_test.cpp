@@ -151,14 +151,18 @@ TEST(DressUpScene, FreshStartShowsTheDefaultLookWithTheDressStripOnScreen) {
   expectAt(*findNode(tree, thumb(6)), -268, 650);
   EXPECT_EQ(findNode(tree, thumb(7)), nullptr);
 
-  // Only the dress strip is in sight; every strip carries its buttons.
+  // Only the dress strip is in sight; every strip carries its buttons, and
+  // its none tile one step below item 1.
   const int buttons[] = {10, 10, 8, 10, 5, 10, 10};
   for (int i = 1; i <= 7; ++i) {
     SCOPED_TRACE(strip(i));
     const Json* s = findNode(tree, strip(i));
     ASSERT_NE(s, nullptr);
     EXPECT_EQ((*s)["tag"].integer(), 5000 + i);
-    EXPECT_EQ(countType(*s, "Button"), buttons[i - 1]);
+    EXPECT_EQ(countType(*s, "Button"), buttons[i - 1] + 1) << "its items and the none tile";
+    const Json* none = findNode(*s, button(100 * i));
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ((*none)["file"].str(), "item_none.png");
     if (i == 3) {
       expectAt(*s, kStripX, kStripY);
     } else {
@@ -169,11 +173,12 @@ TEST(DressUpScene, FreshStartShowsTheDefaultLookWithTheDressStripOnScreen) {
   const Json& handThird = *findNode(tree, button(503));
   EXPECT_EQ(handThird["tag"].integer(), 503);
   EXPECT_EQ(handThird["file"].str(), "hand_item_thumb_3.png");
-  expectAt(handThird, 55, 420);
+  expectAt(handThird, 55, 560);  // one step up for the none tile below item 1
+  expectAt(*findNode(tree, button(500)), 55, 140);
   const Json& tikaTenth = *findNode(tree, button(710));
   EXPECT_EQ(tikaTenth["tag"].integer(), 710);
   EXPECT_EQ(tikaTenth["file"].str(), "tiko_thumb_10.png");
-  expectAt(tikaTenth, 45, 1100);
+  expectAt(tikaTenth, 45, 1210);
 }
 
 TEST(DressUpScene, CategoryTapZoomsTheGirlAndBringsItsStripInAfterTheOthersLeft) {

@@ -1,10 +1,13 @@
 // The make-up scene's guide, in process on the null backend: a chosen colour
 // on its brush at once, the idle hint that follows the child's progress, the
 // rewards and the end celebration, the look handed to the dress-up (only
-// what was painted), and the necklace clear of the tool panel.
+// what was painted), the none tile and the cotton pad that take things off
+// again, the controls' finger-sized touch areas, and the necklace clear of
+// the tool panel.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -51,10 +54,10 @@ class MakeUpGuide : public ::testing::Test {
     return onFrame(node, {node->contentSize().width / 2, node->contentSize().height / 2});
   }
   Node* named(const std::string& name) const { return scene->findByName(name); }
-  void tap(const std::string& name) {
+  void tap(const std::string& name, Vec2 off = {}) {
     Node* node = named(name);
     ASSERT_NE(node, nullptr) << name;
-    Vec2 at = centreOf(node);
+    Vec2 at = centreOf(node) + off;
     engine.director.touchDown(0, at);
     engine.director.frame(1.0f / 60);
     engine.director.touchUp(0, at);
@@ -70,8 +73,14 @@ class MakeUpGuide : public ::testing::Test {
     turnTo(page);
     tap(icon);
     wait(0.5f);
-    Node* button = scene->itemStrip(strip)->innerContainer()->childByTag(thumbnail);
+    ScrollView* view = scene->itemStrip(strip);
+    Node* button = view->innerContainer()->childByTag(thumbnail);
     ASSERT_NE(button, nullptr);
+    // Out of sight (the none tile and the first items lie at the strip's
+    // far end) it is scrolled to the middle of the view, or as near as the strip goes.
+    const float y = button->positionY() + view->offset(), half = button->contentSize().height / 2;
+    if (y - half < 0 || y + half > view->contentSize().height)
+      view->setOffset(view->contentSize().height / 2 - button->positionY());
     Vec2 at = centreOf(button);
     engine.director.touchDown(0, at);
     engine.director.frame(1.0f / 60);
@@ -237,6 +246,122 @@ TEST_F(MakeUpGuide, OnlyTheColoursPaintedAreHandedToTheDressUp) {
     EXPECT_EQ(sprite->pictureName(), s.file) << s.name;
     EXPECT_EQ(sprite->visible(), s.visible) << s.name;
   }
+}
+
+// What the none tile (item 0 of each strip) leaves on the girl, and hands to the dress-up.
+struct TakenOff {
+  int page;
+  const char* icon;
+  int strip, item;
+  int32_t* selection;
+  int32_t none;
+  const char* sprite;
+  const char* picture;  // the sprite's numbered picture; null: a painted colour, hidden when taken off
+  const Stroke* stroke = nullptr;
+};
+const TakenOff kTakenOff[] = {
+    {1, "eyeColourIcon", 1, 3, &eyeBallNo, 1, "eyeballSprite", "eyeball_main_%d.png"},
+    {1, "hairIcon", 2, 3, &hair, 2, "hairSprite", "main_hair_%d.png"},
+    {2, "eyelashIcon", 3, 3, &eyeLesh, 11, "eyelashSprite", "eyelesh_makeup_%d.png"},
+    {4, "earringIcon", 7, 3, &earring1, 11, "earringSprite", "makeup_earring_%d.png"},
+    {4, "necklaceIcon", 8, 3, &nackless1, 11, "necklaceSprite", "nacklece_makeup_%d.png"},
+    {2, "eyeShadowIcon", 4, 3, &eyeShadow, 0, "eyeShadowSprite", nullptr, &kEyeShadowStroke},
+    {3, "blushIcon", 5, 3, &faceshadow, 0, "blushSprite", nullptr, &kBlushStroke},
+    {3, "lipstickIcon", 6, 8, &lips, 11, "lipsSprite", "lipstic_makeup_%d.png", &kLipstickStroke},
+};
+
+std::string numbered(const char* pattern, int n) {
+  char name[64];
+  std::snprintf(name, sizeof name, pattern, n);
+  return name;
+}
+
+TEST_F(MakeUpGuide, TheNoneTileTakesEachChoiceOffAndTheDressUpGetsTheGirlWithoutIt) {
+  for (const TakenOff& c : kTakenOff) {
+    SCOPED_TRACE(c.sprite);
+    auto* sprite = dynamic_cast<Sprite*>(named(c.sprite));
+    ASSERT_NE(sprite, nullptr);
+    const int tag = 100 * c.strip + c.item;
+    choose(c.page, c.icon, c.strip, tag);
+    if (c.stroke) paint(c.stroke->icon, c.stroke->offset, c.stroke->from, c.stroke->to);
+    ASSERT_EQ(*c.selection, c.item);
+    if (c.picture) {
+      EXPECT_EQ(sprite->pictureName(), numbered(c.picture, c.item));
+    }
+    EXPECT_TRUE(sprite->visible());
+
+    choose(c.page, c.icon, c.strip, 100 * c.strip);
+    EXPECT_EQ(*c.selection, c.none);
+    if (c.picture) {
+      EXPECT_EQ(sprite->pictureName(), numbered(c.picture, c.none));
+    } else {
+      EXPECT_FALSE(sprite->visible());
+    }
+  }
+  EXPECT_EQ(engine.director.store().getInt("LipsNo", -1), 11) << "the store forgets the lipstick too";
+  tap("nextButton");
+  ASSERT_EQ(engine.director.runningScene()->screenName(), "DressUP");
+  for (const TakenOff& c : kTakenOff) EXPECT_EQ(*c.selection, c.none) << c.sprite;
+  Node* dress = engine.director.runningScene()->children().front();
+  const std::pair<const char*, const char*> shown[] = {{"eyelashSprite", "eyelesh_dressup_11.png"},
+                                                       {"earringSprite", "dressup_earring_11.png"},
+                                                       {"hairSprite", "dressup_hair_2.png"}};
+  for (const auto& [name, file] : shown) {
+    auto* sprite = dynamic_cast<Sprite*>(dress->findByName(name));
+    ASSERT_NE(sprite, nullptr) << name;
+    EXPECT_EQ(sprite->pictureName(), file);
+  }
+}
+
+// The cotton pad wipes every painted colour off, but only when a touch goes
+// down and up on it with empty hands: a tool dragged onto it and let go there
+// is only put back. It answers a finger 50 points from its middle.
+TEST_F(MakeUpGuide, TheCottonPadWipesEveryPaintedColourOffOnlyWhenTappedWithEmptyHands) {
+  for (const Stroke* stroke : {&kLipstickStroke, &kBlushStroke}) {
+    choose(3, stroke->icon, stroke == &kLipstickStroke ? 6 : 5, stroke == &kLipstickStroke ? 608 : 509);
+    paint(stroke->icon, stroke->offset, stroke->from, stroke->to);
+  }
+  choose(2, "eyeShadowIcon", 4, 408);
+  paint(kEyeShadowStroke.icon, kEyeShadowStroke.offset, kEyeShadowStroke.from, kEyeShadowStroke.to);
+  ASSERT_EQ(lips, 8);
+  ASSERT_EQ(faceshadow, 9);
+  ASSERT_EQ(eyeShadow, 8);
+
+  choose(2, "eyeShadowIcon", 4, 405);
+  engine.director.touchDown(0, centreOf(named("eyeShadowIcon")));
+  engine.director.touchMove(0, centreOf(scene->cleanFaceButton) + Vec2{0, -40});
+  engine.director.touchMove(0, centreOf(scene->cleanFaceButton));
+  engine.director.touchUp(0, centreOf(scene->cleanFaceButton));
+  engine.director.frame(1.0f / 60);
+  EXPECT_EQ(scene->activeTool, makeUp::kNoTool) << "the brush was put back";
+  EXPECT_EQ(faceshadow, 9) << "a tool let go on the pad wipes nothing";
+  EXPECT_TRUE(named("blushSprite")->visible());
+
+  const int burstsBefore = childrenNamed("burst");
+  tap("cleanFaceButton", {0, 50});
+  EXPECT_EQ(lips, 11);
+  EXPECT_EQ(faceshadow, 0);
+  EXPECT_EQ(eyeShadow, 0);
+  EXPECT_FALSE(named("blushSprite")->visible());
+  EXPECT_FALSE(named("eyeShadowSprite")->visible());
+  EXPECT_EQ(dynamic_cast<Sprite*>(named("lipsSprite"))->pictureName(), "lipstic_makeup_11.png");
+  EXPECT_EQ(childrenNamed("burst"), burstsBefore + 1) << "a sparkle on the clean face";
+  tap("nextButton");
+  ASSERT_EQ(engine.director.runningScene()->screenName(), "DressUP");
+  EXPECT_EQ(lips, 11);
+  EXPECT_EQ(faceshadow, 0);
+  EXPECT_EQ(eyeShadow, 0);
+}
+
+// The page arrows answer a finger 50 points from their middle, towards the
+// screen's middle, where their pictures end.
+TEST_F(MakeUpGuide, ThePageArrowsAnswerAFingerBesideThem) {
+  tap("arrowNext", {-50, 0});
+  wait(0.7f);
+  EXPECT_EQ(scene->pageNo, 2);
+  tap("arrowPrev", {50, 0});
+  wait(0.7f);
+  EXPECT_EQ(scene->pageNo, 1);
 }
 
 class MakeUpNecklace : public MakeUpGuide, public ::testing::WithParamInterface<bool> {

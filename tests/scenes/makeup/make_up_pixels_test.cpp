@@ -1,7 +1,8 @@
 // The make-up scene on a real GL ES context, in process: a lipstick stroke
 // over the lips uncovers the new colour along the stroke only, paint of
 // earlier holds stays and shows only each tool's own colour, on a 3:4 and
-// a 9:16 frame (where the whole scene is squashed to 0.75), and the next
+// a 9:16 frame (where the whole scene is squashed to 0.75), the cotton pad
+// wipes the painted colours off the screen and the paint layers, and the next
 // button touched while holding the lipstick puts it back as it opens the
 // dress-up scene.
 #include <gtest/gtest.h>
@@ -279,6 +280,36 @@ TEST_P(MakeUpPixels, PaintOfEarlierHoldsStaysAndEachToolShowsOnlyItsOwnColour) {
   EXPECT_EQ(changedIn(lipsPainted, bothPainted, leftEye), 0) << "the left eye is as it was";
   EXPECT_GT(changedIn(lipsPainted, bothPainted, rightEye), 20) << "the right eye has its shadow";
   EXPECT_EQ(changedIn(lipsPainted, bothPainted, lips), 0) << "the brush leaves the lips as they were";
+}
+
+// After the pad, the lips and the eye show the bare face again, and both
+// paint layers are empty, so the next stroke starts from the clean face.
+TEST_P(MakeUpPixels, TheCottonPadWipesThePaintOffTheFaceAndItsLayers) {
+  const Rect leftEye{255, 650, 80, 28}, lips{340, 465, 40, 16};
+  const Image bare = screen();
+  chooseLipstick8();
+  stroke(scene->lipstickIcon, {-5, 180}, 475, {410, 400, 390, 380, 370, 360, 350, 340, 330});
+  turnPage(findIn(scene, "arrowPrev"));
+  choose(findIn(scene, "eyeShadowIcon"), 4, 8);
+  stroke(findIn(scene, "eyeShadowBrushIcon"), {-20, 117}, 664, {250, 270, 290, 310, 330});
+  const Image painted = screen();
+  ASSERT_GT(changedIn(bare, painted, lips), 20) << "the lipstick shows";
+  ASSERT_GT(changedIn(bare, painted, leftEye), 20) << "the eye shadow shows";
+
+  tap(centreOf(scene->cleanFaceButton));
+  ASSERT_NE(findIn(scene, "burst"), nullptr) << "a sparkle";
+  for (const char* sparkle : {"burst", "rewardBurst"})
+    while (Node* burst = findIn(scene, sparkle)) burst->removeFromParent();  // they fly over the face
+  const Image clean = screen();
+  EXPECT_EQ(changedIn(bare, clean, lips), 0);
+  EXPECT_EQ(changedIn(bare, clean, leftEye), 0);
+  for (RenderTexture* layer : {scene->canvas, scene->paintedFace}) {
+    const Image pixels = layer->readPixels();
+    int opaque = 0;
+    for (int y = 0; y < pixels.height; y += 8)
+      for (int x = 0; x < pixels.width; x += 8) opaque += pixels.at(x, y)[3] > 0;
+    EXPECT_EQ(opaque, 0) << layer->name();
+  }
 }
 
 TEST_P(MakeUpPixels, TheNextButtonTouchedWhileHoldingTheLipstickPutsItBack) {
