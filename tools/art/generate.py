@@ -34,6 +34,7 @@ import thumbs  # noqa: E402
 import tool_pictures  # noqa: E402
 import tall  # noqa: E402
 import ui  # noqa: E402
+import finale  # noqa: E402
 from layout import MAKEUP, DRESSUP, FACE_MAKEUP, FACE_DRESSUP, BODY_DRESSUP  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -236,6 +237,7 @@ def registry():
         R[f"dressup_nacklece_{n}.png"] = (lambda n=n: faces.necklace(DRESSUP["dressup_nacklece"], FACE_DRESSUP, n))
         R[f"bindi_{n}.png"] = (lambda n=n: faces.bindi_layer(n))
         R[f"tiko_makeup_{n}.png"] = (lambda n=n: faces.tika_layer(n))
+    finale.register(R)
     return R
 
 
