@@ -6,25 +6,28 @@
 
 // Every shared variable with its start-of-process value, written once for
 // the definitions and for the reset.
-#define SHARED_GAME_STATE(X)   \
-  X(bool, isIphone5, false)    \
-  X(int32_t, Isiphone5POS, 0)  \
-  X(bool, isSoundOnOff, false) \
-  X(bool, isMusicOnOff, false) \
-  X(int8_t, Levelmove, 1)      \
-  X(int8_t, Currant_Level, 1)  \
-  X(int32_t, eyeBallNo, 1)     \
-  X(int32_t, eyeLesh, 2)       \
-  X(int32_t, eyeShadow, 0)     \
-  X(int32_t, faceshadow, 0)    \
-  X(int32_t, lips, 11)         \
-  X(int32_t, hair, 2)          \
-  X(int32_t, earring1, 11)     \
-  X(int32_t, nackless1, 11)    \
-  X(int32_t, BindiNo, 11)      \
-  X(int32_t, TikaNo, 11)       \
-  X(int32_t, dress1, 1)        \
-  X(int32_t, HandItemNo, 11)
+#define SHARED_GAME_STATE(X)        \
+  X(bool, isIphone5, false)         \
+  X(int32_t, Isiphone5POS, 0)       \
+  X(bool, isSoundOnOff, false)      \
+  X(bool, isMusicOnOff, false)      \
+  X(int8_t, Levelmove, 1)           \
+  X(int8_t, Currant_Level, 1)       \
+  X(int32_t, eyeBallNo, 1)          \
+  X(int32_t, eyeLesh, 2)            \
+  X(int32_t, eyeShadow, 0)          \
+  X(int32_t, faceshadow, 0)         \
+  X(int32_t, lips, 11)              \
+  X(int32_t, hair, 2)               \
+  X(int32_t, earring1, 11)          \
+  X(int32_t, nackless1, 11)         \
+  X(int32_t, BindiNo, 11)           \
+  X(int32_t, TikaNo, 11)            \
+  X(int32_t, dress1, 1)             \
+  X(int32_t, HandItemNo, 11)        \
+  X(int32_t, spaKeptPage, 0)        \
+  X(uint32_t, spaKeptTreatments, 0) \
+  X(uint32_t, spaKeptFace, 0)
 
 #define DEFINE_AT_START(type, name, start) type name = start;
 SHARED_GAME_STATE(DEFINE_AT_START)
