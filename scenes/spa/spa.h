@@ -208,6 +208,8 @@ class Spa : public Activity {
   // Unfinished work kept across visits (spa_work.cpp).
   void keepWork() const;
   void restoreWork();
+  // She went on to the make-up with the leave button: the next spa starts fresh.
+  bool movedOn = false;
 
   // Guiding and rewarding (spa_guide.cpp).
   bool isDone(Treatment t) const;

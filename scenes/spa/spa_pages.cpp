@@ -168,4 +168,7 @@ void Spa::Reset() {
     if (waterDrop[i]) waterDrop[i]->setOpacity(0);
 }
 
-void Spa::Tap_prevLevel() { goTo(Destination::MakeUp); }
+void Spa::Tap_prevLevel() {
+  movedOn = true;
+  goTo(Destination::MakeUp);
+}

@@ -1,8 +1,9 @@
-// The spa's unfinished work: leaving the spa (the back key, the settings'
-// leave button, the leave button) with work started and not finished keeps
+// The spa's unfinished work: leaving the spa for the selection (the back key,
+// the settings' leave button) with work started and not finished keeps
 // the page, its finished treatments and what is gone from her face in the
 // game state; the next visit opens on that page with them done. A finished
-// spa, or one not started, starts fresh.
+// spa (its last page done), one not started, or one she went on from to the
+// make-up with the leave button starts fresh.
 //
 // Kept simple: a treatment not finished starts over, and so does a painting
 // (the foam, a mask) not yet rinsed off and the slices, as the canvas and
@@ -53,7 +54,7 @@ void Spa::keepWork() const {
   const unsigned done = keptOf(treatmentsDone);
   const bool started = stepNo > kFirstPage || done != 0 || face != 0;
   const bool finished = stepNo == kLastPage && pageDone();
-  spaKeptPage = started && !finished ? stepNo : 0;
+  spaKeptPage = started && !finished && !movedOn ? stepNo : 0;
   spaKeptTreatments = spaKeptPage ? done : 0;
   spaKeptFace = spaKeptPage ? face : 0;
 }
