@@ -10,9 +10,9 @@ WINDOW = (34, 34, PHOTO_W - 68, PHOTO_H - 168)
 
 
 def stage_dim():
-    """A plain dark square, scaled over the whole room."""
-    doc = Doc(16, 16)
-    doc.add(rect(0, 0, 16, 16, fill="#1c1030"))
+    """A plain dark square, scaled past the screen's sides (its clear rim lies off-screen)."""
+    doc = Doc(64, 64)
+    doc.add(rect(1, 1, 62, 62, fill="#1c1030"))
     return doc
 
 
@@ -21,7 +21,7 @@ def spotlight():
     w, h = 640, 1000
     doc = Doc(w, h)
     cone = doc.lin([(0, "#fff6d8", 0.55), (1, "#fff6d8", 0.12)])
-    doc.add(path(f"M {w / 2 - 60},0 L {w / 2 + 60},0 L {w - 20},{h - 90} L 20,{h - 90} Z", fill=cone))
+    doc.add(path(f"M {w / 2 - 60},2 L {w / 2 + 60},2 L {w - 20},{h - 90} L 20,{h - 90} Z", fill=cone))
     pool = doc.rad([(0, "#fff6d8", 0.6), (0.7, "#fff6d8", 0.25), (1, "#fff6d8", 0)])
     doc.add(ellipse(w / 2, h - 90, w / 2 - 10, 80, fill=pool))
     return doc
@@ -30,7 +30,7 @@ def spotlight():
 def flash():
     """A white burst, bright in the middle, scaled over the screen."""
     doc = Doc(256, 256)
-    doc.add(circle(128, 128, 128, fill=doc.rad([(0, "#ffffff", 1), (0.55, "#ffffff", 0.95), (1, "#ffffff", 0)])))
+    doc.add(circle(128, 128, 124, fill=doc.rad([(0, "#ffffff", 1), (0.55, "#ffffff", 0.95), (1, "#ffffff", 0)])))
     return doc
 
 
