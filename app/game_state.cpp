@@ -5,21 +5,25 @@
 #include "engine/storage/key_value_store.h"
 
 // Every shared variable with its start-of-process value, written once for
-// the definitions and for the resets. The look is what "new look" starts
-// over; the screen, the switches and the girl herself stay.
-#define LOOK_STATE(X)       \
-  X(int32_t, eyeBallNo, 1)  \
-  X(int32_t, eyeLesh, 2)    \
-  X(int32_t, eyeShadow, 0)  \
-  X(int32_t, faceshadow, 0) \
-  X(int32_t, lips, 11)      \
-  X(int32_t, hair, 2)       \
-  X(int32_t, earring1, 11)  \
-  X(int32_t, nackless1, 11) \
-  X(int32_t, BindiNo, 11)   \
-  X(int32_t, TikaNo, 11)    \
-  X(int32_t, dress1, 1)     \
-  X(int32_t, HandItemNo, 11)
+// the definitions and for the resets. The look, and the spa work kept for
+// her return, are what "new look" starts over; the screen, the switches and
+// the girl herself stay.
+#define LOOK_STATE(X)               \
+  X(int32_t, eyeBallNo, 1)          \
+  X(int32_t, eyeLesh, 2)            \
+  X(int32_t, eyeShadow, 0)          \
+  X(int32_t, faceshadow, 0)         \
+  X(int32_t, lips, 11)              \
+  X(int32_t, hair, 2)               \
+  X(int32_t, earring1, 11)          \
+  X(int32_t, nackless1, 11)         \
+  X(int32_t, BindiNo, 11)           \
+  X(int32_t, TikaNo, 11)            \
+  X(int32_t, dress1, 1)             \
+  X(int32_t, HandItemNo, 11)        \
+  X(int32_t, spaKeptPage, 0)        \
+  X(uint32_t, spaKeptTreatments, 0) \
+  X(uint32_t, spaKeptFace, 0)
 #define SHARED_GAME_STATE(X)   \
   X(bool, isIphone5, false)    \
   X(int32_t, Isiphone5POS, 0)  \

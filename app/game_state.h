@@ -44,6 +44,14 @@ extern int32_t TikaNo;
 extern int32_t dress1;
 extern int32_t HandItemNo;
 
+// The spa's unfinished work, kept for her next visit (scenes/spa/spa_work.cpp):
+// the page she left (0: none kept, the next spa starts fresh), the treatments
+// finished on it (Spa::Treatment bits) and what is gone from her face (the
+// spa's own bits: dirt, brow hairs, pimples).
+extern int32_t spaKeptPage;
+extern uint32_t spaKeptTreatments;
+extern uint32_t spaKeptFace;
+
 // Puts every variable back to its start-of-process value (for in-process tests).
 void resetSharedGameState();
 // Puts the look selections (eyeBallNo to HandItemNo) back to their start

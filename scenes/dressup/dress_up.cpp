@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "app/build_table.h"
 #include "app/fit_scale.h"
@@ -15,6 +16,7 @@
 #include "scenes/activity/guide.h"
 #include "scenes/activity/item_strip.h"
 #include "scenes/activity/own_controls.h"
+#include "scenes/activity/touch_target.h"
 
 using namespace engine;
 
@@ -253,16 +255,6 @@ constexpr int kHintOrder[] = {DressUP::Dress, DressUP::Hair, DressUP::Necklace, 
 // A dress and two more things make a look worth showing off.
 constexpr int kCompleteLook = 3;
 
-// The girl comes back to her whole size, hops for joy, and the selection
-// follows once the praise has sounded.
-struct EndingRow {
-  float hopSeconds, hopHeight;
-  int hops;
-  float leadOnAfter;
-};
-constexpr EndingRow kEnding = {.hopSeconds = 0.8f, .hopHeight = 36, .hops = 2, .leadOnAfter = 2.1f};
-constexpr const char* kEndingKey = "ending";
-
 constexpr Vec2 kDressBurstSpot{389.99f, 471.07f};
 constexpr const char* kBurstFile = "ToolCompleteParticle.plist";
 constexpr const char* kBurstName = "toolCompleteBurst";
@@ -295,6 +287,7 @@ bool DressUP::build() {
   itemStrips[kFirstStrip]->setPosition(stripOnScreen);
   shownStrip = kFirstStrip;
   sidePanel->setVisible(true);
+  if (!buildFinale()) return false;
   idleHint = IdleHint::addTo(this);
   if (!idleHint) return false;
   enableFrameUpdate();
@@ -304,7 +297,7 @@ bool DressUP::build() {
 // The girl and her look stay in the shared picture; the cards and buttons
 // around her go (the side panel and strips go by their tags).
 std::vector<Node*> DressUP::leftOutOfShare() {
-  std::vector<Node*> controls = {toolPanel, nextButton, arrowNext, arrowPrev};
+  std::vector<Node*> controls = {toolPanel, nextButton, arrowNext, arrowPrev, finaleKeep, finaleDone, finaleFlash};
   for (int i = 1; i <= kBuiltThumbs; ++i) controls.push_back(categoryThumb[i]);
   return controls;
 }
@@ -334,15 +327,34 @@ bool DressUP::buildStrips() {
 
 bool DressUP::onTouchBegan(Touch& touch, Event&) {
   updateTouchPoint(touch);
-  if (nextButton->boundingBox().contains(touchPoint)) {
-    playSound("btn_click.mp3");
-    finish();
-  }
+  pressed = pressedControl(touchPoint);
   return true;
 }
 
-// The first tap celebrates the look and leads on a moment later; a second
-// one does not wait. Every other touch keeps working meanwhile.
+// The leave button and the photo's buttons; the cards go by their own rule.
+Sprite* DressUP::pressedControl(Vec2 point) const {
+  const bool photo = finale == Finale::Photo;
+  for (Sprite* control : {photo ? finaleKeep : nextButton, photo ? finaleDone : nullptr})
+    if (control && control->visible() && touchTarget(*control).contains(point)) return control;
+  return nullptr;
+}
+
+void DressUP::press(Sprite* control) {
+  if (control == nextButton) {
+    playSound("btn_click.mp3");
+    finish();
+  } else if (control == finaleKeep) {
+    playSound("Tap_Button.mp3");
+    keepLook();
+    // One picture of a look: the heart goes once it is kept.
+    finaleKeep->runAction(sequence(scaleTo(0.15f, finaleKeep->scaleX() * 1.2f), scaleTo(0.15f, 0.0f), hide()));
+  } else if (control == finaleDone) {
+    playSound("btn_click.mp3");
+    leave();
+  }
+}
+
+// The first tap starts the finale; a second one during the show leaves at once.
 void DressUP::finish() {
   if (ending) {
     leave();
@@ -350,17 +362,18 @@ void DressUP::finish() {
   }
   ending = true;
   idleHint->setTarget(nullptr);
-  celebrate(this);
   const ZoomTarget whole = zoomTarget(Zoom::WholeGirl);
-  characterLayer->stopAllActions();
-  characterLayer->runAction(sequence(spawn(moveTo(kZoomSeconds, whole.position), scaleTo(kZoomSeconds, whole.scale)),
-                                     jumpBy(kEnding.hopSeconds, {0, 0}, kEnding.hopHeight, kEnding.hops)));
-  scheduleOnce([this] { leave(); }, kEnding.leadOnAfter, kEndingKey);
+  startFinale(whole.position, whole.scale);
 }
 
 void DressUP::leave() {
-  unschedule(kEndingKey);
+  stopFinale();
   goTo(Destination::Selection);
+}
+
+void DressUP::onKeyReleased(KeyCode code, Event& event) {
+  if (code == KeyCode::Back) stopFinale();
+  Activity::onKeyReleased(code, event);
 }
 
 void DressUP::onTouchMoved(Touch& touch, Event&) { updateTouchPoint(touch); }
@@ -368,10 +381,17 @@ void DressUP::onTouchMoved(Touch& touch, Event&) { updateTouchPoint(touch); }
 void DressUP::onTouchEnded(Touch& touch, Event&) {
   updateTouchPoint(touch);
   GAME_LOG("touch ended %.2f %.2f", touchPoint.x, touchPoint.y);
+  Sprite* control = std::exchange(pressed, nullptr);
+  // A finger that slid off the control it came down on lets it be.
+  if (control && control->visible() && touchTarget(*control).contains(touchPoint)) {
+    press(control);
+    return;
+  }
+  if (finale != Finale::None) return;
   for (int i = 1; i <= kReachableCategories; ++i) {
     Sprite* thumb = categoryThumb[i];
     // A tap during the thumbnail's own pulse is ignored.
-    if (!thumb->boundingBox().contains(touchPoint) || thumb->runningActionCount() > 0) continue;
+    if (!touchTarget(*thumb).contains(touchPoint) || thumb->runningActionCount() > 0) continue;
     chooseCategory(i);
     break;
   }
@@ -498,6 +518,6 @@ void DressUP::describeState(JsonWriter& out) const {
   out.key("idleHint").beginObject();
   if (idleHint) idleHint->describeState(out);
   out.endObject();
-  out.field("ending", ending);
+  out.field("ending", ending).field("finale", static_cast<int>(finale));
   describeSettingPanel(out);
 }

@@ -9,9 +9,11 @@
 // The idle hint points at what is useful next: the top item in sight of the
 // shown strip while that category has nothing chosen yet, then the next
 // category without a choice, and the leave button once the look has a dress
-// and two more things. The leave button ends the visit with a celebration and
-// a hop of the girl before leading on; nothing waits for it, and a second tap
-// leads on at once.
+// and two more things. The leave button (acting when the finger lifts on it)
+// starts the show-off finale (dress_up_finale.cpp): the controls slide away,
+// the room dims to a lit stage, she poses under camera flashes, and a big
+// flash freezes her in a white photo frame with keep and done buttons. A
+// second tap on the leave button during the show, or the back key, leaves at once.
 //
 // Every node is owned by the scene graph; the members are plain references.
 #pragma once
@@ -44,6 +46,8 @@ class DressUP : public Activity {
   void onTouchEnded(engine::Touch& touch, engine::Event& event) override;
   const char* typeName() const override { return "DressUP"; }
   void describeState(engine::JsonWriter& out) const override;
+  // Back leaves at once, the finale too.
+  void onKeyReleased(engine::KeyCode code, engine::Event& event) override;
 
   // Touch-event handler of every item button; acts when the finger is lifted on it.
   void buttonPressed(engine::Button* sender, engine::TouchEventType type);
@@ -77,6 +81,16 @@ class DressUP : public Activity {
   std::array<engine::ScrollView*, kCategories + 1> itemStrips{};
   IdleHint* idleHint = nullptr;
 
+  // The finale's stage and photo, built hidden (dress_up_finale.cpp).
+  enum class Finale { None, Show, Photo };
+  Finale finale = Finale::None;
+  engine::Sprite* finaleDim = nullptr;
+  engine::Sprite* finaleSpotlight = nullptr;
+  engine::Sprite* finalePhoto = nullptr;
+  engine::Sprite* finaleFlash = nullptr;
+  engine::Sprite* finaleKeep = nullptr;
+  engine::Sprite* finaleDone = nullptr;
+
  private:
   // Keeps the hint on what is useful now, as strips scroll and slide.
   void frameUpdate(float dt) override;
@@ -92,10 +106,25 @@ class DressUP : public Activity {
   bool lookComplete() const;
   void finish();
   void leave();
+  // The control a finger came down on; it acts if the finger lifts on it too.
+  engine::Sprite* pressedControl(engine::Vec2 point) const;
+  void press(engine::Sprite* control);
+
+  // The finale (dress_up_finale.cpp).
+  bool buildFinale();
+  // She poses standing whole: at `standAt`, `standScale` times, as the whole-girl zoom puts her.
+  void startFinale(engine::Vec2 standAt, float standScale);
+  engine::Vec2 girlPointAt(engine::Vec2 at, float scale, float y);
+  void cameraFlash(int shot);
+  void takePhoto();
+  void stopFinale();
 
   engine::Vec2 stripOnScreen{};  // where the chosen strip comes to rest, in the side panel
   int shownStrip = 0;
   // The categories given something on this visit, indexed like the strips.
   std::array<bool, kCategories + 1> dressed{};
   bool ending = false;
+  engine::Vec2 finaleStand{};
+  float finaleScale = 1;
+  engine::Sprite* pressed = nullptr;  // the control under the finger since it came down
 };

@@ -238,6 +238,7 @@ TallScreenRow Spa::tallScreen() {
 void Spa::start() {
   Reset();
   EyeBlink();
+  restoreWork();
   updateHint();
 }
 

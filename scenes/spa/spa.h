@@ -41,6 +41,8 @@ class Spa : public Activity {
   void onTouchMoved(engine::Touch& touch, engine::Event& event) override;
   void onTouchEnded(engine::Touch& touch, engine::Event& event) override;
   const char* typeName() const override { return "Spa"; }
+  // Leaving keeps unfinished work for the next visit (spa_work.cpp).
+  void onExit() override;
   void describeState(engine::JsonWriter& out) const override;
 
   // Pages (spa_pages.cpp).
@@ -202,6 +204,12 @@ class Spa : public Activity {
   // Picking up and putting back (spa_touch.cpp).
   void pickUpTool(engine::Vec2 toolPoint);
   void releaseTool();
+
+  // Unfinished work kept across visits (spa_work.cpp).
+  void keepWork() const;
+  void restoreWork();
+  // She went on to the make-up with the leave button: the next spa starts fresh.
+  bool movedOn = false;
 
   // Guiding and rewarding (spa_guide.cpp).
   bool isDone(Treatment t) const;

@@ -7,6 +7,7 @@
 #include "app/navigation.h"
 #include "engine/actions/action.h"
 #include "engine/scene/render_texture.h"
+#include "scenes/activity/touch_target.h"
 #include "scenes/spa/spa_tools.h"
 
 using namespace engine;
@@ -57,7 +58,7 @@ std::vector<PagePicture> picturesOf(int page) {
 }  // namespace
 
 bool Spa::tapNextButton() {
-  if (!nextButton || !nextButton->boundingBox().contains(touchPoint) || nextButton->runningActionCount() > 0)
+  if (!nextButton || !touchTarget(*nextButton).contains(touchPoint) || nextButton->runningActionCount() > 0)
     return false;
   setTouchOff();
   playSound("btn_click.mp3");
@@ -167,4 +168,7 @@ void Spa::Reset() {
     if (waterDrop[i]) waterDrop[i]->setOpacity(0);
 }
 
-void Spa::Tap_prevLevel() { goTo(Destination::MakeUp); }
+void Spa::Tap_prevLevel() {
+  movedOn = true;
+  goTo(Destination::MakeUp);
+}

@@ -12,6 +12,7 @@
 #include "scenes/activity/guide.h"
 #include "scenes/dressup/dress_up.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/log_capture.h"
 
 using engine::Node;
 using engine::Sprite;
@@ -129,43 +130,92 @@ TEST_F(DressUpGuide, TheHintLeadsFromTheShownStripThroughTheCategoriesToTheLeave
   EXPECT_EQ(target(), "itemButton[502]") << "the top item of those left in sight";
 }
 
-TEST_F(DressUpGuide, TheLeaveButtonCelebratesAndShowsTheGirlOffWithoutHoldingHerBack) {
-  constexpr float kPraiseSeconds = 2.1f;  // the selection follows once it has sounded
-  struct Case {
-    const char* what;
-    bool secondTap;
-  };
-  const Case cases[] = {{"the selection follows the praise", false}, {"a second tap does not wait", true}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    if (c.secondTap) open();
+// The leave button acts when the finger lifts on it: a touch-down alone or a
+// finger that slides off leaves it be.
+TEST_F(DressUpGuide, TheLeaveButtonActsOnlyWhenTheFingerLiftsOnIt) {
+  ASSERT_NE(dress, nullptr);
+  const engine::Rect box = dress->nextButton->worldBox();
+  const engine::Vec2 on{box.midX(), 1024 - box.midY()}, off{384, 512};
+  engine.director.touchDown(0, on);
+  frames(0.5f);
+  EXPECT_EQ(dress->finale, DressUP::Finale::None) << "a touch-down alone";
+  engine.director.touchMove(0, off);
+  engine.director.touchUp(0, off);
+  frames(kStep);
+  EXPECT_EQ(dress->finale, DressUP::Finale::None) << "slid off before lifting";
+  // A lift just outside the picture is still on the fingertip-sized target.
+  engine.director.touchDown(0, on);
+  engine.director.touchUp(0, {on.x - box.size.width / 2 - 1, on.y});
+  EXPECT_EQ(dress->finale, DressUP::Finale::Show);
+}
+
+// The leave tap starts the show; the big flash freezes her in the photo frame
+// with the keep and done buttons; keep keeps the look, done leads on.
+TEST_F(DressUpGuide, TheFinaleShowsTheLookOffThenFreezesHerInThePhotoFrame) {
+  ASSERT_NE(dress, nullptr);
+  tap(dress->categoryThumb[DressUP::Hair]);
+  frames(0.5f);
+  const float shownStripX = dress->itemStrips[DressUP::Hair]->positionX();
+  tap(dress->nextButton);
+  EXPECT_EQ(dress->finale, DressUP::Finale::Show);
+  EXPECT_EQ(target(), "") << "no hint during the show";
+  frames(1.5f);
+  EXPECT_GT(dress->itemStrips[DressUP::Hair]->positionX(), shownStripX + 300) << "the strip has gone";
+  EXPECT_TRUE(dress->finaleSpotlight->visible());
+  EXPECT_GT(dress->finaleDim->opacity(), 150);
+  // Taps on the stage change nothing: the cards have gone with the strips.
+  tap(dress->characterLayer);
+  tap(dress->categoryThumb[DressUP::Dress]);
+  EXPECT_FALSE(dress->finaleKeep->visible());
+  frames(1);
+  EXPECT_GT(dress->itemStrips[DressUP::Dress]->positionX(), shownStripX + 300) << "no strip comes back";
+  frames(2.5f);
+  ASSERT_EQ(screen(), "DressUP");
+  EXPECT_EQ(dress->finale, DressUP::Finale::Show) << "she is still on stage after five seconds";
+  frames(1.5f);
+  ASSERT_EQ(dress->finale, DressUP::Finale::Photo);
+  frames(1);
+
+  // The frame holds her whole: from the top of her hair to her soles.
+  const engine::Rect frame = dress->finalePhoto->worldBox(), girl = dress->character->worldBox();
+  EXPECT_LT(frame.minX(), girl.minX());
+  EXPECT_GT(frame.maxX(), girl.maxX());
+  const engine::Rect hair = dress->hairSprite->worldBox(), dressBox = dress->dressSprite->worldBox();
+  EXPECT_LT(frame.minY(), dressBox.minY());
+  EXPECT_GT(frame.maxY(), hair.maxY());
+  for (const Node* button : {dress->finaleKeep, dress->finaleDone}) {
+    EXPECT_TRUE(button->visible());
+    EXPECT_TRUE(frame.contains({button->worldBox().midX(), button->worldBox().midY()})) << button->name();
+  }
+  EXPECT_FALSE(dress->nextButton->visible());
+
+  testing_support::LogCapture gallery("gallery");
+  tap(dress->finaleKeep);
+  EXPECT_EQ(gallery.lines.size(), 1u) << "the keep button asks once to keep the look";
+  frames(0.5f);
+  EXPECT_FALSE(dress->finaleKeep->visible()) << "one picture of a look";
+  EXPECT_EQ(screen(), "DressUP");
+  tap(dress->finaleDone);
+  frames(kStep);
+  EXPECT_EQ(screen(), "LevelScreen");
+}
+
+// A second tap on the leave button or the back key during the show leaves at
+// once and stops the show: nothing of it runs on after.
+TEST_F(DressUpGuide, ASecondTapOrTheBackKeyLeavesTheShowCleanly) {
+  for (const bool backKey : {false, true}) {
+    SCOPED_TRACE(backKey ? "the back key" : "a second tap");
+    open();
     ASSERT_NE(dress, nullptr);
-    const engine::Vec2 standing = dress->characterLayer->position();
-    tap(dress->categoryThumb[DressUP::Hair]);
-    frames(0.5f);
-    ASSERT_GT(dress->characterLayer->scaleX(), 1) << "zoomed to her face";
-
     tap(dress->nextButton);
-    EXPECT_EQ(target(), "") << "no hint during the ending";
-    frames(0.45f);
-    ASSERT_EQ(screen(), "DressUP");
-    EXPECT_FLOAT_EQ(dress->characterLayer->scaleX(), 1) << "she is shown whole";
-    EXPECT_GT(dress->characterLayer->positionY(), standing.y + 10) << "and hops";
-    EXPECT_FLOAT_EQ(dress->characterLayer->positionX(), standing.x);
-
-    // Nothing is held back meanwhile: an item still goes on.
-    tap(item(109));
-    EXPECT_EQ(dress->hairSprite->pictureName(), "dressup_hair_9.png");
-    if (c.secondTap) {
+    frames(2);
+    ASSERT_EQ(dress->finale, DressUP::Finale::Show);
+    if (backKey)
+      engine.director.keyReleased(engine::KeyCode::Back);
+    else
       tap(dress->nextButton);
-      frames(kStep);
-      EXPECT_EQ(screen(), "LevelScreen");
-      continue;
-    }
-    frames(1);
-    EXPECT_EQ(dress->characterLayer->position().y, standing.y) << "she lands where she stood";
-    EXPECT_EQ(screen(), "DressUP");
-    frames(kPraiseSeconds - 1.45f + 2 * kStep);
+    EXPECT_EQ(dress->characterLayer->runningActionCount(), 0);
+    frames(kStep);
     EXPECT_EQ(screen(), "LevelScreen");
   }
 }

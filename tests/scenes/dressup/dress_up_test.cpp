@@ -376,9 +376,9 @@ TEST(DressUpScene, APressThatBecomesAScrollOrSlidesOffChangesNothing) {
   EXPECT_EQ(node(game, "dressSprite")["file"].str(), "dress_4.png");
 }
 
-// The first tap celebrates (the girl's hop is tested in-process) and the
-// selection follows the praise; a second tap leads on without waiting.
-TEST(DressUpScene, TheLeaveButtonCelebratesThenLeadsToTheSelectionAtAnyMoment) {
+// The first tap starts the finale (its stage and photo are tested in-process),
+// whose done button leads on; a second tap during the show leads on at once.
+TEST(DressUpScene, TheLeaveButtonStartsTheFinaleThenLeadsToTheSelectionAtAnyMoment) {
   Runner game;
   ASSERT_NO_FATAL_FAILURE(openFromTitle(game));
   struct Case {
@@ -399,14 +399,15 @@ TEST(DressUpScene, TheLeaveButtonCelebratesThenLeadsToTheSelectionAtAnyMoment) {
     game.ok("tap nextButton");
     EXPECT_EQ(game.scene(), "DressUP");
     EXPECT_TRUE(game.state()["screen"]["ending"].boolean);
-    EXPECT_EQ(soundPlays(game), (std::vector<std::string>{"play btn_click.mp3", "play wow_its_amazing.mp3"}));
+    EXPECT_EQ(game.state()["screen"]["finale"].integer(), 1);
+    EXPECT_EQ(soundPlays(game), (std::vector<std::string>{"play btn_click.mp3", "play glenvary_title.mp3"}));
     if (c.waits) {
-      game.ok("wait 1.9");
-      EXPECT_EQ(game.scene(), "DressUP");
-      game.ok("wait 0.3");
+      game.ok("wait 5.8");
+      EXPECT_EQ(game.state()["screen"]["finale"].integer(), 2);
+      game.ok("tap finaleDone");
     } else {
       game.ok("tap nextButton");
-      EXPECT_EQ(soundPlays(game), (std::vector<std::string>{"play btn_click.mp3"}));
+      EXPECT_EQ(soundPlays(game), (std::vector<std::string>{"play btn_click.mp3", "stopAll"}));
     }
     EXPECT_EQ(game.scene(), "LevelScreen");
     ASSERT_NO_FATAL_FAILURE(enterFromSelection(game));

@@ -47,10 +47,20 @@ struct SpaInProcess {
       if (at != std::string::npos)
         played.push_back(json.substr(at + key.size(), json.find('"', at + key.size()) - at - key.size()));
     });
+    open();
+  }
+  // A new visit to the spa, the game state as it is.
+  void open() {
     Scene* scene = Spa::createScene();
     spa = static_cast<Spa*>(scene->children().front());
     engine.director.runWithScene(scene);
     frames(0.6f);
+  }
+  // The back key, then the spa again from the selection.
+  void leaveAndComeBack() {
+    engine.director.keyReleased(KeyCode::Back);
+    frames(0.1f);
+    open();
   }
   ~SpaInProcess() {
     setEventObserver({});
@@ -80,6 +90,10 @@ struct SpaInProcess {
     for (float t = 0; t < seconds; t += 1 / 60.0f) engine.director.frame(1 / 60.0f);
   }
   Node* node(const std::string& name) { return spa->findByName(name); }
+  std::string screenType() const {
+    const Scene* scene = engine.director.runningScene();
+    return scene && !scene->children().empty() ? scene->children().front()->typeName() : "";
+  }
   IdleHint* hint() { return static_cast<IdleHint*>(spa->childByName("idleHint")); }
   std::string target() { return hint() && hint()->target() ? hint()->target()->name() : ""; }
   int count(const std::string& file) const {
@@ -188,6 +202,44 @@ TEST(SpaGuide, TheHintFollowsEachStepToTheArrowAndTheLastPageEndsInACelebration)
   EXPECT_FALSE(s.hint()->showing()) << "the celebration first";
   s.frames(1.0f);
   EXPECT_TRUE(s.hint()->showing()) << "then the leave button is invited";
+
+  s.leaveAndComeBack();
+  EXPECT_EQ(s.target(), "sponge") << "a finished spa starts fresh";
+  EXPECT_EQ(s.node("dust")->opacity(), 255);
+}
+
+// Left unfinished, the spa opens again on her page with its finished
+// treatments done and the earlier pages' work still on her face.
+TEST(SpaGuide, LeftUnfinishedTheSpaOpensAgainOnHerPageWithItsWorkDone) {
+  SpaInProcess s;
+  s.drag({170, 230}, faceRaster());
+  s.drag({410, 150}, faceRaster(150));
+  s.drag({625, 146}, towelRubs(221));
+  ASSERT_EQ(s.target(), "arrowNext");
+  s.tapArrowNext();
+  std::vector<Vec2> brush;
+  for (Vec2 p : faceRaster(59)) brush.push_back({p.x + 10, p.y});
+  s.drag({170, 200}, brush);
+  s.frames(0.5f);
+  s.drag(s.node("showerHead")->position(), faceRaster(150));
+  ASSERT_EQ(s.target(), "towel") << "the mask painted and rinsed off";
+  s.frames(2);
+
+  s.leaveAndComeBack();
+  ASSERT_EQ(s.screenType(), "Spa");
+  EXPECT_EQ(s.target(), "towel") << "page 2, the mask and the rinse done";
+  EXPECT_LT(s.node("brush2")->positionX(), 768) << "page 2's tools lie on the panel";
+  EXPECT_EQ(s.node("arrowPrev")->opacity(), 255);
+  EXPECT_EQ(s.node("dust")->opacity(), 0) << "page 1 cleaned her face";
+  EXPECT_EQ(s.node("waterDrop[1]")->opacity(), 250) << "still wet from the rinse";
+  s.frames(0.5f);
+  s.drag(s.node("towel")->position(), towelRubs(221));
+  EXPECT_EQ(s.target(), "arrowNext") << "the towel finishes the kept page";
+
+  // Leaving a page with nothing finished on it still keeps the page.
+  s.tapArrowNext();
+  s.leaveAndComeBack();
+  EXPECT_EQ(s.target(), "brush1");
 }
 
 TEST(SpaGuide, WithoutTheSmilePictureTheSpaIsBuiltAndStillRewards) {
