@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "scenes/activity/guide.h"
 #include "scenes/activity/tall_screen.h"
+#include "scenes/menus/look_choice.h"
 
 using namespace engine;
 
@@ -160,6 +161,7 @@ bool LevelScreen::init() {
     contentLayer->runAction(sequence(std::move(steps)));
     bringInCards();
   }
+  LookChoice::addTo(this);
   registerListeners();
   if (IdleHint* hint = IdleHint::addTo(this, kIdleSeconds)) hint->setTarget(spaButton);
   return true;
@@ -248,4 +250,5 @@ void LevelScreen::describeState(JsonWriter& out) const {
   ScreenLayer::describeState(out);
   out.key("dragLastPoint").beginArray().value(dragLastPoint.x).value(dragLastPoint.y).endArray();
   out.field("isDragging", isDragging).field("chosenActivity", chosenActivity);
+  out.field("skinTone", skinTone).field("hairTexture", hairTexture);
 }

@@ -33,6 +33,7 @@ import jewellery as jw  # noqa: E402
 import thumbs  # noqa: E402
 import tool_pictures  # noqa: E402
 import tall  # noqa: E402
+import tones  # noqa: E402
 import ui  # noqa: E402
 from layout import MAKEUP, DRESSUP, FACE_MAKEUP, FACE_DRESSUP, BODY_DRESSUP  # noqa: E402
 
@@ -236,6 +237,7 @@ def registry():
         R[f"dressup_nacklece_{n}.png"] = (lambda n=n: faces.necklace(DRESSUP["dressup_nacklece"], FACE_DRESSUP, n))
         R[f"bindi_{n}.png"] = (lambda n=n: faces.bindi_layer(n))
         R[f"tiko_makeup_{n}.png"] = (lambda n=n: faces.tika_layer(n))
+    tones.register(R)
     return R
 
 
