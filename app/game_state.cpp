@@ -81,6 +81,7 @@ const StoredChoice kStoredLook[] = {{&skinTone, "skinTone", kSkinTones}, {&hairT
 }  // namespace
 
 void loadLookChoice(engine::KeyValueStore& store) {
+  bool repaired = false;
   for (const StoredChoice& c : kStoredLook) {
     const int value = store.getInt(c.key, -1);
     if (value >= 1 && value <= c.last) {
@@ -90,7 +91,9 @@ void loadLookChoice(engine::KeyValueStore& store) {
     engine::logLine("storage", "%s is missing or unreadable; the first one it is", c.key);
     *c.value = 1;
     store.setInt(c.key, 1);
+    repaired = true;
   }
+  if (repaired) store.flush();  // saved now, so the next launch finds it and says nothing
 }
 
 void saveLookChoice(engine::KeyValueStore& store) {
@@ -115,13 +118,14 @@ const LookPictures kLookPictures[] = {
     {.name = "dressup_character.png", .tones = true},
     {.name = "spa.png", .tones = true},
     {.name = "hairbox_makeup.png", .tones = true},
+    {.name = "hair_thumb.png", .tones = true},
     {.name = "hair_thumb_%d.png", .count = 10, .tones = true},
     {.name = "makeup_earring_%d.png", .count = 10, .tones = true},
     {.name = "dressup_earring_%d.png", .count = 10, .tones = true},
     // her own hair, style 2, worn before a style is picked
     {.name = "main_hair_2.png", .textures = true},
     {.name = "dressup_hair_2.png", .textures = true},
-    {.name = "glenvary_girl.png", .tones = true, .textures = true},
+    {.name = "glenvary_girl.png", .tones = true},  // her hair drawn in: in the tones only
 };
 const char* const kTextureNames[kHairTextures + 1] = {"", "", "wavy", "curly"};
 

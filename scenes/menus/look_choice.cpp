@@ -5,7 +5,6 @@
 #include "app/fit_scale.h"
 #include "app/screen.h"
 #include "app/screen_shape.h"
-#include "engine/core/json.h"
 #include "engine/input/touch.h"
 #include "engine/render/texture.h"
 #include "engine/scene/director.h"
@@ -117,9 +116,4 @@ void LookChoice::picked(Sprite* button) {
 void LookChoice::ringChosen() {
   toneRing->setPosition(toneButton[skinTone]->position());
   hairTextureRing->setPosition(hairTextureButton[hairTexture]->position());
-}
-
-void LookChoice::describeState(JsonWriter& out) const {
-  Layer::describeState(out);
-  out.field("skinTone", skinTone).field("hairTexture", hairTexture);
 }

@@ -18,8 +18,6 @@ class LookChoice : public engine::Layer {
   static LookChoice* addTo(engine::Node* screen);
   bool init() override;
   const char* typeName() const override { return "LookChoice"; }
-  // Writes skinTone and hairTexture.
-  void describeState(engine::JsonWriter& out) const override;
 
   // What a tap on a face or a swatch does.
   void pickTone(int tone);

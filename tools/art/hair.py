@@ -169,7 +169,8 @@ def _coils(doc, colour, silhouette):
         for i in range(n):
             t = math.pi * (0.625 + 1.75 * (i + 0.5 * ring) / (n - 1))
             r = r0 + (i * 7 + ring * 3) % 11
-            x, y = rx * math.cos(t), max(10 + ry * math.sin(t), -256 + r)
+            # under the make-up hair picture's top, 256 face units above the eyes
+            x, y = rx * math.cos(t), max(10 + ry * math.sin(t), -250 + r)
             cloud.append(circle(x, y, r, fill=fill, **line))
             cloud.append(path(f"M {x - r * 0.3:.1f},{y:.1f} a {r * 0.3:.1f},{r * 0.3:.1f} 0 1 1 {r * 0.3:.1f},"
                               f"{r * 0.3:.1f}", fill="none", stroke=dark if (i + ring) % 2 else light,

@@ -24,15 +24,18 @@ TONES = {
 }
 HAIR_TEXTURES = {1: "", 2: "wavy", 3: "curly"}
 
-# Pictures that show her skin; with her own hair (style 2, what she wears
-# before a pick): pictures that also come in each texture.
+# Pictures that show her skin; pictures of her own hair alone (style 2, what
+# she wears before a pick), in each texture.
 TONE_PICTURES = (["spa_character.png", "biyan_mask.png", "spa_smile.png", "makeup_character.png",
-                  "dressup_character.png", "spa.png", "hairbox_makeup.png"]
+                  "dressup_character.png", "spa.png", "hairbox_makeup.png", "hair_thumb.png",
+                  "glenvary_girl.png"]
                  + [f"hair_thumb_{n}.png" for n in range(1, 11)]
                  + [f"makeup_earring_{n}.png" for n in range(1, 11)]
                  + [f"dressup_earring_{n}.png" for n in range(1, 11)])
 OWN_HAIR_PICTURES = ["main_hair_2.png", "dressup_hair_2.png"]
-TONE_AND_HAIR_PICTURES = ["glenvary_girl.png"]
+# The title's girl has her hair drawn in: 5 x 3 variants of that big
+# picture would weigh some 18 MB, so she comes in the tones only.
+TONE_AND_HAIR_PICTURES = []
 OWN_HAIR_STYLE = 2
 
 _now = threading.local()
