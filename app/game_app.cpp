@@ -55,6 +55,9 @@ bool GameApp::didFinishLaunching() {
 
   // The switches a player set last time hold from the title screen on.
   loadSoundSwitches(director->store());
+  // So is the girl they picked, in every picture of her.
+  loadLookChoice(director->store());
+  applyLookChoice(director->textures(), skinTone, hairTexture);
   director->audio().playBackgroundMusic("glenvary1.m4a", true);
   director->audio().setBackgroundMusicVolume(isMusicOnOff ? 0.0f : 0.3f);
   if (isSoundOnOff) director->audio().setEffectsVolume(0.0f);  // effects start at full volume

@@ -1,7 +1,9 @@
 #include "app/game_state.h"
 
+#include "app/screen.h"
 #include "app/screen_shape.h"
 #include "engine/core/log.h"
+#include "engine/render/texture.h"
 #include "engine/storage/key_value_store.h"
 
 // Every shared variable with its start-of-process value, written once for
@@ -31,6 +33,8 @@
   X(bool, isMusicOnOff, false) \
   X(int8_t, Levelmove, 1)      \
   X(int8_t, Currant_Level, 1)  \
+  X(int32_t, skinTone, 1)      \
+  X(int32_t, hairTexture, 1)   \
   LOOK_STATE(X)
 
 #define DEFINE_AT_START(type, name, start) type name = start;
@@ -72,4 +76,97 @@ void loadSoundSwitches(engine::KeyValueStore& store) {
 void saveSoundSwitches(engine::KeyValueStore& store) {
   for (const StoredSwitch& s : kStoredSwitches) store.setInt(s.key, *s.off ? 1 : 0);
   store.flush();
+}
+
+namespace {
+
+struct StoredChoice {
+  int32_t* value;
+  const char* key;
+  int32_t last;
+};
+const StoredChoice kStoredLook[] = {{&skinTone, "skinTone", kSkinTones}, {&hairTexture, "hairTexture", kHairTextures}};
+
+}  // namespace
+
+void loadLookChoice(engine::KeyValueStore& store) {
+  bool repaired = false;
+  for (const StoredChoice& c : kStoredLook) {
+    const int value = store.getInt(c.key, -1);
+    if (value >= 1 && value <= c.last) {
+      *c.value = value;
+      continue;
+    }
+    engine::logLine("storage", "%s is missing or unreadable; the first one it is", c.key);
+    *c.value = 1;
+    store.setInt(c.key, 1);
+    repaired = true;
+  }
+  if (repaired) store.flush();  // saved now, so the next launch finds it and says nothing
+}
+
+void saveLookChoice(engine::KeyValueStore& store) {
+  for (const StoredChoice& c : kStoredLook) store.setInt(c.key, *c.value);
+  store.flush();
+}
+
+namespace {
+
+// The pictures of the girl that come in variants (tools/art/tones.py draws
+// them): `count` numbers a family's "%d" from 1.
+struct LookPictures {
+  const char* name;
+  int count = 0;
+  bool tones = false, textures = false;
+};
+const LookPictures kLookPictures[] = {
+    {.name = "spa_character.png", .tones = true},
+    {.name = "biyan_mask.png", .tones = true},
+    {.name = "spa_smile.png", .tones = true},
+    {.name = "makeup_character.png", .tones = true},
+    {.name = "dressup_character.png", .tones = true},
+    {.name = "spa.png", .tones = true},
+    {.name = "hairbox_makeup.png", .tones = true},
+    {.name = "hair_thumb.png", .tones = true},
+    {.name = "hair_thumb_%d.png", .count = 10, .tones = true},
+    {.name = "makeup_earring_%d.png", .count = 10, .tones = true},
+    {.name = "dressup_earring_%d.png", .count = 10, .tones = true},
+    // her own hair, style 2, worn before a style is picked
+    {.name = "main_hair_2.png", .textures = true},
+    {.name = "dressup_hair_2.png", .textures = true},
+    {.name = "glenvary_girl.png", .tones = true},  // her hair drawn in: in the tones only
+};
+const char* const kTextureNames[kHairTextures + 1] = {"", "", "wavy", "curly"};
+
+template <class Visit>
+void forEachLookPicture(Visit visit) {
+  for (const LookPictures& p : kLookPictures) {
+    if (p.count == 0) visit(p, std::string(p.name));
+    for (int n = 1; n <= p.count; ++n) visit(p, numberedPicture(p.name, n));
+  }
+}
+
+}  // namespace
+
+std::string lookVariantName(const std::string& name, int tone, int texture) {
+  std::string stem = name.substr(0, name.size() - 4);
+  if (tone > 1) stem += "_tone" + std::to_string(tone);
+  if (texture > 1 && texture <= kHairTextures) stem += std::string("_") + kTextureNames[texture];
+  return stem + ".png";
+}
+
+void applyLookChoice(engine::TextureCache& textures, int tone, int texture) {
+  forEachLookPicture([&](const LookPictures& p, const std::string& name) {
+    textures.setSubstitute(name, lookVariantName(name, p.tones ? tone : 1, p.textures ? texture : 1));
+  });
+}
+
+std::string lookPictureOf(const std::string& loaded) {
+  std::string found;
+  forEachLookPicture([&](const LookPictures& p, const std::string& name) {
+    for (int tone = 1; tone <= (p.tones ? kSkinTones : 1) && found.empty(); ++tone)
+      for (int texture = 1; texture <= (p.textures ? kHairTextures : 1); ++texture)
+        if (lookVariantName(name, tone, texture) == loaded) found = name;
+  });
+  return found;
 }

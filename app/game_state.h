@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace engine {
 class KeyValueStore;
+class TextureCache;
 }  // namespace engine
 
 // Screen class, written once at launch.
@@ -51,6 +53,28 @@ extern int32_t HandItemNo;
 extern int32_t spaKeptPage;
 extern uint32_t spaKeptTreatments;
 extern uint32_t spaKeptFace;
+// The girl's looks, picked on the selection screen: skin tone 1..5 and the
+// texture of her own hair 1..3 (straight, wavy, curly); 1 shows the plain pictures.
+inline constexpr int32_t kSkinTones = 5;
+inline constexpr int32_t kHairTextures = 3;
+extern int32_t skinTone;
+extern int32_t hairTexture;
+// Kept across launches in the store as "skinTone" and "hairTexture". A key that
+// is missing or out of range means 1, says so in one log line and is written
+// back as 1, so the line comes once.
+void loadLookChoice(engine::KeyValueStore& store);
+// Writes both and saves the store.
+void saveLookChoice(engine::KeyValueStore& store);
+// Points the cache's substitutes for every picture of the girl at the
+// variants of `tone` and `texture` (tools/art/tones.py draws them); 1 and 1
+// take them all away.
+void applyLookChoice(engine::TextureCache& textures, int tone, int texture);
+// The variant of picture `name` in a tone and texture: "spa_character.png" in
+// tone 3 is "spa_character_tone3.png", "main_hair_2.png" wavy is "main_hair_2_wavy.png".
+std::string lookVariantName(const std::string& name, int tone, int texture);
+// The picture of the girl that `loaded` (a picture's or a variant's name) is
+// drawn for; empty for any other picture.
+std::string lookPictureOf(const std::string& loaded);
 
 // Puts every variable back to its start-of-process value (for in-process tests).
 void resetSharedGameState();

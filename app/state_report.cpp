@@ -12,6 +12,7 @@ void describeSharedGameState(engine::JsonWriter& out) {
   out.field("faceshadow", faceshadow).field("lips", lips).field("hair", hair);
   out.field("earring1", earring1).field("nackless1", nackless1).field("BindiNo", BindiNo);
   out.field("TikaNo", TikaNo).field("dress1", dress1).field("HandItemNo", HandItemNo);
+  out.field("skinTone", skinTone).field("hairTexture", hairTexture);
   engine::Size win = engine::Director::current()->winSize();
   out.field("fitScaleX", fitScaleX()).field("fitScaleY", fitScaleY());
   out.key("winSize").beginArray().value(win.width).value(win.height).endArray();

@@ -140,9 +140,10 @@ void TextureCache::setPictureSet(int set) {
   set_ = set;
   clear();
   fellBack_.clear();
+  missingSubstitute_.clear();
 }
 
-std::optional<TextureCache::Decoded> TextureCache::decodeBest(const std::string& name) {
+std::optional<TextureCache::Decoded> TextureCache::decodeBest(const std::string& name, bool quiet) {
   const auto limit = static_cast<uint32_t>(maxPictureSide());
   auto copy = [&](int set) { return std::to_string(set) + "x copy of \"" + name + "\""; };
   std::string passedOver;  // why the set's own copy was not taken, for the one log line
@@ -172,6 +173,10 @@ std::optional<TextureCache::Decoded> TextureCache::decodeBest(const std::string&
     else
       passedOver = "the " + copy(set) + " is unreadable";
   }
+  // A substitute lacking the set's own copy counts as missing: variants come in
+  // every set, and load() logs the fallback once (the file system would log
+  // each lower set's miss too).
+  if (quiet && set_ > 1 && !files().hasSetCopy(set_, name)) return std::nullopt;
   auto bytes = files().readAsset(name);
   std::optional<Image> image;
   if (bytes) image = decodePng(bytes->data(), bytes->size(), name, maxPictureSide());
@@ -179,13 +184,37 @@ std::optional<TextureCache::Decoded> TextureCache::decodeBest(const std::string&
   return taken(std::move(*image), name, 1);
 }
 
-std::shared_ptr<Texture> TextureCache::load(const std::string& name) {
+void TextureCache::setSubstitute(const std::string& name, const std::string& variant) {
+  if (variant.empty() || variant == name)
+    substitutes_.erase(name);
+  else
+    substitutes_[name] = variant;
+}
+
+const std::string& TextureCache::substituteFor(const std::string& name) const {
+  auto it = substitutes_.find(name);
+  return it == substitutes_.end() ? name : it->second;
+}
+
+std::shared_ptr<Texture> TextureCache::load(const std::string& asked) {
+  const std::string& variant = substituteFor(asked);
+  if (&variant == &asked) return loadByName(asked);
+  if (auto texture = loadByName(variant, /*quiet=*/true)) return texture;
+  if (!missingSubstitute_[variant]) {
+    missingSubstitute_[variant] = true;
+    logLine("pictures", "no picture \"%s\" in place of \"%s\"; using \"%s\"", variant.c_str(), asked.c_str(),
+            asked.c_str());
+  }
+  return loadByName(asked);
+}
+
+std::shared_ptr<Texture> TextureCache::loadByName(const std::string& name, bool quiet) {
   if (auto it = cache_.find(name); it != cache_.end()) return it->second.texture;
   if (failed_.count(name)) return nullptr;
-  std::optional<Decoded> decoded = decodeBest(name);
+  std::optional<Decoded> decoded = decodeBest(name, quiet);
   if (!decoded) {
     failed_[name] = true;
-    logLine("render", "picture \"%s\" unavailable; drawing nothing in its place", name.c_str());
+    if (!quiet) logLine("render", "picture \"%s\" unavailable; drawing nothing in its place", name.c_str());
     return nullptr;
   }
   auto texture = upload(name, std::move(decoded->image), true);

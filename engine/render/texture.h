@@ -115,7 +115,18 @@ class TextureCache final : public GpuResource {
   // name) when the file is missing or broken. The set's copy ("2x/NAME") is
   // taken when there is one that the device can hold, else the next lower
   // set's, down to the plain picture (one log line per name that falls back).
+  //
+  // A name with a substitute loads the substitute's picture instead (the
+  // girl's chosen skin tone, say), cached under the substitute's name so a
+  // change shows on the next load; a substitute that is missing loads the
+  // name itself, with one log line.
   std::shared_ptr<Texture> load(const std::string& name);
+  // Pictures asked for by `name` come from `variant` from now on; an empty
+  // variant, or the name itself, takes the substitute away.
+  void setSubstitute(const std::string& name, const std::string& variant);
+  void clearSubstitutes() { substitutes_.clear(); }
+  // The name `name` loads from now.
+  const std::string& substituteFor(const std::string& name) const;
   // As load, but an empty name means "no picture" and gives null quietly.
   std::shared_ptr<Texture> loadOptional(const std::string& name) { return name.empty() ? nullptr : load(name); }
   // The texture cached under `key`, without loading anything; null if none.
@@ -154,7 +165,9 @@ class TextureCache final : public GpuResource {
     int set = 1;
   };
   // The best copy of `name` the set and the device allow, decoded once.
-  std::optional<Decoded> decodeBest(const std::string& name);
+  // Quietly: a missing picture (a substitute) logs nothing.
+  std::optional<Decoded> decodeBest(const std::string& name, bool quiet);
+  std::shared_ptr<Texture> loadByName(const std::string& name, bool quiet = false);
   std::shared_ptr<Texture> upload(const std::string& key, Image image, bool atlas);
   std::shared_ptr<Texture> placeInAtlas(const std::string& key, const Image& image);
 
@@ -162,6 +175,8 @@ class TextureCache final : public GpuResource {
   std::unordered_map<std::string, Entry> cache_;
   std::unordered_map<std::string, bool> failed_;
   std::unordered_map<std::string, bool> fellBack_;  // names whose fallback was logged
+  std::unordered_map<std::string, std::string> substitutes_;
+  std::unordered_map<std::string, bool> missingSubstitute_;  // substitutes found missing, logged once
   int set_ = 1;
   std::shared_ptr<AtlasPage> page_;  // the page being filled
   // Pixels of textures that no asset name can bring back (small: particle pictures).

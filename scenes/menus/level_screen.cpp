@@ -11,6 +11,7 @@
 #include "scenes/activity/touch_target.h"
 #include "scenes/menus/gallery_screen.h"
 #include "scenes/menus/new_look.h"
+#include "scenes/menus/look_choice.h"
 
 using namespace engine;
 
@@ -165,6 +166,7 @@ bool LevelScreen::init() {
   }
   addGalleryButton(this);
   NewLook::addTo(this);  // without its pictures the selection works on without it
+  LookChoice::addTo(this);
   registerListeners();
   if (IdleHint* hint = IdleHint::addTo(this, kIdleSeconds)) hint->setTarget(spaButton);
   return true;
@@ -253,4 +255,5 @@ void LevelScreen::describeState(JsonWriter& out) const {
   ScreenLayer::describeState(out);
   out.key("dragLastPoint").beginArray().value(dragLastPoint.x).value(dragLastPoint.y).endArray();
   out.field("isDragging", isDragging).field("chosenActivity", chosenActivity);
+  out.field("skinTone", skinTone).field("hairTexture", hairTexture);
 }

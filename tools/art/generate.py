@@ -33,6 +33,7 @@ import jewellery as jw  # noqa: E402
 import thumbs  # noqa: E402
 import tool_pictures  # noqa: E402
 import tall  # noqa: E402
+import tones  # noqa: E402
 import ui  # noqa: E402
 import gallery_art  # noqa: E402
 import strips_art  # noqa: E402
@@ -242,6 +243,7 @@ def registry():
     gallery_art.register(R)
     strips_art.register(R)
     finale.register(R)
+    tones.register(R)
     return R
 
 

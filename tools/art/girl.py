@@ -10,15 +10,12 @@ import math
 from svgkit import path, circle, ellipse, g, fmt, shade, DESIGN_H
 from layout import EYE_X, LIPS_Y
 import look
+import tones
 
-SKIN_HI = "#fff0e6"
-SKIN = "#fddcc8"
-SKIN_SHADE = "#f3c3a9"
-SKIN_LINE = "#dc9f86"
 LINE = "#5b3341"
-BROW = "#6e4536"
-LIP_NATURAL = "#e99a94"
 WHITE_EYE = "#fffdfd"
+# Skin, brows and natural lips come from the palette of the tone being drawn
+# (tones.skin()).
 
 # A soft, round jaw: full cheeks and a small rounded chin.
 HEAD_D = ("M 0,-205 C -85,-205 -152,-150 -152,-60 C -154,50 -148,134 -116,190 "
@@ -89,16 +86,16 @@ EAR_D = ("M 138,-8 C 150,-14 170,-10 172,16 C 174,40 166,56 160,64 "
 
 def ear_one(doc):
     ex, ey = EAR_R
-    return (path(EAR_D, fill=look.lit(doc, SKIN, 0.3, -0.12), stroke=SKIN_LINE, stroke_width=2.5)
+    return (path(EAR_D, fill=look.lit(doc, tones.skin().base, 0.3, -0.12), stroke=tones.skin().line, stroke_width=2.5)
             + path(f"M {ex + 4},{ey - 22} C {ex + 16},{ey - 10} {ex + 14},{ey + 10} {ex + 4},{ey + 18}",
-                   fill="none", stroke=SKIN_LINE, stroke_width=2.5, stroke_linecap="round")
-            + ellipse(ex + 3, ey - 2, 5, 10, fill=SKIN_SHADE, opacity=0.8))
+                   fill="none", stroke=tones.skin().line, stroke_width=2.5, stroke_linecap="round")
+            + ellipse(ex + 3, ey - 2, 5, 10, fill=tones.skin().shade, opacity=0.8))
 
 
 def lobe(doc):
     """The right ear lobe alone, for the earring pictures that hang over hair."""
     lx, ly = LOBE
-    return (ellipse(lx, ly - 2, 10, 12, fill=look.round_lit(doc, SKIN, 0.3, -0.15), stroke=SKIN_LINE,
+    return (ellipse(lx, ly - 2, 10, 12, fill=look.round_lit(doc, tones.skin().base, 0.3, -0.15), stroke=tones.skin().line,
                     stroke_width=2))
 
 
@@ -107,24 +104,24 @@ def ears(doc):
 
 
 def head(doc):
-    fill = doc.rad([(0, SKIN_HI), (0.5, SKIN), (0.86, SKIN), (1, SKIN_SHADE)],
+    fill = doc.rad([(0, tones.skin().hi), (0.5, tones.skin().base), (0.86, tones.skin().base), (1, tones.skin().shade)],
                    cx=0.46, cy=0.42, r=0.66, fx=0.36, fy=0.3)
     rim = doc.clip(path(HEAD_D))
-    return (path(HEAD_D, fill=fill, stroke=SKIN_LINE, stroke_width=2.5)
+    return (path(HEAD_D, fill=fill, stroke=tones.skin().line, stroke_width=2.5)
             # the far side of the face and under the jaw in shade, the near cheek lit
-            + g(path(HEAD_D, fill=look.far_side(doc, SKIN, 0.28)), clip_path=rim)
+            + g(path(HEAD_D, fill=look.far_side(doc, tones.skin().base, 0.28)), clip_path=rim)
             + ellipse(-96, 64, 34, 22, fill=look.sheen(doc, 0.45))
             + ellipse(-40, -130, 60, 30, fill=look.sheen(doc, 0.35)))
 
 
 def bust(doc, top_colour="#f6a5c0"):
     """Neck, shoulders and a strap top (make-up scene and title)."""
-    skin = (path(BUST_D, fill=look.lit(doc, SKIN, 0.25, -0.1), stroke=SKIN_LINE, stroke_width=2.5)
-            + path(BUST_D, fill=look.far_side(doc, SKIN, 0.25)))
+    skin = (path(BUST_D, fill=look.lit(doc, tones.skin().base, 0.25, -0.1), stroke=tones.skin().line, stroke_width=2.5)
+            + path(BUST_D, fill=look.far_side(doc, tones.skin().base, 0.25)))
     neck_shadow = path("M -46,200 C -20,236 20,236 46,200 L 46,230 C 20,262 -20,262 -46,230 Z",
-                       fill=SKIN_SHADE, opacity=0.8)
+                       fill=tones.skin().shade, opacity=0.8)
     collar = path("M -60,330 C -20,350 20,350 60,330", fill="none",
-                  stroke=SKIN_LINE, stroke_width=2, opacity=0.6)
+                  stroke=tones.skin().line, stroke_width=2, opacity=0.6)
     top_d = "M -250,470 C -150,440 -70,470 0,500 C 70,470 150,440 250,470 L 268,1000 L -268,1000 Z"
     top = (path(top_d, fill=look.lit(doc, top_colour), stroke=shade(top_colour, -0.3), stroke_width=3)
            + path(top_d, fill=look.far_side(doc, top_colour, 0.3))
@@ -137,9 +134,9 @@ def bust(doc, top_colour="#f6a5c0"):
 
 def body_full(doc):
     """Whole figure for the dress-up scene, in a simple slip and flats."""
-    skin = dict(fill=doc.lin([(0, SKIN_HI), (0.35, SKIN), (0.75, SKIN), (1, SKIN_SHADE)], 0, 0, 1, 0),
-                stroke=SKIN_LINE, stroke_width=6, stroke_linejoin="round")
-    soft = dict(fill="none", stroke=SKIN_LINE, stroke_width=4, stroke_linecap="round", opacity=0.55)
+    skin = dict(fill=doc.lin([(0, tones.skin().hi), (0.35, tones.skin().base), (0.75, tones.skin().base), (1, tones.skin().shade)], 0, 0, 1, 0),
+                stroke=tones.skin().line, stroke_width=6, stroke_linejoin="round")
+    soft = dict(fill="none", stroke=tones.skin().line, stroke_width=4, stroke_linecap="round", opacity=0.55)
     legs = mirror_pair(path(LEG_R_D, **skin)
                        + path("M 60,2140 C 80,2160 100,2160 116,2146", **soft))
     arms = mirror_pair(path(ARM_R_D, **skin) + path(HAND_R_D, **skin)
@@ -147,7 +144,7 @@ def body_full(doc):
                        + path("M 292,1352 C 278,1368 278,1392 290,1402", **soft))
     torso = path(TORSO_D, **skin)
     neck_shadow = path("M -46,200 C -20,236 20,236 46,200 L 46,230 C 20,262 -20,262 -46,230 Z",
-                       fill=SKIN_SHADE, opacity=0.8)
+                       fill=tones.skin().shade, opacity=0.8)
     slip_d = ("M -175,520 C -100,490 100,490 175,520 C 165,800 130,900 130,1000 "
               "C 140,1100 190,1250 195,1560 L -195,1560 C -190,1250 -140,1100 -130,1000 "
               "C -130,900 -165,800 -175,520 Z")
@@ -163,15 +160,15 @@ def body_full(doc):
 # ---------------------------------------------------------------- features
 
 def brows():
-    one = path("M 32,-44 C 60,-62 100,-64 134,-49", fill="none", stroke=BROW,
+    one = path("M 32,-44 C 60,-62 100,-64 134,-49", fill="none", stroke=tones.skin().brow,
                stroke_width=9, stroke_linecap="round")
     return mirror_pair(one)
 
 
 def nose():
-    return (path("M -5,58 C -2,72 8,76 14,68", fill="none", stroke=SKIN_LINE,
+    return (path("M -5,58 C -2,72 8,76 14,68", fill="none", stroke=tones.skin().line,
                  stroke_width=3.5, stroke_linecap="round")
-            + ellipse(-6, 74, 3, 2, fill=SKIN_LINE, opacity=0.6))
+            + ellipse(-6, 74, 3, 2, fill=tones.skin().line, opacity=0.6))
 
 
 def lips_shape(colour, gloss=True):
@@ -203,7 +200,7 @@ def smile(doc):
                 clip_path=inside)
             + path(mouth, fill="none", stroke="#d8576c", stroke_width=5, stroke_linejoin="round")
             + mirror_pair(path(f"M 44,{y - 22} C 50,{y - 18} 52,{y - 12} 50,{y - 7}", fill="none",
-                               stroke=SKIN_LINE, stroke_width=2.5, stroke_linecap="round"))
+                               stroke=tones.skin().line, stroke_width=2.5, stroke_linecap="round"))
             + ellipse(-14, y + 20, 9, 3, fill="#fff", opacity=0.4))
 
 
@@ -275,7 +272,7 @@ def lashes(style, colour="#2b1620"):
 
 
 def lower_lid():
-    return path("M -40,4 C -22,28 33,18 41,-8", fill="none", stroke="#c98a7c",
+    return path("M -40,4 C -22,28 33,18 41,-8", fill="none", stroke=tones.skin().lower_lid,
                 stroke_width=2, opacity=0.8)
 
 
@@ -289,7 +286,7 @@ def full_eye(doc, iris_colour, lash_style=2):
 def closed_eye():
     """Skin lid over the whole eye with the closed lash curve."""
     # wide enough to hide the open eye's longest lash tips (up to x 57, y -42)
-    lid = path("M -52,4 C -52,-52 44,-62 60,-12 C 56,28 -30,38 -52,4 Z", fill=SKIN)
+    lid = path("M -52,4 C -52,-52 44,-62 60,-12 C 56,28 -30,38 -52,4 Z", fill=tones.skin().base)
     crease = path("M -40,0 C -20,16 22,16 42,-4", fill="none", stroke=LINE,
                   stroke_width=5, stroke_linecap="round")
     lash = "".join(path(f"M {x},{y} l {dx},{dy}", stroke=LINE, stroke_width=3,
@@ -311,9 +308,10 @@ def eye_shadow(doc, colour, shimmer=False):
 # ---------------------------------------------------------------- whole face
 
 def face_features(doc, iris_colour="#8d5a3b", lash_style=2, open_eyes=True,
-                  lip_colour=LIP_NATURAL):
-    """Brows, eyes, nose and lips on top of the head skin."""
-    out = brows() + nose() + lips_shape(lip_colour, gloss=lip_colour != LIP_NATURAL)
+                  lip_colour=None):
+    """Brows, eyes, nose and lips on top of the head skin (natural lips
+    unless a lipstick colour is given)."""
+    out = brows() + nose() + lips_shape(lip_colour or tones.skin().lip, gloss=lip_colour is not None)
     if open_eyes == "holes":
         out += both_eyes(lambda: lower_lid() + path(LID_D, fill="none", stroke=LINE,
                                                      stroke_width=3))

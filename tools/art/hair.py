@@ -7,9 +7,12 @@ The same style function serves the make-up hair, the dress-up hair and the
 thumbnails, so a thumbnail always shows the hair that it puts on.
 """
 
+import math
+
 from svgkit import path, circle, ellipse, g, fmt, shade
 import girl
 import look
+import tones
 
 # number: (colour, length, fringe, back width, extras)
 STYLES = {
@@ -26,17 +29,18 @@ STYLES = {
 }
 
 
-def _back(W, L, wavy):
+def _back(W, L, wavy, a=1):
+    # a: how deep the waves swing (her own hair's wavy texture swings more)
     if wavy:
-        side = (f"C {-W - 20},{L * 0.25} {-W + 20},{L * 0.45} {-W - 10},{L * 0.65} "
-                f"C {-W - 25},{L * 0.85} {-W + 10},{L * 0.95} {-W + 20},{L} ")
+        side = (f"C {-W - 20 * a},{L * 0.25} {-W + 20 * a},{L * 0.45} {-W - 10 * a},{L * 0.65} "
+                f"C {-W - 25 * a},{L * 0.85} {-W + 10 * a},{L * 0.95} {-W + 20},{L} ")
     else:
         side = f"C {-W - 10},{L * 0.4} {-W + 5},{L * 0.75} {-W + 15},{L} "
     d = (f"M 0,-242 C {-W * 0.62},-244 {-W},-190 {-W},-80 " + side
          + f"C {-W * 0.5},{L + 30} {W * 0.5},{L + 30} {W - 15},{L} ")
     if wavy:
-        d += (f"C {W - 10},{L * 0.95} {W + 25},{L * 0.85} {W + 10},{L * 0.65} "
-              f"C {W - 20},{L * 0.45} {W + 20},{L * 0.25} {W},-80 ")
+        d += (f"C {W - 10 * a},{L * 0.95} {W + 25 * a},{L * 0.85} {W + 10 * a},{L * 0.65} "
+              f"C {W - 20 * a},{L * 0.45} {W + 20 * a},{L * 0.25} {W},-80 ")
     else:
         d += f"C {W - 5},{L * 0.75} {W + 10},{L * 0.4} {W},-80 "
     d += f"C {W},-190 {W * 0.62},-244 0,-242 Z"
@@ -59,9 +63,17 @@ FRINGES = {
 }
 
 
-def _side_lock(L, wavy):
+def _side_lock(L, wavy, a=1):
     """Left side lock (mirrored for the right) from the temple down to L."""
     end = max(L, 200)
+    if a > 1:  # deep waves: three full swings down to the tip
+        return (f"M -150,-60 C -118,{end * 0.05} -196,{end * 0.15} -166,{end * 0.27} "
+                f"C -136,{end * 0.39} -212,{end * 0.5} -180,{end * 0.62} "
+                f"C -150,{end * 0.74} -206,{end * 0.86} -170,{end} "
+                f"C -204,{end - 8} -246,{end - 46} -230,{end * 0.78} "
+                f"C -196,{end * 0.68} -266,{end * 0.58} -228,{end * 0.46} "
+                f"C -196,{end * 0.34} -256,{end * 0.22} -214,{end * 0.1} "
+                f"C -196,{end * 0.02} -198,-40 -184,-70 Z")
     if wavy:
         return (f"M -150,-60 C -138,40 -162,140 -150,220 C -140,{end * 0.7} -186,{end * 0.85} "
                 f"-170,{end} C -200,{end - 8} -236,{end - 50} -214,{end * 0.72} "
@@ -88,14 +100,14 @@ def _shine(colour):
                    stroke_width=8, opacity=0.7, stroke_linecap="round"))
 
 
-def _lock_lines(colour, L, wavy):
+def _lock_lines(colour, L, wavy, a=1):
     """Darker lock lines and a few light strands down the side locks."""
     end = max(L, 200)
     dark, light = shade(colour, -0.32), shade(colour, 0.35)
     out = []
     for x0, x1, col, w, op in ((-166, -188, dark, 4, 0.5), (-190, -200, dark, 3, 0.4),
                                (-160, -172, light, 3, 0.55)):
-        bend = 24 if wavy else 8
+        bend = 24 * a if wavy else 8
         out.append(path(f"M {x0},-30 C {x0 - bend},{end * 0.3} {x1 + bend},{end * 0.6} {x1},{end - 20}",
                         fill="none", stroke=col, stroke_width=w, opacity=op, stroke_linecap="round"))
     return "".join(out)
@@ -131,9 +143,61 @@ def _braid(doc, colour, fill, line, x0, y0, length):
     return "".join(out)
 
 
+def _wave_lines(colour, W, L):
+    """S-shaped light and dark lines down the back hair of the deep waves."""
+    out = []
+    for x, col, op in ((-W + 40, shade(colour, -0.3), 0.45), (-W + 80, shade(colour, 0.35), 0.5)):
+        for sx in (-1, 1):
+            out.append(path(f"M {sx * x},40 C {sx * (x - 40)},{L * 0.3} {sx * (x + 40)},{L * 0.5} {sx * x},{L * 0.7} "
+                            f"S {sx * (x - 30)},{L * 0.9} {sx * (x + 10)},{L - 10}", fill="none", stroke=col,
+                            stroke_width=5, opacity=op, stroke_linecap="round"))
+    return "".join(out)
+
+
+def _coils(doc, colour, silhouette):
+    """Her own hair as coils: a round cloud of springy curls about the head,
+    shorter than the loose hair (coils draw up), with a curly hairline."""
+    dark, light = shade(colour, -0.3), shade(colour, 0.35)
+    fill = look.lit(doc, colour, 0.2, -0.22, 0.4)
+    line = dict(stroke=dark, stroke_width=3, stroke_linejoin="round")
+    sil = silhouette if silhouette.startswith("<") else path(silhouette)
+    behind = doc.mask('<rect x="-5000" y="-5000" width="10000" height="10000" fill="#fff"/>'
+                      + g(sil, fill="#000") + path(girl.HEAD_D, fill="#000"))
+    cloud = [ellipse(0, 10, 230, 246, fill=fill, **line)]
+    # two rings of coils of uneven size, so the edge reads as springy curls
+    for ring, (rx, ry, n, r0) in enumerate(((236, 226, 30, 40), (206, 200, 24, 34))):
+        for i in range(n):
+            t = math.pi * (0.625 + 1.75 * (i + 0.5 * ring) / (n - 1))
+            r = r0 + (i * 7 + ring * 3) % 11
+            # under the make-up hair picture's top, 256 face units above the eyes
+            x, y = rx * math.cos(t), max(10 + ry * math.sin(t), -250 + r)
+            cloud.append(circle(x, y, r, fill=fill, **line))
+            cloud.append(path(f"M {x - r * 0.3:.1f},{y:.1f} a {r * 0.3:.1f},{r * 0.3:.1f} 0 1 1 {r * 0.3:.1f},"
+                              f"{r * 0.3:.1f}", fill="none", stroke=dark if (i + ring) % 2 else light,
+                              stroke_width=3, opacity=0.55, stroke_linecap="round"))
+    front = [path(CAP_D, fill=fill, **line)]
+    spirals = "".join(path(f"M {x - 7},{y} a 7,7 0 1 1 7,7 a 4,4 0 1 1 -4,-4", fill="none", stroke=dark,
+                           stroke_width=2.5, opacity=0.5, stroke_linecap="round")
+                      for x, y in ((-120, -150), (-60, -200), (0, -215), (60, -200), (120, -150),
+                                   (-150, -70), (150, -70), (-90, -170), (90, -170), (-30, -180), (30, -180)))
+    front.append(g(spirals, clip_path=doc.clip(path(CAP_D))))
+    for sx in (-1, 1):  # springy coils at the temples
+        for y in (-60, -20, 20):
+            front.append(circle(sx * 168, y, 20, fill=fill, **line))
+            front.append(path(f"M {sx * 168 - 6},{y} a 6,6 0 1 1 6,6", fill="none", stroke=dark,
+                              stroke_width=2.5, opacity=0.6, stroke_linecap="round"))
+    front.append(_shine(colour))
+    return g("".join(cloud), mask=behind) + "".join(front)
+
+
 def hair(doc, number, silhouette_d, lock_outline=True):
     colour, L, fringe, W, extras = STYLES[number]
     wavy = "wavy" in extras or "curls" in extras
+    # her own hair comes in the texture being drawn; a picked style keeps its own
+    texture = tones.hair_texture() if number == tones.OWN_HAIR_STYLE else 1
+    if texture == 3:
+        return _coils(doc, colour, silhouette_d)
+    a = 2.2 if texture == 2 else 1
     dark = shade(colour, -0.28)
     fill = look.lit(doc, colour, 0.2, -0.22, 0.4)
     line = dict(stroke=dark, stroke_width=3, stroke_linejoin="round")
@@ -141,7 +205,9 @@ def hair(doc, number, silhouette_d, lock_outline=True):
     sil = silhouette_d if silhouette_d.startswith("<") else path(silhouette_d)
     behind = doc.mask('<rect x="-5000" y="-5000" width="10000" height="10000" fill="#fff"/>'
                       + g(sil, fill="#000") + path(girl.HEAD_D, fill="#000"))
-    back = [path(_back(W, L, wavy), fill=fill, **line)]
+    back = [path(_back(W, L, wavy, a), fill=fill, **line)]
+    if texture == 2:
+        back.append(_wave_lines(colour, W, L))
     front = []
     if "curls" in extras:
         for i in range(9):
@@ -171,11 +237,11 @@ def hair(doc, number, silhouette_d, lock_outline=True):
     # strand lines stay on the cap, off the forehead and the brows
     front.append(g(_strands(colour, L), clip_path=doc.clip(path(CAP_D))))
     if L > 150:
-        lock = _side_lock(L, wavy)
+        lock = _side_lock(L, wavy, a)
         front.append(path(lock, fill=fill, **(line if lock_outline else {})))
         front.append(g(path(lock, fill=fill, **(line if lock_outline else {})),
                        transform="scale(-1,1)"))
-        locks = _lock_lines(colour, L, wavy)
+        locks = _lock_lines(colour, L, wavy, a)
         front.append(g(locks, clip_path=doc.clip(path(lock))))
         front.append(g(g(locks, transform="scale(-1,1)"), clip_path=doc.clip(path(lock, transform="scale(-1,1)"))))
     front.append(path(FRINGES[fringe], fill=fill, **line))

@@ -22,6 +22,7 @@ from generate import OUT_PNG, fits_set, set_folder, wanted_pngs  # noqa: E402
 from layout import (MAKEUP, DRESSUP, SPA, FACE_SPA, FACE_MAKEUP, FACE_DRESSUP, EYE_X, LIPS_Y,  # noqa: E402
                     SPA_PIMPLES, SPA_EYE_RECTS)
 import girl  # noqa: E402
+import tones  # noqa: E402
 
 _cache = {}
 
@@ -80,6 +81,7 @@ TALL = {name: name[:-4] + "_tall.png" for name in BACKDROPS}
 EDGE_TO_EDGE = {*BACKDROPS, *TALL.values(),
                 "spa_pannel.png", "spa_pannel1.png", "spa_character.png", "makeup_character.png",
                 "glenvary_girl.png", "sop_mask.png", "mask1.png", "mask2.png"}
+EDGE_TO_EDGE |= {tones.variant_name(n, t, h) for n, t, h in tones.variants() if n in EDGE_TO_EDGE}
 
 
 def opaque_edges(rows):
@@ -333,6 +335,48 @@ class Thumbnails(unittest.TestCase):
                 with self.subTest(name=pattern % i):
                     self.assertLessEqual(w, width)
                     self.assertLess(h, step)
+
+
+def largest_alpha_difference(a, b, step=2):
+    """Over every `step`-th row and column: enough to see an outline move."""
+    _, _, ra = image(a)
+    _, _, rb = image(b)
+    return max(abs(pa[3] - pb[3]) for row_a, row_b in zip(ra[::step], rb[::step])
+               for pa, pb in zip(row_a[::step], row_b[::step]))
+
+
+def luminance_at(name, place, x, y):
+    w, h, rows = image(name)
+    (px, py), (sx, sy), (ax, ay) = place.pos, place.scale, place.anchor
+    r, g, b, _ = rows[int((1 - ay) * h - (y - py) / sy)][int(ax * w + (x - px) / sx)]
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+class Tones(unittest.TestCase):
+    def test_every_tone_has_the_outline_of_the_first_so_layers_still_meet(self):
+        for name, tone, hair in tones.variants():
+            if tone == 1:
+                continue
+            variant, plain = tones.variant_name(name, tone, hair), tones.variant_name(name, 1, hair)
+            with self.subTest(name=variant):
+                self.assertEqual(png_size(os.path.join(OUT_PNG, variant)), png_size(os.path.join(OUT_PNG, plain)))
+                self.assertLessEqual(largest_alpha_difference(variant, plain), 2)
+
+    def test_own_hair_textures_are_other_shapes_and_the_check_sees_it(self):
+        for name in tones.OWN_HAIR_PICTURES:
+            for hair in (2, 3):
+                with self.subTest(name=name, hair=hair):
+                    self.assertGreater(largest_alpha_difference(tones.variant_name(name, 1, hair), name), 100)
+
+    def test_the_tones_go_from_light_to_deep_on_every_face(self):
+        forehead = (0, -110)
+        for name, place, frame in (("spa_character.png", SPA["spa_character.png"], FACE_SPA),
+                                   ("makeup_character.png", MAKEUP["makeup_character.png"], FACE_MAKEUP),
+                                   ("dressup_character.png", DRESSUP["dressup_character.png"], FACE_DRESSUP)):
+            seen = [luminance_at(tones.variant_name(name, t), place, *on_face(frame, *forehead)) for t in tones.TONES]
+            with self.subTest(name=name, luminance=[round(v) for v in seen]):
+                self.assertEqual(seen, sorted(seen, reverse=True))
+                self.assertGreater(seen[0] - seen[-1], 100, "light to deep brown")
 
 
 if __name__ == "__main__":

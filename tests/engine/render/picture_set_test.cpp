@@ -251,3 +251,73 @@ TEST(PictureSet, ParticlesFromASharperFileDrawAsLargeAsThePlainOnes) {
 }
 
 }  // namespace
+
+// Substitutes: the girl's chosen tone swaps her pictures by name in every set.
+struct SubstituteCase {
+  const char* what;
+  int set;
+  bool variant1x, variant2x;  // which copies of "a_tone3.png" exist
+  uint8_t red;                // of the picture drawn: 10 the variant, 200 the plain one
+  bool fellBack;              // one "pictures" line naming both
+};
+
+TEST(PictureSet, ASubstitutedNameLoadsItsVariantOrFallsBackWithOneLine) {
+  const SubstituteCase cases[] = {
+      {"variant at 1x", 1, true, false, 10, false},
+      {"variant in the 2x set", 2, true, true, 10, false},
+      {"variant missing", 1, false, false, 200, true},
+      {"variant missing from the set asked for", 2, true, false, 200, true},
+  };
+  for (const SubstituteCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetRoot assets;
+    assets.picture("images", "a.png", testing_support::solid(4, 4, 200, 0, 0));
+    assets.picture("2x", "a.png", testing_support::solid(8, 8, 200, 0, 0));
+    if (c.variant1x) assets.picture("images", "a_tone3.png", testing_support::solid(4, 4, 10, 0, 0));
+    if (c.variant2x) assets.picture("2x", "a_tone3.png", testing_support::solid(8, 8, 10, 0, 0));
+    testing_support::NullEngine engine;
+    TextureCache& textures = engine.director.textures();
+    ASSERT_EQ(engine.director.usePictureSet(c.set), c.set);
+    textures.setSubstitute("a.png", "a_tone3.png");
+    // (at 1x the file system also logs the missing file under its own tag)
+    testing_support::LogCapture log("pictures");
+    for (int twice = 0; twice < 2; ++twice) {
+      Sprite* sprite = Sprite::create("a.png");
+      ASSERT_NE(sprite, nullptr);
+      EXPECT_EQ(sprite->texture()->name(), c.red == 10 ? "a_tone3.png" : "a.png");
+      EXPECT_EQ(sprite->texture()->width(), 4 * c.set) << "the set's own copy";
+      EXPECT_EQ(sprite->contentSize(), (Size{4, 4}));
+    }
+    if (c.fellBack) {
+      ASSERT_EQ(log.lines.size(), 1u) << "one line, however often it is asked for";
+      EXPECT_NE(log.lines[0].find("no picture \"a_tone3.png\" in place of \"a.png\""), std::string::npos)
+          << log.lines[0];
+    } else {
+      EXPECT_TRUE(log.lines.empty()) << log.lines.size() << " lines";
+    }
+  }
+}
+
+TEST(PictureSet, ANewSubstituteShowsOnTheNextLoadThoughTheOldOneIsStillHeld) {
+  SetRoot assets;
+  assets.picture("images", "a.png", testing_support::solid(4, 4, 200, 0, 0));
+  assets.picture("images", "a_tone2.png", testing_support::solid(4, 4, 20, 0, 0));
+  assets.picture("images", "a_tone4.png", testing_support::solid(4, 4, 40, 0, 0));
+  assets.picture("2x", "a_tone2.png", testing_support::solid(8, 8, 20, 0, 0));
+  testing_support::NullEngine engine;
+  TextureCache& textures = engine.director.textures();
+  textures.setSubstitute("a.png", "a_tone2.png");
+  Sprite* held = Sprite::create("a.png");  // a scene still on screen holds it
+  ASSERT_NE(held, nullptr);
+  ASSERT_EQ(held->texture()->name(), "a_tone2.png");
+
+  textures.setSubstitute("a.png", "a_tone4.png");
+  EXPECT_EQ(textures.load("a.png")->name(), "a_tone4.png");
+  EXPECT_EQ(held->texture()->name(), "a_tone2.png") << "a picture already drawn changes only when reloaded";
+  textures.setSubstitute("a.png", "");
+  EXPECT_EQ(textures.load("a.png")->name(), "a.png");
+  textures.setSubstitute("a.png", "a_tone2.png");
+  engine.director.usePictureSet(2);  // a new set forgets the pictures, not the substitutes
+  EXPECT_EQ(textures.substituteFor("a.png"), "a_tone2.png");
+  EXPECT_EQ(textures.load("a.png")->name(), "a_tone2.png");
+}
