@@ -45,7 +45,11 @@ bool startsLikePng(const fs::path& path) {
 
 Gallery::Gallery(std::string folder) : folder_(std::move(folder)) { scan(); }
 
-std::string Gallery::defaultFolder() { return engine::files().writableDir() + "/gallery"; }
+std::string Gallery::defaultFolder() {
+  // No writable folder means no gallery, never one at the filesystem's root.
+  const std::string& dir = engine::files().writableDir();
+  return dir.empty() ? std::string() : dir + "/gallery";
+}
 
 void Gallery::scan() {
   looks_.clear();
@@ -71,6 +75,10 @@ bool Gallery::keep(const engine::Image& picture) {
     engine::logLine("gallery", "nothing to keep: the picture is empty");
     return false;
   }
+  if (folder_.empty()) {
+    engine::logLine("gallery", "no writable folder: the look was not kept");
+    return false;
+  }
   std::error_code ec;
   fs::create_directories(folder_, ec);
   if (ec) {
@@ -86,7 +94,10 @@ bool Gallery::keep(const engine::Image& picture) {
   }
   engine::files().notifyWritten(path);
   looks_.insert(looks_.begin(), {number, path});
-  while (looks_.size() > kCapacity) remove(looks_.size() - 1);
+  // An oldest look that cannot be deleted is only forgotten here (it is logged),
+  // so the loop always ends.
+  while (looks_.size() > kCapacity)
+    if (!remove(looks_.size() - 1)) looks_.pop_back();
   return true;
 }
 

@@ -28,7 +28,8 @@ class Gallery {
 
   // Reads the folder as it is; it is made at the first keep.
   explicit Gallery(std::string folder);
-  // The game's gallery folder: writableDir()/gallery.
+  // The game's gallery folder: writableDir()/gallery; empty, so that nothing
+  // is kept, when the game has no writable folder.
   static std::string defaultFolder();
 
   // Writes `picture` as the newest look, then drops the oldest beyond the

@@ -54,7 +54,9 @@ bool Activity::keepLook() {
     Gallery gallery(Gallery::defaultFolder());
     kept = gallery.keep(picture);
     // The album takes the picture the host shares; the host asks a grown-up first.
-    if (kept && handLookToHost(gallery.looks().front().path)) PlatformHelper::saveImageToCameraRoll();
+    if (!kept) return;
+    engine::logLine("gallery", "kept %s", gallery.looks().front().path.c_str());
+    if (handLookToHost(gallery.looks().front().path)) PlatformHelper::saveImageToCameraRoll();
   });
   if (!kept) engine::logLine("gallery", "the look was not kept");
   return kept;

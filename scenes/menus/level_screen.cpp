@@ -10,8 +10,8 @@
 #include "scenes/activity/tall_screen.h"
 #include "scenes/activity/touch_target.h"
 #include "scenes/menus/gallery_screen.h"
-#include "scenes/menus/new_look.h"
 #include "scenes/menus/look_choice.h"
+#include "scenes/menus/new_look.h"
 
 using namespace engine;
 

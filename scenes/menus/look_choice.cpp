@@ -5,6 +5,7 @@
 #include "app/fit_scale.h"
 #include "app/screen.h"
 #include "app/screen_shape.h"
+#include "engine/core/log.h"
 #include "engine/input/touch.h"
 #include "engine/render/texture.h"
 #include "engine/scene/director.h"
@@ -18,24 +19,30 @@ namespace {
 
 // Bottom right, clear of the spa card (right edge 330, 342 at its pulse's
 // peak) on every shape: on tall screens the cards' column keeps the left
-// half, and the row keeps its distance from the bottom edge. Neighbours sit
-// 82 points apart, so each answers over 82 points, not the full 104 (the
-// faces are drawn 78 across to fill it).
-constexpr float kStep = 82, kRowY = 50, kSwatchY = 140, kRightX = 722;
-constexpr float kTouchSide = kStep;
+// half, and the rows keep their distance from the bottom edge. A grid of
+// fingertip-sized cells, 104 points apart so that every face answers over a
+// whole fingertip: the three hair swatches on top, then the five skin tones
+// as three over two.
+constexpr float kStep = 104, kRightX = 722;
+constexpr float kFaceScale = 1.2f;  // the 78-point pictures drawn to fill most of a cell
 constexpr int kRingZ = 1;
 
-// A family of buttons: element n is picture `picture` numbered n at
-// (right - (count - n) * kStep, y).
+// A family of buttons: element n is picture `picture` numbered n at places[n - 1].
 struct ButtonRow {
   const char* name;
   const char* picture;
   int count;
-  float y;
+  Vec2 places[kSkinTones];
 };
-constexpr ButtonRow kFaces = {.name = "toneButton", .picture = "tone_face_%d.png", .count = kSkinTones, .y = kRowY};
+// clang-format off
 constexpr ButtonRow kSwatches = {
-    .name = "hairTextureButton", .picture = "hair_texture_%d.png", .count = kHairTextures, .y = kSwatchY};
+    .name = "hairTextureButton", .picture = "hair_texture_%d.png", .count = kHairTextures,
+    .places = {{kRightX - 2 * kStep, 258}, {kRightX - kStep, 258}, {kRightX, 258}}};
+constexpr ButtonRow kFaces = {
+    .name = "toneButton", .picture = "tone_face_%d.png", .count = kSkinTones,
+    .places = {{kRightX - 2 * kStep, 154}, {kRightX - kStep, 154}, {kRightX, 154},
+               {kRightX - 1.5f * kStep, 50}, {kRightX - 0.5f * kStep, 50}}};
+// clang-format on
 constexpr const char* kRingPicture = "look_ring.png";
 constexpr float kBurstScale = 0.7f;
 
@@ -69,14 +76,14 @@ bool LookChoice::init() {
   auto addRow = [&](const ButtonRow& row, Sprite** into) {
     for (int n = 1; n <= row.count; ++n) {
       into[n] = addPicture(this, numberedName(row.name, n), numberedPicture(row.picture, n),
-                           placeAt(kRightX - (row.count - n) * kStep, row.y), fit, 0);
+                           placeAt(row.places[n - 1].x, row.places[n - 1].y), fit * kFaceScale, 0);
       if (!into[n]) return false;
     }
     return true;
   };
   if (!addRow(kFaces, toneButton) || !addRow(kSwatches, hairTextureButton)) return false;
-  toneRing = addPicture(this, "toneRing", kRingPicture, {}, fit, kRingZ);
-  hairTextureRing = addPicture(this, "hairTextureRing", kRingPicture, {}, fit, kRingZ);
+  toneRing = addPicture(this, "toneRing", kRingPicture, {}, fit * kFaceScale, kRingZ);
+  hairTextureRing = addPicture(this, "hairTextureRing", kRingPicture, {}, fit * kFaceScale, kRingZ);
   if (!toneRing || !hairTextureRing) return false;
   ringChosen();
   auto touch = std::make_unique<TouchListener>();
@@ -84,9 +91,9 @@ bool LookChoice::init() {
   touch->onBegan = [this](Touch& t, Event&) {
     const Vec2 p = convertToNodeSpace(t.location());
     for (int n = 1; n <= kSkinTones; ++n)
-      if (touchTarget(*toneButton[n], kTouchSide).contains(p)) return pickTone(n), true;
+      if (touchTarget(*toneButton[n]).contains(p)) return pickTone(n), true;
     for (int n = 1; n <= kHairTextures; ++n)
-      if (touchTarget(*hairTextureButton[n], kTouchSide).contains(p)) return pickHairTexture(n), true;
+      if (touchTarget(*hairTextureButton[n]).contains(p)) return pickHairTexture(n), true;
     return false;
   };
   return services().events.addTouchListener(std::move(touch), this) != nullptr;
@@ -105,6 +112,7 @@ void LookChoice::pickHairTexture(int texture) {
 }
 
 void LookChoice::picked(Sprite* button) {
+  GAME_LOG("look choice: skin tone %d, hair texture %d", skinTone, hairTexture);
   Director* director = Director::current();
   saveLookChoice(director->store());
   applyLookChoice(director->textures(), skinTone, hairTexture);

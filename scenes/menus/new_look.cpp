@@ -7,6 +7,7 @@
 #include "app/screen.h"
 #include "engine/actions/action.h"
 #include "engine/core/json.h"
+#include "engine/core/log.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/scene/services.h"
 #include "scenes/activity/guide.h"
@@ -107,6 +108,7 @@ void NewLook::ended(Touch& touch) {
 }
 
 void NewLook::open() {
+  GAME_LOG("new look: asked");
   playSound("Tap_Button.mp3");
   newLookCard->setVisible(true);
 }

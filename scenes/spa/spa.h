@@ -196,6 +196,9 @@ class Spa : public Activity {
 
   // Page changes (spa_pages.cpp).
   bool tapNextButton();
+  // An arrow answers over a fingertip's area, except where a tool's panel
+  // lies under the finger: that touch takes the tool.
+  bool arrowAnswers(const engine::Sprite& arrow, engine::Vec2 toolPoint) const;
   bool tapArrowNext(engine::Vec2 toolPoint);
   bool tapArrowPrev(engine::Vec2 toolPoint);
   void slidePageOut(float toX);

@@ -68,8 +68,18 @@ bool Spa::tapNextButton() {
   return true;
 }
 
+bool Spa::arrowAnswers(const Sprite& arrow, Vec2 toolPoint) const {
+  if (arrow.boundingBox().contains(toolPoint)) return true;
+  if (!touchTarget(arrow).contains(toolPoint)) return false;
+  for (const SpaTool* tool : spaTools()) {
+    const Sprite* panel = this->*tool->panel;
+    if (panel && panel->visible() && panel->boundingBox().contains(toolPoint)) return false;
+  }
+  return true;
+}
+
 bool Spa::tapArrowNext(Vec2 toolPoint) {
-  if (!arrowNext || !arrowPrev || !arrowNext->boundingBox().contains(toolPoint) || !live(arrowNext) ||
+  if (!arrowNext || !arrowPrev || !arrowAnswers(*arrowNext, toolPoint) || !live(arrowNext) ||
       arrowNext->runningActionCount() > 0 || arrowPrev->runningActionCount() > 0)
     return false;
   arrowNext->runAction(arrowPulse());
@@ -84,7 +94,7 @@ bool Spa::tapArrowNext(Vec2 toolPoint) {
 }
 
 bool Spa::tapArrowPrev(Vec2 toolPoint) {
-  if (!arrowNext || !arrowPrev || !arrowPrev->boundingBox().contains(toolPoint) || !live(arrowPrev) ||
+  if (!arrowNext || !arrowPrev || !arrowAnswers(*arrowPrev, toolPoint) || !live(arrowPrev) ||
       arrowNext->runningActionCount() > 0 || arrowPrev->runningActionCount() > 0)
     return false;
   arrowPrev->runAction(arrowPulse());

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/file_system.h"
 #include "engine/render/image.h"
 #include "tests/support/log_capture.h"
 
@@ -124,4 +125,14 @@ TEST_F(GalleryTest, AFailedWriteIsReportedAndLosesNoKeptLook) {
   Gallery blocked((dir / "blocked" / "gallery").string());
   EXPECT_FALSE(blocked.keep(picture(3)));
   EXPECT_EQ(blocked.count(), 0u);
+
+  // A game with no writable folder has no gallery at all, and keeps nothing
+  // at the filesystem's root.
+  const std::string writable = engine::files().writableDir();
+  engine::files().setWritableDir("");
+  Gallery nowhere(Gallery::defaultFolder());
+  engine::files().setWritableDir(writable);
+  EXPECT_TRUE(nowhere.folder().empty());
+  EXPECT_FALSE(nowhere.keep(picture(4)));
+  EXPECT_EQ(nowhere.count(), 0u);
 }

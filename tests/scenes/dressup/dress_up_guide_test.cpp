@@ -191,9 +191,12 @@ TEST_F(DressUpGuide, TheFinaleShowsTheLookOffThenFreezesHerInThePhotoFrame) {
 
   testing_support::LogCapture gallery("gallery");
   tap(dress->finaleKeep);
-  EXPECT_EQ(gallery.lines.size(), 1u) << "the keep button asks once to keep the look";
+  EXPECT_FALSE(gallery.lines.empty()) << "the keep button asks the gallery to keep the look";
+  const size_t asked = gallery.lines.size();
   frames(0.5f);
   EXPECT_FALSE(dress->finaleKeep->visible()) << "one picture of a look";
+  tap(dress->finaleKeep);
+  EXPECT_EQ(gallery.lines.size(), asked) << "a hidden keep button keeps nothing more";
   EXPECT_EQ(screen(), "DressUP");
   tap(dress->finaleDone);
   frames(kStep);
