@@ -37,11 +37,11 @@ struct ButtonRow {
 // clang-format off
 constexpr ButtonRow kSwatches = {
     .name = "hairTextureButton", .picture = "hair_texture_%d.png", .count = kHairTextures,
-    .places = {{kRightX - 2 * kStep, 258}, {kRightX - kStep, 258}, {kRightX, 258}}};
+    .places = {{kRightX - 2 * kStep, 272}, {kRightX - kStep, 272}, {kRightX, 272}}};
 constexpr ButtonRow kFaces = {
     .name = "toneButton", .picture = "tone_face_%d.png", .count = kSkinTones,
-    .places = {{kRightX - 2 * kStep, 154}, {kRightX - kStep, 154}, {kRightX, 154},
-               {kRightX - 1.5f * kStep, 50}, {kRightX - 0.5f * kStep, 50}}};
+    .places = {{kRightX - 2 * kStep, 168}, {kRightX - kStep, 168}, {kRightX, 168},
+               {kRightX - 1.5f * kStep, 64}, {kRightX - 0.5f * kStep, 64}}};
 // clang-format on
 constexpr const char* kRingPicture = "look_ring.png";
 constexpr float kBurstScale = 0.7f;
