@@ -213,11 +213,14 @@ TEST_F(DressUpGuide, ASecondTapOrTheBackKeyLeavesTheShowCleanly) {
     tap(dress->nextButton);
     frames(2);
     ASSERT_EQ(dress->finale, DressUP::Finale::Show);
+    // Held here: the tap's scene switch lets the scene go at once.
+    dress->retain();
     if (backKey)
       engine.director.keyReleased(engine::KeyCode::Back);
     else
       tap(dress->nextButton);
     EXPECT_EQ(dress->characterLayer->runningActionCount(), 0);
+    dress->release();
     frames(kStep);
     EXPECT_EQ(screen(), "LevelScreen");
   }
