@@ -248,11 +248,16 @@ TEST_F(DressUpGuide, ASecondTapOrTheBackKeyLeavesTheShowCleanly) {
     EXPECT_EQ(dress->finale, DressUP::Finale::Show);
 
     sounds.clear();
+    // A tap leaves as the finger lifts and the scene goes with it: hold on
+    // to her layer to look at it afterwards.
+    Node* girl = dress->characterLayer;
+    girl->retain();
     if (backKey)
       engine.director.keyReleased(engine::KeyCode::Back);
     else
       tap(dress->nextButton);
-    EXPECT_EQ(dress->characterLayer->runningActionCount(), 0);
+    EXPECT_EQ(girl->runningActionCount(), 0);
+    girl->release();
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), "stopAll "), sounds.end()) << "the jingle stops";
     EXPECT_FALSE(audio.isMusicPaused());
     frames(kStep);
