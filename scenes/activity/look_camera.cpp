@@ -32,7 +32,7 @@ constexpr Timing kTiming{.flashOut = 0.35f, .fly = 0.6f, .rest = 0.5f, .fade = 0
 constexpr int kFlyShrink = 4;
 constexpr Vec2 kFlashCover{1.6f, 3};  // times the window
 constexpr const char* kFlyKey = "lookCamera:kept";
-constexpr const char* kShutter = "btn_click.mp3";
+constexpr const char* kShutter = "camera_shutter.mp3";
 
 }  // namespace
 

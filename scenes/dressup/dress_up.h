@@ -118,6 +118,8 @@ class DressUP : public Activity {
   void cameraFlash(int shot);
   void takePhoto();
   void stopFinale();
+  // The background music waits while the show's jingle plays, if it was playing.
+  void musicBack();
 
   engine::Vec2 stripOnScreen{};  // where the chosen strip comes to rest, in the side panel
   int shownStrip = 0;
@@ -126,5 +128,8 @@ class DressUP : public Activity {
   bool ending = false;
   engine::Vec2 finaleStand{};
   float finaleScale = 1;
+  bool finaleMusicPaused = false;
+  // The gear and the camera, off the stage while she is on it.
+  std::vector<engine::Node*> finaleHidden;
   engine::Sprite* pressed = nullptr;  // the control under the finger since it came down
 };

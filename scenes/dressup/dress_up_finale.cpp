@@ -3,7 +3,8 @@
 // bow) under a few camera flashes, and a big flash freezes her in a white
 // photo frame with a keep button (the heart: keepLook()) and a done button.
 // The stage pieces are built hidden with the scene, so nothing is made while
-// she is on stage; leaving stops the jingle and every step of the show.
+// she is on stage; leaving stops the jingle and every step of the show. The
+// settings gear and the camera stay off the stage until the finale ends.
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -12,11 +13,14 @@
 
 #include "app/fit_scale.h"
 #include "engine/actions/action.h"
+#include "engine/audio/audio_engine.h"
 #include "engine/particles/particle_node.h"
 #include "engine/scene/director.h"
 #include "engine/ui/scroll_view.h"
 #include "scenes/activity/guide.h"
+#include "scenes/activity/look_camera.h"
 #include "scenes/dressup/dress_up.h"
+#include "scenes/menus/setting_panel.h"
 
 using namespace engine;
 
@@ -47,8 +51,9 @@ const StagePiece kStage[] = {
 constexpr float kSlideOff = 0.35f;
 constexpr float kDimIn = 0.5f;
 constexpr uint8_t kDimOpacity = 175, kSpotOpacity = 230;
-constexpr const char* kJingle = "glenvary_title.mp3";
-constexpr const char* kShutter = "Tap_Button.mp3";
+constexpr const char* kJingle = "finale_show.mp3";
+constexpr float kJingleSeconds = 6.2f;  // the music comes back as it ends
+constexpr const char* kShutter = "camera_shutter.mp3";
 
 // Her poses after she has come to her whole size, one after the other.
 struct Pose {
@@ -89,6 +94,7 @@ constexpr float kButtonPop = 0.3f;
 
 constexpr const char* kShowKey = "finaleShow";
 constexpr const char* kPhotoKey = "finalePhoto";
+constexpr const char* kMusicKey = "finaleMusic";
 
 // The screen as the scene layer sees it (it may be squashed on tall frames).
 Rect visibleArea(const Node& layer) {
@@ -146,7 +152,22 @@ void DressUP::startFinale(Vec2 standAt, float standScale) {
   finaleStand = standAt;
   finaleScale = standScale;
   const Rect screen = visibleArea(*this);
+  // The jingle is an effect, so the effects switch silences it; the music
+  // waits for it.
   playSound(kJingle);
+  AudioEngine& audio = Director::current()->audio();
+  finaleMusicPaused = !audio.musicName().empty() && !audio.isMusicPaused();
+  if (finaleMusicPaused) audio.pauseBackgroundMusic();
+  scheduleOnce([this] { musicBack(); }, kJingleSeconds, kMusicKey);
+
+  // A clean stage: the gear and the camera go; the leave button and then the
+  // photo's done button are the ways out.
+  finaleHidden.clear();
+  for (Node* control : {static_cast<Node*>(settingPanel), static_cast<Node*>(lookCamera)}) {
+    if (!control || !control->visible()) continue;
+    control->setVisible(false);
+    finaleHidden.push_back(control);
+  }
 
   // Everything she dresses from goes off the nearer side; the leave button
   // stays, as a way out that does not wait for the show.
@@ -270,6 +291,16 @@ void DressUP::stopFinale() {
   if (finale == Finale::None) return;
   for (int shot = 0; shot < static_cast<int>(std::size(kShots)); ++shot) unschedule(kShowKey + std::to_string(shot));
   unschedule(kPhotoKey);
+  unschedule(kMusicKey);
   stopAllSounds();
+  musicBack();
   for (Node* node : {static_cast<Node*>(characterLayer), static_cast<Node*>(finaleFlash)}) node->stopAllActions();
+  for (Node* control : finaleHidden) control->setVisible(true);
+  finaleHidden.clear();
+}
+
+void DressUP::musicBack() {
+  if (!finaleMusicPaused) return;
+  finaleMusicPaused = false;
+  Director::current()->audio().resumeBackgroundMusic();
 }

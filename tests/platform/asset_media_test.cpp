@@ -31,7 +31,7 @@ TEST(AssetMedia, EverySoundDecodesToAudibleAudioOfSensibleLength) {
   files.setAssetRoot(std::string(SALON_SOURCE_DIR) + "/assets");
   std::vector<std::string> sounds = manifest(".mp3");
   for (const std::string& m : manifest(".m4a")) sounds.push_back(m);
-  ASSERT_EQ(sounds.size(), 20u);
+  ASSERT_EQ(sounds.size(), 22u);
   for (const std::string& name : sounds) {
     SCOPED_TRACE(name);
     auto path = files.resolve(name);

@@ -61,7 +61,7 @@ const Target kTargets[] = {
     {Destination::MakeUp,    "cameraButton",    "[gallery] kept"},
     {Destination::MakeUp,    "cleanFaceButton", "dianti2.mp3"},
     {Destination::DressUp,   "cameraButton",    "[gallery] kept"},
-    {Destination::DressUp,   "nextButton",      "glenvary_title.mp3"},
+    {Destination::DressUp,   "nextButton",      "finale_show.mp3"},
     {Destination::Gallery,   "backButton",      "\"class\":\"LevelScreen\""},
 };
 // clang-format on

@@ -25,6 +25,8 @@ import sys
 EXPECTED = {
     "glenvary1.m4a": (30.0, 60.0, True),
     "glenvary_title.mp3": (2.0, 6.0, False),
+    "finale_show.mp3": (5.0, 7.0, False),
+    "camera_shutter.mp3": (0.1, 0.5, False),
     "Tap_Button.mp3": (0.05, 0.5, False),
     "tap button.mp3": (0.05, 0.5, False),
     "btn_click.mp3": (0.03, 0.3, False),

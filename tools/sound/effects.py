@@ -93,6 +93,31 @@ def particles():
     return s.fade(s.normalize(out, -3.0), 0.005, 0.05)
 
 
+def camera_shutter():
+    """A soft toy-camera shutter: a muffled click, a small whirr winding on,
+    and a lighter click as it closes. Nothing sharp: it goes off near a child."""
+    out = s.silence(s.samples(0.36))
+
+    def click(seed, centre, length, thump):
+        m = s.samples(length)
+        snap = s.mul(s.filt(s.white(m, s.rng(seed)), ("bandpass", centre, 1.2), ("lowpass", 5000, 0.7)),
+                     s.env_perc(m, 0.0005, length * 0.6))
+        body = s.mul(s.sine_sweep(m, thump, thump * 0.6), s.env_perc(m, 0.001, length))
+        return s.mix_into(snap, body, gain=0.6)
+
+    s.mix_into(out, click(131, 2400, 0.05, 260), 0)
+    # The whirr: a buzzy motor whose pitch rises a little, through a soft band.
+    w = s.samples(0.2)
+    motor = s.wavetable([(h, 1.0 / h) for h in range(1, 9)])
+    hum = s.table_glide(motor, [170 + 70 * i / w for i in range(w)])
+    hum = s.filt(hum, ("highpass", 450, 0.7), ("bandpass", 1600, 0.9))
+    grit = s.filt(s.white(w, s.rng(132)), ("bandpass", 2200, 2.0))
+    whirr = s.mul([a + 0.25 * b for a, b in zip(hum, grit)], s.env_adsr(w, 0.03, 0.05, 0.8, 0.08))
+    s.mix_into(out, whirr, s.samples(0.06), gain=0.35)
+    s.mix_into(out, click(133, 3200, 0.04, 340), s.samples(0.28), gain=0.55)
+    return s.fade(s.normalize(out, -3.0), 0, 0.02)
+
+
 # --- rewards -----------------------------------------------------------------
 
 def dianti2():
@@ -285,6 +310,7 @@ EFFECTS = {
     "Tap_Button": tap_button,
     "tap button": tap_button_soft,
     "particles": particles,
+    "camera_shutter": camera_shutter,
     "dianti2": dianti2,
     "test4": test4,
     "filing_good": filing_good,

@@ -36,7 +36,7 @@ encode_mp3() {
 }
 
 # --- effects -------------------------------------------------------------------
-effects=(btn_click Tap_Button "tap button" particles dianti2 test4 filing_good plucker_Use
+effects=(btn_click Tap_Button "tap button" camera_shutter particles dianti2 test4 filing_good plucker_Use
          cucumber_eye facial_mask p3_steam_face bubble_on_face scrub_on_face)
 for name in "${effects[@]}"; do
   encode_mp3 "$work/fx/$name.wav" "$dest/$name.mp3"
@@ -78,5 +78,10 @@ sox -R "$work/music/glenvary_title_dry.wav" "$work/music/glenvary_title_wet.wav"
   pad 0 0.6 reverb 40 55 70 100 10 -4
 sox -R "$work/music/glenvary_title_wet.wav" "$work/music/glenvary_title.wav" norm -1.5 fade t 0 0 0.4
 encode_mp3 "$work/music/glenvary_title.wav" "$dest/glenvary_title.mp3" 3
+# The finale's jingle: a smaller room than the title's, so the beat stays crisp.
+sox -R "$work/music/finale_show_dry.wav" "$work/music/finale_show_wet.wav" \
+  pad 0 0.3 reverb 25 50 50 100 5 -6
+sox -R "$work/music/finale_show_wet.wav" "$work/music/finale_show.wav" norm -1.5 fade t 0 0 0.3
+encode_mp3 "$work/music/finale_show.wav" "$dest/finale_show.mp3" 3
 
 echo "make_sounds: wrote $(ls "$dest" | wc -l) files to $dest"

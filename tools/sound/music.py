@@ -2,6 +2,7 @@
 
     python3 music.py OUTDIR    ->  OUTDIR/glenvary1_dry.wav (stereo loop)
                                    OUTDIR/glenvary_title_dry.wav (mono)
+                                   OUTDIR/finale_show_dry.wav (mono)
 
 The loop is 16 bars of 4/4 in C major: a soft flute melody doubled by a
 quiet music box, a plucked arpeggio, a warm pad, a plucked bass and light
@@ -207,6 +208,71 @@ def render_title():
     return s.fade(s.normalize(out, -3.0), 0, 0.3)
 
 
+# --- the finale's catwalk jingle ----------------------------------------------------
+
+SHOW_BEAT = 0.46                   # 130 beats a minute: a bright strut
+# Chord per half bar; the last one is the resolving chord that rings out.
+SHOW_CHORDS = ["C", "C", "F", "G", "G7", "C"]
+SHOW_MELODY = "G5:.5 G5:.5 C6:1 E6:.5 D6:.5 C6:1 A5:.5 A5:.5 C6:1 B5:.5 A5:.5 G5:1 " \
+              "F5:.5 G5:.5 A5:.5 B5:.5 C6:2"
+SHOW_RING = 1.2                    # seconds the last chord rings
+
+
+def show_notes(name):
+    """Triad (and the seventh of a 'G7') of a chord name, around octave 4."""
+    seventh = name.endswith("7")
+    tones = chord_notes(name.rstrip("7"), 4)
+    return tones + [tones[0] + 10] if seventh else tones
+
+
+def render_show():
+    end = len(SHOW_CHORDS) - 1      # the half bar of the final chord
+    out = s.silence(s.samples(2 * end * SHOW_BEAT + SHOW_RING))
+    beat = s.samples(SHOW_BEAT)
+
+    at = 0.0
+    for tok in SHOW_MELODY.split():
+        name, dur = tok.split(":")
+        f = freq(midi(name))
+        length = s.samples(float(dur) * SHOW_BEAT * (1.6 if at >= 2 * end else 0.85))
+        s.mix_into(out, flute(f, length), s.samples(at * SHOW_BEAT), 0.4)
+        s.mix_into(out, s.bell(f * 2, 0.6, bright=0.7), s.samples(at * SHOW_BEAT), 0.14)
+        at += float(dur)
+    assert abs(at - 2 * len(SHOW_CHORDS)) < 1e-9
+
+    r = s.rng(77)
+    kick_sig = kick()
+    for half, name in enumerate(SHOW_CHORDS):
+        start = 2 * half * beat
+        tones = show_notes(name)
+        root = chord_notes(name.rstrip("7"), 2)[0]
+        if half == end:
+            # The landing: everything on the one, then the chord rings.
+            for m in tones + [tones[0] + 12]:
+                s.mix_into(out, pluck(freq(m), 1.6), start, 0.12)
+                s.mix_into(out, pad(freq(m - 12), s.samples(1.2), 0.2), start, 0.07)
+            s.mix_into(out, bass(freq(root), s.samples(1.5)), start, 0.4)
+            s.mix_into(out, kick_sig, start, 0.45)
+            s.mix_into(out, s.bell(freq(midi("C7")), 1.6, bright=0.4), start, 0.1)
+            continue
+        # Off-beat chord stabs and a bass bouncing root to octave: the strut.
+        for k in range(4):
+            eighth = start + k * beat // 2
+            s.mix_into(out, bass(freq(root + (12 if k % 2 else 0)), beat // 2 - s.samples(0.05)),
+                       eighth, 0.3)
+            if k % 2:
+                for m in tones:
+                    s.mix_into(out, pluck(freq(m), 0.22), eighth, 0.07)
+        for k in range(2):
+            at_beat = start + k * beat
+            s.mix_into(out, kick_sig if k == 0 else snap(r), at_beat, 0.42 if k == 0 else 0.16)
+            s.mix_into(out, shaker(r), at_beat + beat // 2, 0.05)
+    # A snap fill into the landing.
+    for k in range(4):
+        s.mix_into(out, snap(r), (2 * end - 1) * beat + k * beat // 4, 0.06 + 0.025 * k)
+    return s.fade(s.normalize(out, -3.0), 0, 0.4)
+
+
 def main(argv):
     if len(argv) != 2:
         sys.exit("usage: music.py OUTDIR")
@@ -216,6 +282,7 @@ def main(argv):
     g = 10.0 ** (-3.0 / 20.0) / max(s.peak(left), s.peak(right))
     s.write_wav(os.path.join(out_dir, "glenvary1_dry.wav"), s.scale(left, g), s.scale(right, g))
     s.write_wav(os.path.join(out_dir, "glenvary_title_dry.wav"), render_title())
+    s.write_wav(os.path.join(out_dir, "finale_show_dry.wav"), render_show())
 
 
 if __name__ == "__main__":

@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/gallery.h"
 #include "app/game_state.h"
+#include "engine/core/events.h"
 #include "engine/core/file_system.h"
 #include "engine/render/image.h"
 #include "engine/ui/menu.h"
@@ -132,7 +135,14 @@ TEST_F(LookCameraTest, ALookThatCannotBeKeptIsNotCountedAndNotSavedToTheAlbum) {
   // A file where the gallery folder goes.
   fs::create_directories(dir);
   std::ofstream(dir / "gallery") << "x";
+  std::vector<std::string> sounds;
+  setEventObserver([&sounds](const std::string& line) { sounds.push_back(line); });
   activity->lookCamera->press();
+  setEventObserver({});
+  EXPECT_EQ(std::count_if(sounds.begin(), sounds.end(),
+                          [](const std::string& e) { return e.find("\"file\":\"camera_shutter.mp3\"") != e.npos; }),
+            1)
+      << "the shutter answers every press, kept or not";
   EXPECT_EQ(activity->lookCamera->keptLooks, 0);
   EXPECT_FALSE(fs::exists(platform::RecordingHost::picturesDir()));
 }

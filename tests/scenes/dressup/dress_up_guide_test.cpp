@@ -4,14 +4,22 @@
 // celebrates and shows the girl off without holding the child back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/game_state.h"
+#include "engine/audio/audio_engine.h"
+#include "engine/core/events.h"
 #include "engine/core/file_system.h"
+#include "engine/ui/menu.h"
 #include "engine/ui/scroll_view.h"
 #include "scenes/activity/guide.h"
+#include "scenes/activity/look_camera.h"
 #include "scenes/dressup/dress_up.h"
+#include "scenes/menus/setting_panel.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/json_value.h"
 #include "tests/support/log_capture.h"
 
 using engine::Node;
@@ -153,6 +161,7 @@ TEST_F(DressUpGuide, TheLeaveButtonActsOnlyWhenTheFingerLiftsOnIt) {
 // with the keep and done buttons; keep keeps the look, done leads on.
 TEST_F(DressUpGuide, TheFinaleShowsTheLookOffThenFreezesHerInThePhotoFrame) {
   ASSERT_NE(dress, nullptr);
+  engine.director.audio().playBackgroundMusic("glenvary1.m4a", true);
   tap(dress->categoryThumb[DressUP::Hair]);
   frames(0.5f);
   const float shownStripX = dress->itemStrips[DressUP::Hair]->positionX();
@@ -163,6 +172,7 @@ TEST_F(DressUpGuide, TheFinaleShowsTheLookOffThenFreezesHerInThePhotoFrame) {
   EXPECT_GT(dress->itemStrips[DressUP::Hair]->positionX(), shownStripX + 300) << "the strip has gone";
   EXPECT_TRUE(dress->finaleSpotlight->visible());
   EXPECT_GT(dress->finaleDim->opacity(), 150);
+  EXPECT_TRUE(engine.director.audio().isMusicPaused()) << "the music waits for the show's jingle";
   // Taps on the stage change nothing: the cards have gone with the strips.
   tap(dress->characterLayer);
   tap(dress->categoryThumb[DressUP::Dress]);
@@ -188,6 +198,9 @@ TEST_F(DressUpGuide, TheFinaleShowsTheLookOffThenFreezesHerInThePhotoFrame) {
     EXPECT_TRUE(frame.contains({button->worldBox().midX(), button->worldBox().midY()})) << button->name();
   }
   EXPECT_FALSE(dress->nextButton->visible());
+  EXPECT_FALSE(dress->settingPanel->visible()) << "done is the way out of the photo";
+  EXPECT_FALSE(dress->lookCamera->visible()) << "the heart keeps the photo";
+  EXPECT_FALSE(engine.director.audio().isMusicPaused()) << "the music is back once the jingle has ended";
 
   testing_support::LogCapture gallery("gallery");
   tap(dress->finaleKeep);
@@ -203,27 +216,55 @@ TEST_F(DressUpGuide, TheFinaleShowsTheLookOffThenFreezesHerInThePhotoFrame) {
   EXPECT_EQ(screen(), "LevelScreen");
 }
 
-// A second tap on the leave button or the back key during the show leaves at
-// once and stops the show: nothing of it runs on after.
+// The show has a clean stage: the gear and the camera go (a tap where the
+// gear was opens nothing) and the jingle plays while the music waits. A
+// second tap on the leave button or the back key leaves at once and stops
+// the show: its jingle stops, the music comes back, nothing runs on after.
 TEST_F(DressUpGuide, ASecondTapOrTheBackKeyLeavesTheShowCleanly) {
+  engine::AudioEngine& audio = engine.director.audio();
+  audio.playBackgroundMusic("glenvary1.m4a", true);
+  std::vector<std::string> sounds;
+  engine::setEventObserver([&sounds](const std::string& json) {
+    const testing_support::Json e = testing_support::Json::parse(json);
+    if (e["type"].str() == "sound") sounds.push_back(e["op"].str() + " " + e["file"].str());
+  });
   for (const bool backKey : {false, true}) {
     SCOPED_TRACE(backKey ? "the back key" : "a second tap");
     open();
     ASSERT_NE(dress, nullptr);
+    SettingPanel* panel = dress->settingPanel;
+    const Node* gear = panel->settingsItem;
     tap(dress->nextButton);
     frames(2);
     ASSERT_EQ(dress->finale, DressUP::Finale::Show);
-    // Held here: the tap's scene switch lets the scene go at once.
-    dress->retain();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "play finale_show.mp3"), 1);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "play camera_shutter.mp3"), 1) << "one flash by 2 s";
+    EXPECT_TRUE(audio.isMusicPaused());
+    EXPECT_FALSE(panel->visible());
+    EXPECT_FALSE(dress->lookCamera->visible());
+    tap(gear);
+    frames(0.5f);
+    EXPECT_EQ(panel->isMenuOpen, 0) << "the hidden gear takes no touch";
+    EXPECT_EQ(dress->finale, DressUP::Finale::Show);
+
+    sounds.clear();
+    // A tap leaves as the finger lifts and the scene goes with it: hold on
+    // to her layer to look at it afterwards.
+    Node* girl = dress->characterLayer;
+    girl->retain();
     if (backKey)
       engine.director.keyReleased(engine::KeyCode::Back);
     else
       tap(dress->nextButton);
-    EXPECT_EQ(dress->characterLayer->runningActionCount(), 0);
-    dress->release();
+    EXPECT_EQ(girl->runningActionCount(), 0);
+    girl->release();
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "stopAll "), sounds.end()) << "the jingle stops";
+    EXPECT_FALSE(audio.isMusicPaused());
     frames(kStep);
     EXPECT_EQ(screen(), "LevelScreen");
+    sounds.clear();
   }
+  engine::setEventObserver({});
 }
 
 // The none tile at the far end of each strip takes the category's item off

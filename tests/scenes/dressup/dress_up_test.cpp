@@ -400,7 +400,7 @@ TEST(DressUpScene, TheLeaveButtonStartsTheFinaleThenLeadsToTheSelectionAtAnyMome
     EXPECT_EQ(game.scene(), "DressUP");
     EXPECT_TRUE(game.state()["screen"]["ending"].boolean);
     EXPECT_EQ(game.state()["screen"]["finale"].integer(), 1);
-    EXPECT_EQ(soundPlays(game), (std::vector<std::string>{"play btn_click.mp3", "play glenvary_title.mp3"}));
+    EXPECT_EQ(soundPlays(game), (std::vector<std::string>{"play btn_click.mp3", "play finale_show.mp3"}));
     if (c.waits) {
       game.ok("wait 5.8");
       EXPECT_EQ(game.state()["screen"]["finale"].integer(), 2);
