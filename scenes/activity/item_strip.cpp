@@ -17,7 +17,8 @@ ScrollView* buildItemStrip(Node* parent, int number, const StripRow& row, Vec2 a
   if (!strip) return nullptr;
   strip->setName(numberedName("itemStrips", number));
   strip->setContentSize(row.view);
-  // One step more for the none tile, so the items keep their places below the top.
+  // One step more for the none tile, which takes the top place: the first
+  // tile a child sees when the strip opens.
   strip->setInnerContainerSize({kInnerWidth, row.innerHeight + row.step});
   strip->setTouchEnabled(true);
   strip->setBounceEnabled(true);
@@ -26,7 +27,8 @@ ScrollView* buildItemStrip(Node* parent, int number, const StripRow& row, Vec2 a
     if (!button) continue;
     const int tag = itemTag(number, i);
     button->setName(numberedName("itemButton", tag));
-    button->setPosition(row.view.width / 2, row.step * static_cast<float>(i + 1));
+    const int place = i == 0 ? row.buttons + 1 : i;
+    button->setPosition(row.view.width / 2, row.step * static_cast<float>(place));
     button->setTag(tag);
     button->setTouchEventCallback(onButton);
     strip->addChild(button);

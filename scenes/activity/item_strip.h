@@ -1,12 +1,12 @@
 // A vertical strip of item thumbnails, as the make-up and dress-up scenes
 // show them at the right edge: a touch-enabled, bouncing scroll view holding
 // numbered push buttons. In strip k, button i (1 to `buttons`) shows picture
-// i of `buttonPicture`, sits at (view width / 2, step * (i + 1)) in the inner
+// i of `buttonPicture`, sits at (view width / 2, step * i) in the inner
 // container, carries the tag 100 k + i and is named itemButton[100 k + i].
-// Button 0, below item 1 at the strip's end, is the none tile
-// ("item_none.png"): it takes the category's item off. The inner container is
-// one step taller than `innerHeight`, so the top of the strip shows the same
-// items as without the none tile.
+// Button 0, the none tile ("item_none.png"), takes the category's item off;
+// it sits one step above the last item, at the top end of the strip, so it is
+// the first tile seen when the strip opens. The inner container is one step
+// taller than `innerHeight` to make room for it.
 // Strip k is named itemStrips[k], tagged stripTag(k) (own_controls.h) and
 // added to its parent at z 10.
 #pragma once

@@ -267,7 +267,7 @@ const Row kRows[] = {
        ASSERT_NO_FATAL_FAILURE(p.open("makeUpButton", "makeUp"));
        p.makeUpPage(3);
        p.tap("lipstickIcon");
-       p.tap("itemButton[608]");
+       p.tap("itemButton[610]");
        p.wait(0.5);
        p.touchPixel("down", p.centreOf("lipstickIcon"));
        ASSERT_EQ(p.member("activeTool"), 3);

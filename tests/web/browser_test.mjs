@@ -212,8 +212,8 @@ test('real touches play from the title through the spa and make-up to the dressi
   await touchTap(page, 'arrowNext');
   await until(page, 'page 3', (s) => s.screen.pageNo === 3);
   await touchTap(page, 'lipstickIcon', true);
-  await touchTap(page, 'itemButton[609]', true);
-  await until(page, 'lipstick 9', (s) => s.game.lips === 9);
+  await touchTap(page, 'itemButton[610]', true);
+  await until(page, 'lipstick 10', (s) => s.game.lips === 10);
   const from = await canvasPoint(page, 'lipstickIcon');
   const toCss = (px, py) => page.evaluate(([x, y]) => {
     const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
@@ -224,7 +224,7 @@ test('real touches play from the title through the spa and make-up to the dressi
   await until(page, 'the dressing room', (s) => s.scene === 'DressUP');
   await touchTap(page, 'itemButton[307]');
   const dressed = await until(page, 'dress 7', (s) => s.game.dress1 === 7);
-  assert.equal(dressed.game.lips, 9);
+  assert.equal(dressed.game.lips, 10);
   const events = (await cmd(page, 'events')).events;
   assert.ok(events.some((e) => e.type === 'sound' && e.op === 'play'), 'effects were asked for');
   // A lost WebGL context: the game goes on and draws its pictures again.

@@ -134,8 +134,8 @@ TEST_F(DressUpGuide, TheHintLeadsFromTheShownStripThroughTheCategoriesToTheLeave
   EXPECT_EQ(target(), "itemButton[505]");
   dress->itemStrips[DressUP::HandItem]->scrollToBottom();
   frames(kStep);
-  // The strip's far end holds the none tile, item 1 and 2 wholly; item 3 is half out of sight.
-  EXPECT_EQ(target(), "itemButton[502]") << "the top item of those left in sight";
+  // The strip's far end holds items 1 to 3 wholly; item 4 is half out of sight.
+  EXPECT_EQ(target(), "itemButton[503]") << "the top item of those left in sight";
 }
 
 // The leave button acts when the finger lifts on it: a touch-down alone or a
@@ -267,9 +267,9 @@ TEST_F(DressUpGuide, ASecondTapOrTheBackKeyLeavesTheShowCleanly) {
   engine::setEventObserver({});
 }
 
-// The none tile at the far end of each strip takes the category's item off
-// again: she shows nothing there (her own hair for the hair) and the look
-// forgets it.
+// The none tile is the first tile of each strip, wholly in sight above every
+// item as the strip comes in, and takes the category's item off again: she
+// shows nothing there (her own hair for the hair) and the look forgets it.
 TEST_F(DressUpGuide, TheNoneTileTakesTheItemOffAgain) {
   ASSERT_NE(dress, nullptr);
   struct Case {
@@ -290,12 +290,23 @@ TEST_F(DressUpGuide, TheNoneTileTakesTheItemOffAgain) {
     SCOPED_TRACE(c.file);
     if (c.category != DressUP::Dress) tap(dress->categoryThumb[c.category]);
     frames(0.6f);
-    dress->itemStrips[c.category]->scrollToBottom();  // item 1 and the none tile
+    engine::ScrollView* strip = dress->itemStrips[c.category];
+    Node* none = item(100 * c.category);
+    ASSERT_NE(none, nullptr);
+    const engine::Rect view = strip->worldBox(), noneBox = none->worldBox();
+    EXPECT_TRUE(view.contains({noneBox.minX(), noneBox.minY()}) && view.contains({noneBox.maxX(), noneBox.maxY()}))
+        << "in sight as the strip opens";
+    for (const Node* other : strip->innerContainer()->children())
+      if (other != none && other->name().rfind("itemButton", 0) == 0) {
+        EXPECT_GT(noneBox.midY(), other->worldBox().midY()) << other->name();
+      }
+    strip->scrollToBottom();  // item 1
     tap(item(100 * c.category + 1));
     if (c.selection) {
       EXPECT_EQ(*c.selection, 1);
     }
-    tap(item(100 * c.category));
+    strip->scrollToTop();
+    tap(none);
     if (c.selection) {
       EXPECT_EQ(*c.selection, c.none);
     }

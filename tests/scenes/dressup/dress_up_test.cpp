@@ -152,7 +152,7 @@ TEST(DressUpScene, FreshStartShowsTheDefaultLookWithTheDressStripOnScreen) {
   EXPECT_EQ(findNode(tree, thumb(7)), nullptr);
 
   // Only the dress strip is in sight; every strip carries its buttons, and
-  // its none tile one step below item 1.
+  // its none tile one step above the last item.
   const int buttons[] = {10, 10, 8, 10, 5, 10, 10};
   for (int i = 1; i <= 7; ++i) {
     SCOPED_TRACE(strip(i));
@@ -173,12 +173,12 @@ TEST(DressUpScene, FreshStartShowsTheDefaultLookWithTheDressStripOnScreen) {
   const Json& handThird = *findNode(tree, button(503));
   EXPECT_EQ(handThird["tag"].integer(), 503);
   EXPECT_EQ(handThird["file"].str(), "hand_item_thumb_3.png");
-  expectAt(handThird, 55, 560);  // one step up for the none tile below item 1
-  expectAt(*findNode(tree, button(500)), 55, 140);
+  expectAt(handThird, 55, 420);
+  expectAt(*findNode(tree, button(500)), 55, 840);  // above item 5, at the top end
   const Json& tikaTenth = *findNode(tree, button(710));
   EXPECT_EQ(tikaTenth["tag"].integer(), 710);
   EXPECT_EQ(tikaTenth["file"].str(), "tiko_thumb_10.png");
-  expectAt(tikaTenth, 45, 1210);
+  expectAt(tikaTenth, 45, 1100);
 }
 
 TEST(DressUpScene, CategoryTapZoomsTheGirlAndBringsItsStripInAfterTheOthersLeft) {

@@ -68,16 +68,20 @@ class MakeUpGuide : public ::testing::Test {
       wait(0.7f);
     }
   }
-  // Opens the category of `icon` on `page` and chooses `thumbnail` of strip `strip`.
-  void choose(int page, const char* icon, int strip, int thumbnail) {
+  // Opens the category of `icon` on `page`; its strip `strip` is shown.
+  ScrollView* open(int page, const char* icon, int strip) {
     turnTo(page);
     tap(icon);
     wait(0.5f);
-    ScrollView* view = scene->itemStrip(strip);
+    return scene->itemStrip(strip);
+  }
+  // Opens the category of `icon` on `page` and chooses `thumbnail` of strip `strip`.
+  void choose(int page, const char* icon, int strip, int thumbnail) { pick(open(page, icon, strip), thumbnail); }
+  void pick(ScrollView* view, int thumbnail) {
     Node* button = view->innerContainer()->childByTag(thumbnail);
     ASSERT_NE(button, nullptr);
-    // Out of sight (the none tile and the first items lie at the strip's
-    // far end) it is scrolled to the middle of the view, or as near as the strip goes.
+    // Out of sight (the first items lie at the strip's far end) it is
+    // scrolled to the middle of the view, or as near as the strip goes.
     const float y = button->positionY() + view->offset(), half = button->contentSize().height / 2;
     if (y - half < 0 || y + half > view->contentSize().height)
       view->setOffset(view->contentSize().height / 2 - button->positionY());
@@ -276,13 +280,25 @@ std::string numbered(const char* pattern, int n) {
   return name;
 }
 
+// The none tile is the first tile of every strip: wholly in sight above all
+// its items as the strip opens, and it takes each choice off again.
 TEST_F(MakeUpGuide, TheNoneTileTakesEachChoiceOffAndTheDressUpGetsTheGirlWithoutIt) {
   for (const TakenOff& c : kTakenOff) {
     SCOPED_TRACE(c.sprite);
     auto* sprite = dynamic_cast<Sprite*>(named(c.sprite));
     ASSERT_NE(sprite, nullptr);
+    ScrollView* view = open(c.page, c.icon, c.strip);
+    Node* none = view->innerContainer()->childByTag(100 * c.strip);
+    ASSERT_NE(none, nullptr);
+    const Rect window = view->worldBox(), tile = none->worldBox();
+    EXPECT_TRUE(window.contains({tile.minX(), tile.minY()}) && window.contains({tile.maxX(), tile.maxY()}))
+        << "the none tile is in sight as the strip opens";
+    for (const Node* item : view->innerContainer()->children())
+      if (item != none && item->tag() / 100 == c.strip) {
+        EXPECT_GT(tile.midY(), item->worldBox().midY()) << "above item " << item->tag();
+      }
     const int tag = 100 * c.strip + c.item;
-    choose(c.page, c.icon, c.strip, tag);
+    pick(view, tag);
     if (c.stroke) paint(c.stroke->icon, c.stroke->offset, c.stroke->from, c.stroke->to);
     ASSERT_EQ(*c.selection, c.item);
     if (c.picture) {

@@ -109,18 +109,18 @@ class MakeUpPixels : public ::testing::TestWithParam<FrameShape> {
     director->touchUp(0, at);
   }
 
-  // Page 3, then lipstick 8 from its strip.
-  void chooseLipstick8() {
+  // Page 3, then lipstick 10, in sight below the none tile of its strip.
+  void chooseLipstick10() {
     for (int turn = 0; turn < 2; ++turn) {
       tap(centreOf(scene->arrowNext));
       wait(0.7f);
     }
     ASSERT_EQ(scene->pageNo, 3);
     tap(centreOf(scene->lipstickIcon));
-    Node* thumbnail = scene->itemStrip(6)->innerContainer()->childByTag(608);
+    Node* thumbnail = scene->itemStrip(6)->innerContainer()->childByTag(610);
     ASSERT_NE(thumbnail, nullptr);
     tap(centreOf(thumbnail));
-    ASSERT_EQ(lips, 8);
+    ASSERT_EQ(lips, 10);
     wait(0.5f);
   }
 
@@ -177,7 +177,7 @@ class MakeUpPixels : public ::testing::TestWithParam<FrameShape> {
 };
 
 TEST_P(MakeUpPixels, ALipstickStrokeUncoversTheNewColourAlongTheStrokeOnly) {
-  chooseLipstick8();
+  chooseLipstick10();
   director->drawScene();
   Image before = director->readWindow();
 
@@ -228,9 +228,9 @@ TEST_P(MakeUpPixels, ALipstickStrokeUncoversTheNewColourAlongTheStrokeOnly) {
     }
   }
   // Where the stroke went, the screen shows the chosen lips picture's own pixel.
-  auto bytes = FileSystem::readFile(std::string(SALON_SOURCE_DIR) + "/assets/images/lipstic_makeup_8.png");
+  auto bytes = FileSystem::readFile(std::string(SALON_SOURCE_DIR) + "/assets/images/lipstic_makeup_10.png");
   ASSERT_TRUE(bytes);
-  auto lipstick = decodePng(bytes->data(), bytes->size(), "lipstic_makeup_8.png");
+  auto lipstick = decodePng(bytes->data(), bytes->size(), "lipstic_makeup_10.png");
   ASSERT_TRUE(lipstick);
   Vec2 local = scene->lipsSprite->convertToNodeSpace(scene->convertToWorldSpace({360, 475}));
   const uint8_t* paint = lipstick->at(static_cast<int>(local.x), lipstick->height - 1 - static_cast<int>(local.y));
@@ -239,7 +239,7 @@ TEST_P(MakeUpPixels, ALipstickStrokeUncoversTheNewColourAlongTheStrokeOnly) {
   const uint8_t* is = onScreen(after, {360, 475});
   EXPECT_FALSE(near(was, paint, 20)) << "the natural lips were " << rgb(was);
   EXPECT_TRUE(near(is, paint, 6)) << "lipstick " << rgb(paint) << ", on screen " << rgb(is);
-  EXPECT_EQ(director->store().getInt("LipsNo", -1), 8);
+  EXPECT_EQ(director->store().getInt("LipsNo", -1), 10);
 }
 
 // Paint stays from hold to hold, and each tool shows only its own colour:
@@ -262,7 +262,7 @@ TEST_P(MakeUpPixels, PaintOfEarlierHoldsStaysAndEachToolShowsOnlyItsOwnColour) {
   EXPECT_EQ(findIn(scene, "rewardBurst"), nullptr) << "half the eyes painted";
 
   turnPage(scene->arrowNext);
-  choose(scene->lipstickIcon, 6, 8);
+  choose(scene->lipstickIcon, 6, 10);
   stroke(scene->lipstickIcon, lipstick, 475, {410, 352, 348, 344, 340, 336, 332, 328});
   const Image lipsPainted = screen();
   EXPECT_GT(changedIn(leftPainted, lipsPainted, lips), 5) << "the lipstick painted";
@@ -287,7 +287,7 @@ TEST_P(MakeUpPixels, PaintOfEarlierHoldsStaysAndEachToolShowsOnlyItsOwnColour) {
 TEST_P(MakeUpPixels, TheCottonPadWipesThePaintOffTheFaceAndItsLayers) {
   const Rect leftEye{255, 650, 80, 28}, lips{340, 465, 40, 16};
   const Image bare = screen();
-  chooseLipstick8();
+  chooseLipstick10();
   stroke(scene->lipstickIcon, {-5, 180}, 475, {410, 400, 390, 380, 370, 360, 350, 340, 330});
   turnPage(findIn(scene, "arrowPrev"));
   choose(findIn(scene, "eyeShadowIcon"), 4, 8);
@@ -313,7 +313,7 @@ TEST_P(MakeUpPixels, TheCottonPadWipesThePaintOffTheFaceAndItsLayers) {
 }
 
 TEST_P(MakeUpPixels, TheNextButtonTouchedWhileHoldingTheLipstickPutsItBack) {
-  chooseLipstick8();
+  chooseLipstick10();
   RetainGuard<makeUp> keep(scene);  // outlives the switch, to be looked at
   director->touchDown(0, centreOf(scene->lipstickIcon));
   ASSERT_EQ(scene->activeTool, 3);

@@ -196,7 +196,7 @@ TEST(MakeUpSession, EachItemStripPutsItsChoiceOnTheFaceAtOnce) {
     double parkedY;         // y of the other strips; < 0: each keeps its own
   };
   const Item items[] = {
-      {1, "eyeColourIcon", 1, 107, "eyeballSprite", "eyeball_main_7.png", "eyeBallNo", {403.47, 635.3}, "burst", -1},
+      {1, "eyeColourIcon", 1, 108, "eyeballSprite", "eyeball_main_8.png", "eyeBallNo", {403.47, 635.3}, "burst", -1},
       {1, "hairIcon", 2, 209, "hairSprite", "main_hair_9.png", "hair", {382, -1}, "rewardBurst", 315},
       {2, "eyelashIcon", 3, 308, "eyelashSprite", "eyelesh_makeup_8.png", "eyeLesh", {399.97, 645.28}, "burst", 265},
       {4, "earringIcon", 7, 708, "earringSprite", "makeup_earring_8.png", "earring1", {405.96, 492.53}, "burst", 315},
@@ -294,10 +294,10 @@ TEST(MakeUpSession, PaintedColoursArmTheirToolAndTheIconThenTakesItUp) {
   // A page turn keeps the eye shadow armed; lipstick arms with its picture.
   turnTo(runner, 3);
   EXPECT_EQ(tag("eyeShadowBrush"), 1);
-  choose(runner, 3, "lipstickIcon", 608);
-  EXPECT_EQ(selection(runner, "lips"), 8);
-  EXPECT_EQ(node(runner, "lipstickIcon")["file"].str(), "Lipstic_move_8.png");
-  EXPECT_EQ(node(runner, "lipstickTool")["file"].str(), "Lipstic_move_8.png");
+  choose(runner, 3, "lipstickIcon", 610);
+  EXPECT_EQ(selection(runner, "lips"), 10);
+  EXPECT_EQ(node(runner, "lipstickIcon")["file"].str(), "Lipstic_move_10.png");
+  EXPECT_EQ(node(runner, "lipstickTool")["file"].str(), "Lipstic_move_10.png");
   EXPECT_EQ(tag("lipstickTool"), 1);
   EXPECT_EQ(tag("eyeShadowBrush"), 0) << "every thumbnail disarms the others";
   EXPECT_EQ(node(runner, "lipsSprite")["file"].str(), "lipstic_makeup_11.png") << "nothing painted yet";
@@ -388,14 +388,14 @@ TEST(MakeUpSession, PagesTurnWithTheArrowsAndSlideTheIconsInTime) {
 TEST(MakeUpSession, OnlyATouchReleasedOnTheThumbnailChoosesIt) {
   Runner runner;
   openMakeUp(runner);
-  Point thumb = centre(runner, "itemButton[107]");
+  Point thumb = centre(runner, "itemButton[109]");
 
   // A drag up the strip scrolls it towards its first thumbnails.
   touch(runner, "down", thumb);
   for (int dy : {20, 60, 100}) touch(runner, "move", {thumb.x, thumb.y - dy});
   touch(runner, "up", {thumb.x, thumb.y - 100});
   runner.ok("wait 0.5");
-  EXPECT_NEAR(centre(runner, "itemButton[107]").y, thumb.y - 100, 1.0);
+  EXPECT_NEAR(centre(runner, "itemButton[109]").y, thumb.y - 100, 1.0);
   // A press released away from the thumbnail.
   Point other = centre(runner, "itemButton[108]");
   touch(runner, "down", other);
@@ -411,7 +411,7 @@ TEST(MakeUpSession, OnlyATouchReleasedOnTheThumbnailChoosesIt) {
 TEST(MakeUpSession, LipstickSnapshotOnFirstContactOnlyThenNextOpensTheDressUp) {
   Runner runner;
   openMakeUp(runner);
-  choose(runner, 3, "lipstickIcon", 608);
+  choose(runner, 3, "lipstickIcon", 610);
   Point icon = centre(runner, "lipstickIcon");
   // The lipstick's tip is 180 above and 5 left of the finger; the lips sit at
   // (382, 475), so a finger at frame y 729 (design y 295) paints across them.
@@ -430,14 +430,14 @@ TEST(MakeUpSession, LipstickSnapshotOnFirstContactOnlyThenNextOpensTheDressUp) {
   touch(runner, "move", finger(322));
   Json lipsSprite = node(runner, "lipsSprite");
   EXPECT_EQ(lipsSprite["tag"].integer(), 1);
-  EXPECT_EQ(lipsSprite["file"].str(), "lipstic_makeup_8.png");
+  EXPECT_EQ(lipsSprite["file"].str(), "lipstic_makeup_10.png");
   Json second = node(runner, "lipsSecondLayer");
   EXPECT_TRUE(second["visible"].boolean);
-  EXPECT_EQ(second["file"].str(), "lipstic_makeup_8.png");
+  EXPECT_EQ(second["file"].str(), "lipstic_makeup_10.png");
   Json photo = node(runner, "lipsPhoto");
   EXPECT_FALSE(photo["visible"].boolean);
-  EXPECT_EQ(photo["file"].str(), "lipstic_makeup_8.png");
-  EXPECT_NE(storeFile(runner).find("i LipsNo 8\n"), std::string::npos) << "written and flushed at once";
+  EXPECT_EQ(photo["file"].str(), "lipstic_makeup_10.png");
+  EXPECT_NE(storeFile(runner).find("i LipsNo 10\n"), std::string::npos) << "written and flushed at once";
   for (double tip = 318; tip >= 300; tip -= 4) touch(runner, "move", finger(tip));
   touch(runner, "up", finger(300));
   EXPECT_EQ(photoLogs(runner.events("log")), 1) << "one snapshot per hold";
@@ -471,7 +471,7 @@ TEST(MakeUpSession, LipstickSnapshotOnFirstContactOnlyThenNextOpensTheDressUp) {
   touch(runner, "up", {next.x, next.y});
   EXPECT_EQ(soundsPlayed(runner), (std::vector<std::string>{"Tap_Button.mp3", "btn_click.mp3"}));
   EXPECT_EQ(runner.scene(), "DressUP");
-  EXPECT_EQ(selection(runner, "lips"), 8);
+  EXPECT_EQ(selection(runner, "lips"), 10);
 }
 
 // The frame shapes: a 3:4 tablet and a 9:16 phone, where the whole layer is
@@ -496,8 +496,8 @@ TEST(MakeUpSession, LaysOutAndKeepsTheToolUnderTheFingerOnEveryFrameShape) {
     EXPECT_EQ(node(runner, "nextButton")["y"].num(), frame.tall ? 950 + 168 : 950);
     EXPECT_EQ(node(runner, "toolPanel")["file"].str(), frame.tall ? "spa_pannel1.png" : "spa_pannel.png");
 
-    choose(runner, 3, "lipstickIcon", 609);
-    ASSERT_EQ(runner.state()["game"]["lips"].integer(), 9);
+    choose(runner, 3, "lipstickIcon", 610);
+    ASSERT_EQ(runner.state()["game"]["lips"].integer(), 10);
     touch(runner, "down", centre(runner, "lipstickIcon"));
     ASSERT_EQ(screen(runner, "activeTool"), 3);
     // A stroke event leaves the tool at the end of its row of stamps nearest

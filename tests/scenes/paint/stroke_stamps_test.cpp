@@ -77,7 +77,7 @@ const TakeUp makeUpLipstick = [](Stage& stage) {
     stage.wait(0.7f);
   }
   stage.tap(stage.centreOf(scene->lipstickIcon));
-  Node* thumbnail = scene->itemStrip(6)->innerContainer()->childByTag(608);
+  Node* thumbnail = scene->itemStrip(6)->innerContainer()->childByTag(610);  // in sight below the none tile
   if (!thumbnail) return Vec2{};
   stage.tap(stage.centreOf(thumbnail));
   stage.wait(0.5f);
