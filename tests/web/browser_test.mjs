@@ -241,6 +241,10 @@ test('real touches play from the title through the spa and make-up to the dressi
   const afterLoss = await meanColour(page);
   assert.ok(before.every((c, i) => Math.abs(c - afterLoss[i]) < 12), `mean colour ${before} before, ${afterLoss} after; ${logs.join(" | ")}`);
   assert.ok(before[0] > 40, 'the dressing room is drawn');
+  // The camera keeps the look in the gallery, which the page mirrors to IndexedDB.
+  await touchTap(page, 'cameraButton');
+  await page.waitForFunction(() => { try { return FS.readdir('/data/gallery').includes('look_1.png'); } catch (e) { return false; } });
+  await page.evaluate(() => window.salon.persisted());
   assert.deepEqual(page.problems, []);
   await page.close();
 });
@@ -259,6 +263,8 @@ test('a reload finds the store written before it', async () => {
   const after = await page.evaluate(() => [new TextDecoder().decode(FS.readFile('/data/UserDefault.kv')),
     new TextDecoder().decode(FS.readFile('/data/probe.txt'))]);
   assert.deepEqual(after, [stored, 'kept 42']);
+  const gallery = await page.evaluate(() => FS.readdir('/data/gallery'));
+  assert.ok(gallery.includes('look_1.png'), `the kept look came back from IndexedDB: ${gallery}`);
   await page.close();
 });
 
