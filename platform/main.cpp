@@ -23,7 +23,9 @@ int runHeadless(const platform::RunnerOptions& o) {
   parts.width = o.width;
   parts.height = o.height;
   parts.driver = true;
-  parts.makeSurface = [](const engine::SurfaceAttributes& format, int& width, int& height) {
+  parts.noGpu = o.noGpu;
+  parts.makeSurface = [noGpu = o.noGpu](const engine::SurfaceAttributes& format, int& width, int& height) {
+    if (noGpu) return std::make_unique<platform::Surface>();  // no context: nothing calls GL
     return std::unique_ptr<platform::Surface>(platform::EglContext::create(width, height, format));
   };
   std::unique_ptr<platform::RunningGame> game = platform::RunningGame::assemble(std::move(parts));

@@ -54,9 +54,33 @@ Driver::~Driver() {
   engine::setEventObserver({});
 }
 
+namespace {
+
+// No command comes near this; a longer line is an error, and it is dropped
+// as it is read so that a line without an end cannot fill the memory.
+constexpr size_t kMaxLine = 64 * 1024;
+
+// The next line of `in` into `line`, or only its first kMaxLine + 1 bytes
+// when it is longer; false at the end of input with nothing read.
+bool readBoundedLine(std::istream& in, std::string& line) {
+  line.clear();
+  std::streambuf* buffer = in.rdbuf();
+  for (;;) {
+    int c = buffer->sbumpc();
+    if (c == std::char_traits<char>::eof()) {
+      in.setstate(std::ios::eofbit);
+      return !line.empty();
+    }
+    if (c == '\n') return true;
+    if (line.size() <= kMaxLine) line.push_back(static_cast<char>(c));
+  }
+}
+
+}  // namespace
+
 int Driver::run(std::istream& in, std::ostream& out) {
   std::string line;
-  while (!quit_ && std::getline(in, line)) {
+  while (!quit_ && readBoundedLine(in, line)) {
     std::string answer = execute(line);
     if (answer.empty()) continue;
     out << answer << '\n';
@@ -109,6 +133,8 @@ std::string Driver::execute(const std::string& raw) {
   std::string_view line = raw;
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   if (line.find('\0') != std::string_view::npos) return error("a command line may not hold a NUL byte");
+  if (line.size() > kMaxLine)
+    return error("a command line may not be longer than " + std::to_string(kMaxLine) + " bytes");
   Args args;
   std::string command;
   size_t i = 0;
@@ -287,6 +313,7 @@ std::string Driver::events(const Args&) {
 
 std::string Driver::shot(const Args& a) {
   const std::string& path = a.rest;
+  if (refuseShots_) return error("nothing is drawn with --no-gpu");
   director_.drawScene();
   engine::Image image = director_.readWindow();
   if (image.empty() || !engine::writePng(image, path, false)) return error("cannot write " + path);

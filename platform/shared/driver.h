@@ -30,6 +30,8 @@ class Driver {
   // Executes one command; returns its JSON answer, or nothing for a blank line.
   std::string execute(const std::string& line);
   bool quitRequested() const { return quit_; }
+  // For a game that draws nothing: `shot` answers an error rather than a black picture.
+  void refuseShots() { refuseShots_ = true; }
   // Advances one frame of 1/60 s and hands it to GL, so frames never pile up
   // in the driver's queue between two shots.
   void step();
@@ -86,6 +88,7 @@ class Driver {
   std::string command_;  // the command being executed
   double clock_ = 0;
   bool quit_ = false;
+  bool refuseShots_ = false;
 };
 
 }  // namespace platform

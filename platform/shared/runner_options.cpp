@@ -27,6 +27,7 @@ const char kRunnerUsage[] =
     "  --seconds S            headless without --driver: seconds to run, 0 to 86400 (default 2)\n"
     "  --freeze-after FRAMES  window: step FRAMES frames of 1/60 s, then hold the picture\n"
     "  --asset-scale N        picture set: 1, 2 or 3, or 0 to pick it from the frame (default 0)\n"
+    "  --no-gpu               headless: lay out and run the game without drawing (no GL; shot refuses)\n"
     "  --help                 this text\n";
 
 // strtod in the C locale held to from_chars's rules (no blanks, no sign '+',
@@ -85,6 +86,8 @@ static bool parseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
       o.headless = true;
     } else if (a == "--driver") {
       o.driver = true;
+    } else if (a == "--no-gpu") {
+      o.noGpu = true;
     } else if (a == "--frame") {
       const char* v = next();
       if (!v || !parseFrame(v, o.width, o.height)) return refuse("WxH between 16 and 8192");

@@ -21,6 +21,7 @@ struct RunnerOptions {
   double seconds = 2.0;  // headless without a driver: how long to run
   int freezeAfter = -1;  // window: fixed steps, then hold the frame
   int assetScale = 0;    // the picture set, 1 to 3; 0: picked from the frame
+  bool noGpu = false;    // headless: nothing drawn, for checks that read only the layout
 };
 
 extern const char kRunnerUsage[];

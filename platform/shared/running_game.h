@@ -40,6 +40,10 @@ struct GameParts {
   // dialogs the driver answers.
   std::unique_ptr<host::HostBridge> host;
   bool driver = false;
+  // Runs the game on a backend that draws nothing (no GL objects, pixels
+  // read back black), for checks that need only the scene graph; the
+  // driver's shot then refuses.
+  bool noGpu = false;
   // The frame's safe-area insets when the game starts, so the first screen
   // keeps clear of them too (the platform reports later changes itself).
   engine::Insets insets;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/frame_checks.h"
 #include "tests/support/runner.h"
 
 using testing_support::Json;
@@ -69,6 +70,8 @@ const std::vector<ProtocolCase> kProtocolCases = {
     {"InsetsPlain", "insets 40 0 30.5 0", nullptr},
     {"TabsBetweenWords", "wait\t0", nullptr},
     {"CarriageReturnEnding", "state\r", nullptr},
+    // Dropped as it is read: neither kept whole in memory nor echoed back.
+    {"LineOfTenMegabytes", "tap " + std::string(10'000'000, 'a'), "longer than 65536 bytes"},
 };
 
 class RunnerProtocol : public testing::TestWithParam<ProtocolCase> {};
@@ -79,6 +82,7 @@ TEST_P(RunnerProtocol, AnswersEachLineOnceWithValidJson) {
   game.write(c.line + "\n");
   std::string raw = game.readLine();
   EXPECT_TRUE(validUtf8(raw)) << raw;
+  EXPECT_LT(raw.size(), 4096u) << "an answer the size of its line";
   Json answer = Json::parse(raw);
   if (c.error) {
     EXPECT_FALSE(answer["ok"].boolean) << raw;
@@ -127,7 +131,7 @@ TEST(RunnerDriver, TheReadmeExampleEndsOnTheActivitySelectionWithItsPicture) {
 TEST(RunnerDriver, AScreenBuiltAfterInsetsKeepsItsTopButtonInsideThem) {
   const float width = 1080, height = 2340;
   auto homeButton = [](const std::string& insets) {
-    Runner game("1080x2340");
+    Runner game("1080x2340", testing_support::kLayoutPictures);
     game.ok("insets " + insets);
     for (const char* line : {"wait 1.5", "tap playButton", "wait 1.3"}) game.ok(line);
     EXPECT_EQ(game.scene(), "LevelScreen");
@@ -177,6 +181,27 @@ TEST(RunnerDriver, TheAskedPictureSetReachesTheLaunch) {
     if (e["tag"].str() == "pictures") said.push_back(e["text"].str());
   ASSERT_EQ(said.size(), 1u);
   EXPECT_EQ(said[0], "the 1x set, as asked, for a frame at 1.41x");
+}
+
+// The layout checks run without drawing: the scene graph must be the very
+// one the drawing runner builds, on the title and after a tap into the
+// selection, and a shot must say there is nothing to see.
+TEST(RunnerDriver, ARunnerThatDrawsNothingLaysOutAsTheOneThatDraws) {
+  Runner drawing("1080x2340", {"--asset-scale", "1"});
+  Runner layoutOnly("1080x2340", {"--asset-scale", "1", "--no-gpu"});
+  for (const char* step : {"wait 1", "tap playButton", "wait 1.5"}) {
+    SCOPED_TRACE(step);
+    drawing.ok(step);
+    layoutOnly.ok(step);
+    auto dump = [](Runner& game) {
+      game.write("dump\n");
+      return game.readLine();
+    };
+    EXPECT_EQ(dump(drawing), dump(layoutOnly));
+  }
+  Json shot = layoutOnly.send("shot " + layoutOnly.dataDir() + "/s.png");
+  EXPECT_FALSE(shot["ok"].boolean);
+  EXPECT_NE(shot["error"].str().find("nothing is drawn"), std::string::npos);
 }
 
 // Headless frames are handed to GL one by one, so memory stays flat however

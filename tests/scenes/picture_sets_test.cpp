@@ -15,8 +15,8 @@ TEST(PictureSets, EveryScreenLaysOutTheSameWithEverySet) {
                               "wait 0.5", "key back",         "wait 1",   "tap makeUpButton",
                               "wait 0.5", "key back",         "wait 1",   "tap dressUpButton",
                               "wait 0.5", "tap settingsItem", "wait 0.5"};
-  Runner one("1080x2340", {"--asset-scale", "1"});
-  Runner two("1080x2340", {"--asset-scale", "2"});
+  Runner one("1080x2340", {"--asset-scale", "1", "--no-gpu"});
+  Runner two("1080x2340", {"--asset-scale", "2", "--no-gpu"});
   int dumps = 0;
   for (const char* command : tour) {
     SCOPED_TRACE(command);

@@ -12,9 +12,10 @@ namespace testing_support {
 
 // Runner arguments for layout tests on big frames: layouts are in design
 // points and the same with every picture set (PictureSets.EveryScreenLaysOut
-// TheSameWithEverySet checks it), so these draw the 1x pictures and skip
-// decoding four times the pixels.
-inline const std::vector<std::string> kLayoutPictures = {"--asset-scale", "1"};
+// TheSameWithEverySet checks it), so these load the 1x pictures and skip
+// decoding four times the pixels; and they read only the scene graph, so
+// nothing is drawn (a frame of 1440x3200 costs llvmpipe tens of milliseconds).
+inline const std::vector<std::string> kLayoutPictures = {"--asset-scale", "1", "--no-gpu"};
 
 // Frame pixels a layout keeps clear at each edge.
 struct FrameInsets {

@@ -14,6 +14,7 @@
 #include "engine/core/file_system.h"
 #include "engine/render/image.h"
 #include "tests/scenes/dressup/dress_up_session.h"
+#include "tests/support/frame_checks.h"
 
 using namespace dressup_session;
 
@@ -432,7 +433,7 @@ TEST(DressUpScene, FitsTheThreeByFourAndTheNineBySixteenFrames) {
   };
   for (const Frame& f : frames) {
     SCOPED_TRACE(f.size);
-    Runner game(f.size);
+    Runner game(f.size, testing_support::kLayoutPictures);
     ASSERT_NO_FATAL_FAILURE(openFromTitle(game));
     ASSERT_EQ(game.state()["game"]["isIphone5"].boolean, f.tall);
     Json tree = game.ok("dump")["tree"];

@@ -484,7 +484,7 @@ TEST(MakeUpSession, LaysOutAndKeepsTheToolUnderTheFingerOnEveryFrameShape) {
   };
   for (Frame frame : {Frame{"768x1024", 768, 1024, false}, Frame{"1080x1920", 1080, 1920, true}}) {
     SCOPED_TRACE(frame.size);
-    Runner runner(frame.size);
+    Runner runner(frame.size, testing_support::kLayoutPictures);
     openMakeUp(runner);
     EXPECT_EQ(runner.state()["game"]["isIphone5"].boolean, frame.tall);
     EXPECT_EQ(node(runner, "makeUp")["scaleY"].num(), frame.tall ? 0.75 : 1.0);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "tests/scenes/menus/menu_session.h"
+#include "tests/support/frame_checks.h"
 
 using namespace menus_test;
 
@@ -107,7 +108,7 @@ TEST(MainScreen, MoreAndAnyKeyReachTheHostAndTheTitleStays) {
 // space, the layer is squashed to 0.75 and the backdrops are the tall
 // pictures at their own scale; touches still land where drawn.
 TEST(MenusOnATallScreen, TopElementsAre168HigherBeforeTheSquash) {
-  Runner flat("768x1024"), tall("1080x1920");
+  Runner flat("768x1024", testing_support::kLayoutPictures), tall("1080x1920", testing_support::kLayoutPictures);
   auto layerOf = [](Runner& game) { return game.ok("dump")["tree"]["children"][0]; };
   struct Raised {
     const char* node;

@@ -27,7 +27,7 @@ class SpaBuild : public testing::TestWithParam<FrameCase> {};
 
 TEST_P(SpaBuild, EveryObjectStandsWhereThePlayerFindsIt) {
   const FrameCase& c = GetParam();
-  SpaSession spa(c.frame);
+  SpaSession spa(c.frame, testing_support::kLayoutPictures);
   ASSERT_EQ(spa.game.scene(), "Spa");
   Json s = spa.screen();
   EXPECT_EQ(s["stepNo"].integer(), 1);
@@ -219,7 +219,7 @@ TEST(SpaPages, TheLeaveButtonReachesTheMakeUpSceneAboutAFifthOfASecondAfterItsSq
 }
 
 TEST(SpaPages, TheLeaveButtonWorksOnATallScreen) {
-  SpaSession spa("1080x1920");
+  SpaSession spa("1080x1920", testing_support::kLayoutPictures);
   spa.tap("nextButton");
   spa.wait(0.45);
   EXPECT_EQ(spa.game.scene(), "makeUp");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/scenes/spa/spa_session.h"
+#include "tests/support/frame_checks.h"
 
 using spa_test::faceRaster;
 using spa_test::Json;
@@ -287,7 +288,7 @@ TEST(SpaTools, EveryToolLetGoAwayFromTheFaceLiesDownAtItsRest) {
 }
 
 TEST(SpaTools, ASpongeStrokeOnATallScreenCountsTheSameSpots) {
-  SpaSession spa("1080x1920");
+  SpaSession spa("1080x1920", testing_support::kLayoutPictures);
   spa.down(spa.tool({170, 230}));
   ASSERT_EQ(spa.member("activeTool"), 1);
   int completions = 0;
