@@ -44,13 +44,14 @@ Module.preRun.push(function () {
       return callback(null);
     }
     var isFile = entry && FS.isFile(entry.mode), isDir = entry && FS.isDir(entry.mode);
-    if (!isDir && !(isFile && entry.contents instanceof Uint8Array)) {
+    // The bytes are whichever typed array the file system held (C writes leave Int8Arrays).
+    if (!isDir && !(isFile && ArrayBuffer.isView(entry.contents))) {
       warn('ignored the saved entry ' + what + ': it is neither a file nor a folder');
       return callback(null);
     }
-    if (path === STORE && entry.contents.length > MAX_STORE) {
+    if (path === STORE && entry.contents.byteLength > MAX_STORE) {
       var aside = asideName();
-      warn('the saved store is ' + entry.contents.length + ' bytes, more than a store of settings can be; ' +
+      warn('the saved store is ' + entry.contents.byteLength + ' bytes, more than a store of settings can be; ' +
         (aside ? 'set aside unread as ' + aside : 'not read (no free name to set it aside)'));
       if (!aside) return callback(null);
       path = aside;

@@ -136,7 +136,7 @@ function storedNames(page) {
 }
 const HOSTILE = ['/data/../assets/manifest.txt', '/tmp/evil', '/etc/evil'];
 
-test('only names inside /data come back from IndexedDB; a damaged store set aside stays set aside', async () => {
+test('only names inside /data come back from IndexedDB; what the store\'s opening set aside or removed stays so', async () => {
   const page = player.page;
   assert.ok(page, 'the player\'s page opened first');
   const manifest = await readText(page, '/assets/manifest.txt');
@@ -159,10 +159,20 @@ test('only names inside /data come back from IndexedDB; a damaged store set asid
   const names = await storedNames(page);
   assert.ok(names.includes('/data/UserDefault.kv.corrupt'), names.join(' '));
   for (const path of HOSTILE) assert.ok(!names.includes(path), `${path} is still stored`);
+  // The game's own fresh store now, and half a save beside it: removing that
+  // is a change no write reports, kept all the same.
+  const fresh = await readText(page, '/data/UserDefault.kv');
+  assert.match(fresh, /^salon-kv 1\n/);
+  await putEntries(page, [['/data/UserDefault.kv.tmp', 'salon-kv 1\ni half', FILE]]);
   await reload(page);
   assert.equal(await readText(page, '/data/UserDefault.kv.corrupt'), damaged);
-  const again = await readText(page, '/data/UserDefault.kv');
-  assert.ok(again === null || again !== damaged, 'the damaged store is not found again');
+  assert.equal(await readText(page, '/data/UserDefault.kv'), fresh);
+  assert.deepEqual(page.consoleLines.filter((l) => /\[storage\] (ignored|cannot)/.test(l)), [], 'the game\'s own files come back');
+  const removed = JSON.parse(await page.evaluate(() => window.salon.cmd('events'))).events
+    .filter((e) => e.type === 'log').map((e) => e.text);
+  assert.ok(removed.some((t) => /removed \/data\/UserDefault\.kv\.tmp left by an unfinished save/.test(t)), removed.join('\n'));
+  await page.evaluate(() => window.salon.persisted());
+  assert.ok(!(await storedNames(page)).includes('/data/UserDefault.kv.tmp'), 'the half save is gone for good');
   assert.deepEqual(page.problems, []);
 });
 
