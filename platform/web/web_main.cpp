@@ -1,16 +1,20 @@
 // The game in the browser. The page owns the loop: one engine frame for each
-// animation frame, or, with ?driver in the address, frames only on the
-// driver's `wait`, so window.salon.cmd(line) answers exactly as the headless
-// runner's driver does. Input, visibility, the safe-area insets and the exit
-// dialog's answer come from the page's script through the exported salon_*
-// functions.
+// animation frame, or, with ?driver in the address of a page served for
+// tests, frames only on the driver's `wait`, so window.salon.cmd(line)
+// answers exactly as the headless runner's driver does. Elsewhere salon_cmd
+// answers only the queries that change nothing. Input, visibility, the
+// safe-area insets and the exit dialog's answer come from the page's script
+// through the exported salon_* functions.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/file_system.h"
+#include "engine/core/json.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "platform/shared/running_game.h"
@@ -33,12 +37,34 @@ struct WebGame {
   platform::Driver* driver = nullptr;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
   bool driverClock = false;
+  bool testServed = false;  // every driver command answers, not only the queries
   bool hidden = false;
   bool contextLost = false;
   double lastMs = 0;
 };
 
 WebGame* game = nullptr;
+
+// Longer than any command: refused whole rather than parsed.
+constexpr size_t kMaxLine = 4096;
+
+std::string refusal(const std::string& why) {
+  engine::JsonWriter w;
+  w.beginObject().field("ok", false).field("error", why).endObject();
+  return w.str();
+}
+
+// Whether the line is one of the queries that change nothing, its command
+// word found as the driver finds it.
+bool isQuery(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  size_t from = line.find_first_not_of(" \t");
+  if (from == std::string_view::npos) return true;  // a blank line answers nothing
+  std::string_view word = line.substr(from, line.find_first_of(" \t", from) - from);
+  for (std::string_view query : {"node", "dump", "state", "events"})
+    if (word == query) return true;
+  return false;
+}
 
 void frame() {
   double now = emscripten_get_now();
@@ -70,7 +96,14 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* salon_cmd(const char* line) {
   static std::string answer;
-  answer = game ? game->driver->execute(line) : std::string("{\"ok\":false,\"error\":\"not started\"}");
+  if (!game)
+    answer = refusal("not started");
+  else if (!line || strnlen(line, kMaxLine + 1) > kMaxLine)
+    answer = refusal("a command line holds at most " + std::to_string(kMaxLine) + " bytes");
+  else if (!game->testServed && !isQuery(line))
+    answer = refusal("this page answers only node, dump, state and events");
+  else
+    answer = game->driver->execute(line);
   return answer.c_str();
 }
 
@@ -129,7 +162,8 @@ int main() {
   engine::files().setWriteListener([](const std::string&) { platform::web::persistSoon(); });
 
   game = new WebGame();
-  game->driverClock = platform::web::driverMode();
+  game->testServed = platform::web::testServed();
+  game->driverClock = game->testServed && platform::web::driverMode();
 
   // The driver listens before the game starts, as in the headless runner. On
   // the driver's clock it answers `dialog` through the recording host; in real
@@ -173,6 +207,9 @@ int main() {
   }
   game->director = &game->running->director();
   game->driver = game->running->driver();
+  // Opening the store may have set a damaged one aside, which no write
+  // reports: kept now, the next start does not find the damaged file again.
+  platform::web::persistSoon();
   EM_ASM({ Module.page.started(); });
   if (!game->driverClock) {
     game->lastMs = emscripten_get_now();

@@ -2,8 +2,11 @@
 
 #include <emscripten.h>
 
+#include "engine/core/log.h"
+
 // The page's script (salon_page.js) defines Module.page; each call below is a
 // thin hand-over to it.
+EM_JS(int, js_test_served, (), { return Module.page.testServed() ? 1 : 0; });
 EM_JS(int, js_driver_mode, (), { return Module.page.driverMode() ? 1 : 0; });
 EM_JS(int, js_forced_frame, (int* w, int* h), {
   var f = Module.page.forcedFrame();
@@ -33,8 +36,19 @@ EM_JS(void, js_audio_volume, (int music, float volume), { Module.page.audio.volu
 
 namespace platform::web {
 
+bool testServed() { return js_test_served() != 0; }
 bool driverMode() { return js_driver_mode() != 0; }
-bool forcedFrame(int& width, int& height) { return js_forced_frame(&width, &height) != 0; }
+bool forcedFrame(int& width, int& height) {
+  int w = 0, h = 0;
+  if (js_forced_frame(&w, &h) == 0) return false;
+  if (w < 16 || h < 16 || w > 8192 || h > 8192) {
+    engine::logLine("platform", "the page forced a %dx%d frame; the canvas decides", w, h);
+    return false;
+  }
+  width = w;
+  height = h;
+  return true;
+}
 int assetScale() { return js_asset_scale(); }
 engine::Insets safeInsets() { return {js_inset(0), js_inset(1), js_inset(2), js_inset(3)}; }
 void askToQuit() { js_ask_to_quit(); }

@@ -7,9 +7,12 @@
 
 namespace platform::web {
 
+// Whether the test server served the page: only then does the address reach
+// the driver and the frame, and salon_cmd answer more than queries.
+bool testServed();
 // Whether the address asked for the driver (?driver): frames only on `wait`.
 bool driverMode();
-// A frame size forced by the address (?frame=WxH), else false.
+// A frame size forced by the address (?frame=WxH, 16 to 8192 a side), else false.
 bool forcedFrame(int& width, int& height);
 // The picture set the page downloaded (1, 2 or 3): the only one there is.
 int assetScale();

@@ -1,5 +1,8 @@
 // A plain static file server for the site folder (no build step, no
 // rewriting), on 127.0.0.1. `node serve.mjs DIR PORT` serves until stopped.
+// It marks the page as served for tests (the salon_test cookie), which lets
+// ?driver, ?frame and every driver command through; `{ forTests: false }`
+// serves it as a player gets it.
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize, resolve } from 'node:path';
@@ -10,7 +13,9 @@ const TYPES = {
   '.png': 'image/png',
 };
 
-export function serve(dir, port = 0) {
+const TEST_COOKIE = 'salon_test=1; Path=/; SameSite=Strict';
+
+export function serve(dir, port = 0, { forTests = true } = {}) {
   const root = resolve(dir);
   const server = createServer(async (req, res) => {
     const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
@@ -18,7 +23,9 @@ export function serve(dir, port = 0) {
     if (!file.startsWith(root)) { res.writeHead(403).end(); return; }
     try {
       const body = await readFile(file);
-      res.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' });
+      const headers = { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
+      if (forTests) headers['Set-Cookie'] = TEST_COOKIE;
+      res.writeHead(200, headers);
       res.end(body);
     } catch {
       res.writeHead(404).end('not found');

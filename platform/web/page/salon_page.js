@@ -6,6 +6,13 @@
 'use strict';
 (function () {
   const params = new URLSearchParams(location.search);
+  // The driver and a forced frame are for tests: only a page the test server
+  // served (tests/web/serve.mjs sets this cookie) takes them from its address.
+  // A link sent to a child can set no cookie, so it cannot stop the game's
+  // clock or ask for a canvas of any size.
+  const testServed = /(?:^|;\s*)salon_test=1(?:;|$)/.test(document.cookie);
+  if (!testServed && (params.has('driver') || params.has('frame')))
+    console.log('[page] ?driver and ?frame are for the test server; ignored');
   const canvas = document.getElementById('canvas');
   const $ = (id) => document.getElementById(id);
   const PORTRAIT = 3 / 4;  // width over height the game keeps in a landscape window
@@ -15,10 +22,16 @@
   let readyResolve;
   const ready = new Promise((r) => { readyResolve = r; });
 
-  function forcedFrame() {
-    const m = /^(\d+)x(\d+)$/.exec(params.get('frame') || '');
-    return m ? [Number(m[1]), Number(m[2])] : null;
-  }
+  // Each side between 16 and 8192 pixels, as the native runner's --frame.
+  const frameAsked = (() => {
+    if (!testServed || !params.has('frame')) return null;
+    const m = /^(\d{1,5})x(\d{1,5})$/.exec(params.get('frame'));
+    const f = m && [Number(m[1]), Number(m[2])];
+    if (f && f.every((n) => n >= 16 && n <= 8192)) return f;
+    console.log('[page] ?frame needs WxH between 16 and 8192 a side; the window decides');
+    return null;
+  })();
+  function forcedFrame() { return frameAsked; }
 
   // Canvas at the device's pixel ratio; a landscape window shows the portrait
   // game centred with bands beside it.
@@ -198,7 +211,7 @@
   // ---- the writable folder: copied to IndexedDB shortly after each write
   let persistTimer = null, persisting = Promise.resolve();
   function persistSoon() {
-    if (persistTimer) return;
+    if (persistTimer || Module.salonDataUnread) return;
     persistTimer = setTimeout(() => {
       persistTimer = null;
       persisting = new Promise((done) => FS.syncfs(false, (err) => {
@@ -345,7 +358,8 @@
     printErr: (t) => console.log(t),
     locateFile: (path) => path,
     page: {
-      driverMode: () => params.has('driver'),
+      driverMode: () => testServed && params.has('driver'),
+      testServed: () => testServed,
       forcedFrame,
       assetScale: () => assetScale,
       insets: canvasInsets,  // read once more as the game starts, for the title
@@ -363,14 +377,24 @@
     },
   };
 
-  // What tests and tools use: cmd answers as the headless runner's driver does.
+  // What tests and tools use: cmd answers as the headless runner's driver
+  // does. The game refuses all but node, dump, state and events on a page not
+  // served for tests; a line longer than any command is refused here, before
+  // it is copied onto the program's stack.
+  const MAX_LINE = 4096;  // bytes of UTF-8, as the game counts them
+  const refused = (why) => JSON.stringify({ ok: false, error: why });
   window.salon = {
     ready,
-    cmd: (line) => Module.ccall('salon_cmd', 'string', ['string'], [line]),
+    cmd(line) {
+      if (typeof line !== 'string') return refused('a command is one line of text');
+      if (line.length > MAX_LINE || new TextEncoder().encode(line).length > MAX_LINE)
+        return refused('a command line holds at most ' + MAX_LINE + ' bytes');
+      return Module.ccall('salon_cmd', 'string', ['string'], [line]);
+    },
     persisted,
-    audio,
     insets: canvasInsets,  // [top, right, bottom, left] in canvas pixels
   };
+  if (testServed) window.salon.audio = audio;  // plays and stops sounds: tests only
 
   // The packages' loaders fill the file system before main; scripts added
   // here run in this order, the game last.

@@ -17,10 +17,17 @@ self.addEventListener('activate', (event) => {
     .then(() => self.clients.claim()));
 });
 
+// A page opened for tests (?driver, ?frame) and every file it asks for (its
+// address is their referrer) come from the server: a test runs the build it
+// was given, never a cached one. The test flag itself is a cookie the page
+// reads, never a cached file.
+const forTests = (address) => ['driver', 'frame'].some((p) => new URL(address).searchParams.has(p));
+
 self.addEventListener('fetch', (event) => {
   if (event.request.method !== 'GET') return;
   const url = new URL(event.request.url);
   if (url.origin !== self.location.origin) return;
+  if (forTests(url) || (event.request.referrer && forTests(event.request.referrer))) return;
   event.respondWith(caches.open(self.SALON_CACHE).then((cache) =>
     cache.match(event.request, { ignoreSearch: true }).then((hit) => hit || fetch(event.request))));
 });
