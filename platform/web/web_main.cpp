@@ -35,6 +35,7 @@ struct WebGame {
   bool driverClock = false;
   bool hidden = false;
   bool contextLost = false;
+  bool noWebGl = false;  // the surface could not be made: the page tells the grown-up
   double lastMs = 0;
 };
 
@@ -150,6 +151,7 @@ int main() {
     surface->context = emscripten_webgl_create_context("#canvas", &attrs);
     if (surface->context <= 0) {
       engine::logLine("platform", "this browser gives no WebGL context");
+      game->noWebGl = true;
       return std::unique_ptr<platform::Surface>();
     }
     game->context = surface->context;
@@ -167,6 +169,7 @@ int main() {
   parts.insets = platform::web::safeInsets();
   game->running = platform::RunningGame::assemble(std::move(parts));
   if (!game->running) {
+    platform::web::startFailed(game->noWebGl ? "no WebGL" : "the game could not be put together");
     delete game;  // the page's calls find no game rather than half of one
     game = nullptr;
     return 1;

@@ -14,6 +14,7 @@ EM_JS(int, js_forced_frame, (int* w, int* h), {
 });
 EM_JS(int, js_asset_scale, (), { return Module.page.assetScale(); });
 EM_JS(float, js_inset, (int side), { return Module.page.insets()[side]; });
+EM_JS(void, js_start_failed, (const char* reason), { Module.page.failed(UTF8ToString(reason)); });
 EM_JS(void, js_ask_to_quit, (), { Module.page.askToQuit(); });
 EM_JS(void, js_offer_picture, (const char* path, int share),
       { Module.page.offerPicture(UTF8ToString(path), !!share); });
@@ -37,6 +38,7 @@ bool driverMode() { return js_driver_mode() != 0; }
 bool forcedFrame(int& width, int& height) { return js_forced_frame(&width, &height) != 0; }
 int assetScale() { return js_asset_scale(); }
 engine::Insets safeInsets() { return {js_inset(0), js_inset(1), js_inset(2), js_inset(3)}; }
+void startFailed(const std::string& reason) { js_start_failed(reason.c_str()); }
 void askToQuit() { js_ask_to_quit(); }
 void offerPicture(const std::string& path, bool share) { js_offer_picture(path.c_str(), share ? 1 : 0); }
 void openMoreApps() { js_more_apps(); }

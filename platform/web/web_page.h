@@ -15,6 +15,9 @@ bool forcedFrame(int& width, int& height);
 int assetScale();
 // The safe-area insets on the canvas, in its pixels, as the page reads them now.
 engine::Insets safeInsets();
+// The game cannot start (`reason`: "no WebGL", or what else went wrong): the
+// page says so to the grown-up, and its ready promise rejects.
+void startFailed(const std::string& reason);
 void askToQuit();
 // Shows the parental gate, then shares or downloads the picture at `path`.
 void offerPicture(const std::string& path, bool share);

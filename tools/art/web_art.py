@@ -15,7 +15,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-from svgkit import Doc, g, path, circle, ellipse, rect, heart, star, shade  # noqa: E402
+from svgkit import Doc, g, path, ellipse, rect, heart, star, shade  # noqa: E402
 import girl  # noqa: E402
 import faces  # noqa: E402
 import hair as hairkit  # noqa: E402
