@@ -223,8 +223,8 @@ const pictureSize = (page, src) => page.evaluate(async (url) => {
   return [bitmap.width, bitmap.height];
 }, src);
 
-test('the page installs with its icons, zooms not, offers no menus and takes Enter at the gate', async () => {
-  const context = await browser.newContext({ viewport: { width: 768, height: 1024 }, hasTouch: true });
+test('the page installs with its icons, neither zooms nor offers menus, and takes Enter at the gate', async () => {
+  const context = await browser.newContext({ viewport: { width: 768, height: 1024 }, hasTouch: true, isMobile: true });
   try {
     const page = await openPage(context, base + 'index.html?nosw');
     const head = await page.evaluate(() => {
@@ -246,17 +246,25 @@ test('the page installs with its icons, zooms not, offers no menus and takes Ent
       assert.ok(icons.has(key), `the manifest names a ${key} icon`);
       assert.deepEqual(await pictureSize(page, icons.get(key)), [side, side], key);
     }
-    // A pinch over the game leaves the page at its scale.
-    const cdp = await context.newCDPSession(page);
-    await cdp.send('Input.synthesizePinchGesture', { x: 384, y: 512, scaleFactor: 2, gestureSourceType: 'touch' });
-    assert.equal(await page.evaluate(() => window.visualViewport.scale), 1);
-    // No context menu on the game nor on the page around it.
-    const menus = await page.evaluate(() => ['canvas', 'loading', 'bye', null].map((id) => {
-      const e = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
-      (id ? document.getElementById(id) : document.body).dispatchEvent(e);
-      return e.defaultPrevented;
-    }));
-    assert.deepEqual(menus, [true, true, true, true], 'canvas, loading bar, a dialog, the band');
+    // No zoom by gesture, double tap or ctrl-wheel, and no context menu, on
+    // the game nor on the page around it. (Headless Chromium does not zoom on
+    // a synthetic pinch, so the page's own refusals are what is checked.)
+    const refused = await page.evaluate(() => {
+      const events = [['gesturestart', () => new UIEvent('gesturestart', { bubbles: true, cancelable: true })],
+        ['dblclick', () => new MouseEvent('dblclick', { bubbles: true, cancelable: true })],
+        ['ctrl-wheel', () => new WheelEvent('wheel', { bubbles: true, cancelable: true, ctrlKey: true, deltaY: -100 })],
+        ['contextmenu', () => new MouseEvent('contextmenu', { bubbles: true, cancelable: true })]];
+      const out = [];
+      for (const [what, make] of events) {
+        for (const target of [document.getElementById('canvas'), document.getElementById('loading'), document.body]) {
+          const e = make();
+          target.dispatchEvent(e);
+          if (!e.defaultPrevented) out.push(`${what} on ${target.id || 'the band'}`);
+        }
+      }
+      return out;
+    });
+    assert.deepEqual(refused, [], 'not refused');
     // The grown-up's answer goes in with Enter.
     await page.evaluate(() => { window.opened = []; window.open = (url) => { window.opened.push(url); return null; }; });
     await page.evaluate(() => Module.page.openMoreApps());
