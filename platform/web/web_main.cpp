@@ -36,6 +36,9 @@ struct WebGame {
   bool hidden = false;
   bool contextLost = false;
   bool noWebGl = false;  // the surface could not be made: the page tells the grown-up
+  // The screen last drawn, compared only (a freed scene's address may come
+  // back for a new one, which costs no more than a missed notice).
+  const engine::Scene* shownScene = nullptr;
   double lastMs = 0;
 };
 
@@ -49,6 +52,11 @@ void frame() {
   if (dt > 0.1f || dt <= 0) dt = game->director->animationInterval();
   if (game->hidden || game->contextLost) return;
   game->director->frame(dt);
+  // Sounds asked for before this frame belong to the screen it replaced.
+  if (game->director->runningScene() != game->shownScene) {
+    game->shownScene = game->director->runningScene();
+    platform::web::screenChanged(now);
+  }
 }
 
 EM_BOOL onContextLost(int, const void*, void*) {
@@ -175,6 +183,7 @@ int main() {
     return 1;
   }
   game->director = &game->running->director();
+  game->shownScene = game->director->runningScene();
   game->driver = game->running->driver();
   EM_ASM({ Module.page.started(); });
   if (!game->driverClock) {

@@ -31,6 +31,7 @@ EM_JS(void, js_audio_effect, (unsigned id, const char* name, int loop, float pit
 EM_JS(void, js_audio_stop_effect, (unsigned id), { Module.page.audio.stopEffect(id); });
 EM_JS(void, js_audio_pause_effects, (int paused), { Module.page.audio.pauseEffects(!!paused); });
 EM_JS(void, js_audio_volume, (int music, float volume), { Module.page.audio.volume(!!music, volume); });
+EM_JS(void, js_screen_changed, (double since), { Module.page.audio.screenChanged(since); });
 
 namespace platform::web {
 
@@ -56,5 +57,6 @@ void audioPlayEffect(unsigned id, const std::string& name, bool loop, float pitc
 void audioStopEffect(unsigned id) { js_audio_stop_effect(id); }
 void audioPauseEffects(bool paused) { js_audio_pause_effects(paused ? 1 : 0); }
 void audioVolume(bool music, float volume) { js_audio_volume(music ? 1 : 0, volume); }
+void screenChanged(double sinceMs) { js_screen_changed(sinceMs); }
 
 }  // namespace platform::web

@@ -34,5 +34,7 @@ void audioPlayEffect(unsigned id, const std::string& name, bool loop, float pitc
 void audioStopEffect(unsigned id);  // 0 stops every effect
 void audioPauseEffects(bool paused);
 void audioVolume(bool music, float volume);
+// A new screen came in the frame that began at `sinceMs` (the page's clock).
+void screenChanged(double sinceMs);
 
 }  // namespace platform::web

@@ -86,23 +86,51 @@ async function quietlyUntil(cdp, expression, what, seconds) {
   }
 }
 
-test('a first touch unlocks the sound and drops the greeting asked for long before it', async () => {
+test('a first touch unlocks the sound; what was asked for on an earlier screen or long before it is dropped', async () => {
   const context = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
   try {
     const page = await openPage(context, base + 'index.html?nosw', { waitForGame: false });
     const cdp = await context.newCDPSession(page);
-    const audio = "({ state: Module.page.audio.context.state, playing: Module.page.audio.playing(), " +
-      'activated: navigator.userActivation.hasBeenActive })';
+    const audio = () => quietly(cdp, '({ state: Module.page.audio.context.state, playing: Module.page.audio.playing(), ' +
+      'activated: navigator.userActivation.hasBeenActive })');
+    const cmd = async (line) => JSON.parse(await quietly(cdp, `window.salon.cmd(${JSON.stringify(line)})`));
+    // A node's box in canvas pixels once it stopped sliding in and the screen takes touches.
+    const restingBox = async (name) => {
+      for (let tries = 0; tries < 50; ++tries) {
+        const a = await cmd('node ' + name);
+        await page.waitForTimeout(200);
+        const b = await cmd('node ' + name), state = await cmd('state');
+        if (a.ok && JSON.stringify(a.node.screen) === JSON.stringify(b.node.screen) && state.screen.touchEnabled !== false) {
+          return b.node.screen;
+        }
+      }
+      assert.fail(`${name} never came to rest`);
+    };
     // The title asks for its greeting and the music while the context is still locked.
     await quietlyUntil(cdp, "!!window.Module?.page?.audio.playing().includes('glenvary_title.mp3')", 'the greeting', 30);
-    const locked = await quietly(cdp, audio);
+    const locked = await audio();
     assert.deepEqual([locked.state, locked.activated], ['suspended', false], 'the autoplay rule holds the sound back');
+    // The game goes on to the next screen without a user activation (the
+    // page's touch call, not the browser's): the greeting goes with the title.
+    const box = await restingBox('playButton');
+    const [x, y] = [box[0] + box[2] / 2, box[1] + box[3] / 2];
+    await quietly(cdp, `Module._salon_touch(0, ${x}, ${y}), Module._salon_touch(2, ${x}, ${y})`);
+    await quietlyUntil(cdp, "JSON.parse(window.salon.cmd('state')).scene === 'LevelScreen'", 'the selection', 10);
+    const moved = await audio();
+    assert.equal(moved.state, 'suspended');
+    assert.ok(!moved.playing.includes('glenvary_title.mp3'), `the title's greeting waits on: ${moved.playing}`);
+    assert.ok(moved.playing.includes('glenvary1.m4a'), `the looping music waits on: ${moved.playing}`);
+    // A sound asked for on this screen waits for the touch, but not for ever.
+    await restingBox('spaButton');
+    await quietly(cdp, "Module.page.audio.playEffect(9999, 'glenvary_title.mp3', false, 1, 0, 1)");
     await page.waitForTimeout(700);
-    // A tap on the band over the title, where there is no button: one touch.
-    await touchAt(cdp, 20, 20);
+    assert.ok((await audio()).playing.includes('glenvary_title.mp3'), 'a sound asked for while locked waits');
+    // One touch on the sky between the cards, where there is no button.
+    await touchAt(cdp, 333, 333);
     await quietlyUntil(cdp, "Module.page.audio.context.state === 'running'", 'the sound to run', 5);
-    const heard = await quietly(cdp, audio);
-    assert.ok(!heard.playing.includes('glenvary_title.mp3'), `the stale greeting still plays: ${heard.playing}`);
+    const heard = await audio();
+    assert.equal((await cmd('state')).scene, 'LevelScreen', 'the touch took no button');
+    assert.ok(!heard.playing.includes('glenvary_title.mp3'), `the stale sound still plays: ${heard.playing}`);
     assert.ok(heard.playing.includes('glenvary1.m4a'), `the looping music plays on: ${heard.playing}`);
     assert.deepEqual(page.problems, []);
   } finally {

@@ -259,14 +259,14 @@
     const effects = new Map();  // id -> { source, loop, name, pitch, pan, gain, started, offset, askedAt }
     let effectsPaused = false;
     // Until the first touch the context is suspended and sounds wait in it.
-    // Those asked for well before the touch (the title's long greeting) would
-    // play over whatever screen the touch leads to: they are dropped.
+    // Those asked for well before the touch, or on an earlier screen (the
+    // title's long greeting) would play over whatever screen the touch leads
+    // to: they are dropped.
     const STALE_MS = 500;
     let heard = ctx ? ctx.state === 'running' : false;  // the context has run at least once
     if (ctx) ctx.addEventListener('statechange', () => { if (ctx.state === 'running') heard = true; });
-    function dropStale() {
-      const now = performance.now();
-      const stale = (x) => !x.loop && now - x.askedAt > STALE_MS;
+    function dropAskedBefore(time) {
+      const stale = (x) => !x.loop && x.askedAt < time;
       effects.forEach((e, id) => {
         if (!stale(e)) return;
         if (e.source) stopSource(e.source);
@@ -382,9 +382,10 @@
       volume(isMusic, v) { if (gains) gains[isMusic ? 'music' : 'effects'].gain.value = v; },
       unlock() {
         if (!ctx || ctx.state !== 'suspended' || document.visibilityState !== 'visible') return;
-        if (!heard) dropStale();
+        if (!heard) dropAskedBefore(performance.now() - STALE_MS);
         ctx.resume();
       },
+      screenChanged(since) { if (!heard) dropAskedBefore(since); },
       // The names sounding now (music first), for tests.
       playing() {
         const names = [...effects.values()].filter((e) => e.source).map((e) => e.name);
