@@ -1,7 +1,8 @@
-// The page around the game: canvas size, the picture set and the packages to
-// download, the safe-area insets, input, visibility, the back key, the page's
-// dialogs and parental gate, Web Audio, IndexedDB persistence, the loading
-// bar and window.salon for tests and tools. game.js calls in through
+// The page around the game: canvas size (kept in its launch shape when the
+// device turns), the picture set and the packages to download, the safe-area
+// insets, input, visibility, the back key, the page's dialogs and parental
+// gate, the no-WebGL and turn-me notices, Web Audio, IndexedDB persistence,
+// the loading bar, the service worker and window.salon for tests and tools. game.js calls in through
 // Module.page; the page calls the game through the exported salon_* functions.
 'use strict';
 (function () {
