@@ -2,8 +2,9 @@
 // device turns), the picture set and the packages to download, the safe-area
 // insets, input, visibility, the back key, the page's dialogs and parental
 // gate, the no-WebGL and turn-me notices, Web Audio, IndexedDB persistence,
-// the loading bar, the service worker and window.salon for tests and tools. game.js calls in through
-// Module.page; the page calls the game through the exported salon_* functions.
+// the loading bar, the service worker and window.salon for tests and tools.
+// game.js calls in through Module.page; the page calls the game through the
+// exported salon_* functions.
 'use strict';
 (function () {
   const params = new URLSearchParams(location.search);
@@ -260,9 +261,9 @@
     const effects = new Map();  // id -> { source, loop, name, pitch, pan, gain, started, offset, askedAt }
     let effectsPaused = false;
     // Until the first touch the context is suspended and sounds wait in it.
-    // Those asked for well before the touch, or on an earlier screen (the
-    // title's long greeting) would play over whatever screen the touch leads
-    // to: they are dropped.
+    // Those asked for well before the touch or on an earlier screen (the
+    // title's long greeting, say) would play over whatever screen the touch
+    // leads to: they are dropped. Loops (the music) wait on.
     const STALE_MS = 500;
     let heard = ctx ? ctx.state === 'running' : false;  // the context has run at least once
     if (ctx) ctx.addEventListener('statechange', () => { if (ctx.state === 'running') heard = true; });
