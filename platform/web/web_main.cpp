@@ -40,6 +40,10 @@ struct WebGame {
   bool testServed = false;  // every driver command answers, not only the queries
   bool hidden = false;
   bool contextLost = false;
+  bool noWebGl = false;  // the surface could not be made: the page tells the grown-up
+  // The screen last drawn, compared only (a freed scene's address may come
+  // back for a new one, which costs no more than a missed notice).
+  const engine::Scene* shownScene = nullptr;
   double lastMs = 0;
 };
 
@@ -74,6 +78,11 @@ void frame() {
   if (dt > 0.1f || dt <= 0) dt = game->director->animationInterval();
   if (game->hidden || game->contextLost) return;
   game->director->frame(dt);
+  // Sounds asked for before this frame belong to the screen it replaced.
+  if (game->director->runningScene() != game->shownScene) {
+    game->shownScene = game->director->runningScene();
+    platform::web::screenChanged(now);
+  }
 }
 
 EM_BOOL onContextLost(int, const void*, void*) {
@@ -184,6 +193,7 @@ int main() {
     surface->context = emscripten_webgl_create_context("#canvas", &attrs);
     if (surface->context <= 0) {
       engine::logLine("platform", "this browser gives no WebGL context");
+      game->noWebGl = true;
       return std::unique_ptr<platform::Surface>();
     }
     game->context = surface->context;
@@ -201,11 +211,13 @@ int main() {
   parts.insets = platform::web::safeInsets();
   game->running = platform::RunningGame::assemble(std::move(parts));
   if (!game->running) {
+    platform::web::startFailed(game->noWebGl ? "no WebGL" : "the game could not be put together");
     delete game;  // the page's calls find no game rather than half of one
     game = nullptr;
     return 1;
   }
   game->director = &game->running->director();
+  game->shownScene = game->director->runningScene();
   game->driver = game->running->driver();
   // Opening the store may have set a damaged one aside, which no write
   // reports: kept now, the next start does not find the damaged file again.

@@ -17,6 +17,7 @@ EM_JS(int, js_forced_frame, (int* w, int* h), {
 });
 EM_JS(int, js_asset_scale, (), { return Module.page.assetScale(); });
 EM_JS(float, js_inset, (int side), { return Module.page.insets()[side]; });
+EM_JS(void, js_start_failed, (const char* reason), { Module.page.failed(UTF8ToString(reason)); });
 EM_JS(void, js_ask_to_quit, (), { Module.page.askToQuit(); });
 EM_JS(void, js_offer_picture, (const char* path, int share),
       { Module.page.offerPicture(UTF8ToString(path), !!share); });
@@ -33,6 +34,7 @@ EM_JS(void, js_audio_effect, (unsigned id, const char* name, int loop, float pit
 EM_JS(void, js_audio_stop_effect, (unsigned id), { Module.page.audio.stopEffect(id); });
 EM_JS(void, js_audio_pause_effects, (int paused), { Module.page.audio.pauseEffects(!!paused); });
 EM_JS(void, js_audio_volume, (int music, float volume), { Module.page.audio.volume(!!music, volume); });
+EM_JS(void, js_screen_changed, (double since), { Module.page.audio.screenChanged(since); });
 
 namespace platform::web {
 
@@ -51,6 +53,7 @@ bool forcedFrame(int& width, int& height) {
 }
 int assetScale() { return js_asset_scale(); }
 engine::Insets safeInsets() { return {js_inset(0), js_inset(1), js_inset(2), js_inset(3)}; }
+void startFailed(const std::string& reason) { js_start_failed(reason.c_str()); }
 void askToQuit() { js_ask_to_quit(); }
 void offerPicture(const std::string& path, bool share) { js_offer_picture(path.c_str(), share ? 1 : 0); }
 void openMoreApps() { js_more_apps(); }
@@ -68,5 +71,6 @@ void audioPlayEffect(unsigned id, const std::string& name, bool loop, float pitc
 void audioStopEffect(unsigned id) { js_audio_stop_effect(id); }
 void audioPauseEffects(bool paused) { js_audio_pause_effects(paused ? 1 : 0); }
 void audioVolume(bool music, float volume) { js_audio_volume(music ? 1 : 0, volume); }
+void screenChanged(double sinceMs) { js_screen_changed(sinceMs); }
 
 }  // namespace platform::web

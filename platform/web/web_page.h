@@ -18,6 +18,9 @@ bool forcedFrame(int& width, int& height);
 int assetScale();
 // The safe-area insets on the canvas, in its pixels, as the page reads them now.
 engine::Insets safeInsets();
+// The game cannot start (`reason`: "no WebGL", or what else went wrong): the
+// page says so to the grown-up, and its ready promise rejects.
+void startFailed(const std::string& reason);
 void askToQuit();
 // Shows the parental gate, then shares or downloads the picture at `path`.
 void offerPicture(const std::string& path, bool share);
@@ -34,5 +37,7 @@ void audioPlayEffect(unsigned id, const std::string& name, bool loop, float pitc
 void audioStopEffect(unsigned id);  // 0 stops every effect
 void audioPauseEffects(bool paused);
 void audioVolume(bool music, float volume);
+// A new screen came in the frame that began at `sinceMs` (the page's clock).
+void screenChanged(double sinceMs);
 
 }  // namespace platform::web

@@ -38,6 +38,7 @@ import ui  # noqa: E402
 import gallery_art  # noqa: E402
 import strips_art  # noqa: E402
 import finale  # noqa: E402
+import web_art  # noqa: E402
 from layout import MAKEUP, DRESSUP, FACE_MAKEUP, FACE_DRESSUP, BODY_DRESSUP  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -300,6 +301,8 @@ def main():
         results = list(ex.map(lambda n: render(n, R[n], args.scale), names))
     errors = [e for e in results if e and e != LEFT_OUT]
     left_out = [n for n, e in zip(names, results) if e == LEFT_OUT]
+    if args.scale == 1 and not args.only:
+        errors += web_art.write_all()  # the page's icons and pictures, beside the game's
     for e in errors:
         print(e, file=sys.stderr)
     print(f"built {len(names) - len(errors) - len(left_out)} of {len(names)} pictures into {out}"

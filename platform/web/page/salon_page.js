@@ -1,8 +1,10 @@
-// The page around the game: canvas size, the picture set and the packages to
-// download, the safe-area insets, input, visibility, the back key, the page's
-// dialogs and parental gate, Web Audio, IndexedDB persistence, the loading
-// bar and window.salon for tests and tools. game.js calls in through
-// Module.page; the page calls the game through the exported salon_* functions.
+// The page around the game: canvas size (kept in its launch shape when the
+// device turns), the picture set and the packages to download, the safe-area
+// insets, input, visibility, the back key, the page's dialogs and parental
+// gate, the no-WebGL and turn-me notices, Web Audio, IndexedDB persistence,
+// the loading bar, the service worker and window.salon for tests and tools.
+// game.js calls in through Module.page; the page calls the game through the
+// exported salon_* functions.
 'use strict';
 (function () {
   const params = new URLSearchParams(location.search);
@@ -19,8 +21,10 @@
   const DESIGN = [768, 1024];  // the layout's points, which the picture sets are drawn for
   const MORE_APPS = 'https://play.google.com/store/apps/developer?id=Salon+Studio';
   let started = false;
-  let readyResolve;
-  const ready = new Promise((r) => { readyResolve = r; });
+  let touched = false;  // the first touch came: a new build waits for the next visit
+  let readyResolve, readyReject;
+  const ready = new Promise((resolve, reject) => { readyResolve = resolve; readyReject = reject; });
+  ready.catch(() => {});  // a game that cannot start says so on the page; the rejection is for whoever waits
 
   // Each side between 16 and 8192 pixels, as the native runner's --frame.
   const frameAsked = (() => {
@@ -33,25 +37,42 @@
   })();
   function forcedFrame() { return frameAsked; }
 
-  // Canvas at the device's pixel ratio; a landscape window shows the portrait
-  // game centred with bands beside it.
-  function fit() {
-    const ww = window.innerWidth, wh = window.innerHeight;
+  // The largest box of width/height `shape` inside a ww x wh window.
+  function boxIn(ww, wh, shape) {
+    return ww / wh > shape ? [wh * shape, wh] : [ww, ww / shape];
+  }
+
+  // The drawing buffer, chosen once at launch: the window's shape (a
+  // landscape window gets the portrait game with bands beside it) at the
+  // device's pixel ratio, but no sharper than the art: at most MAX_SCALE
+  // times the design's points. The game lays its screens out for this shape,
+  // so a turned device shows the same shape letterboxed, never stretched.
+  const MAX_SCALE = 2;
+  function launchBuffer() {
     const forced = forcedFrame();
-    let cw = ww, ch = wh;
-    const shape = forced ? forced[0] / forced[1] : (ww > wh ? PORTRAIT : ww / wh);
-    if (ww / wh > shape) cw = wh * shape; else ch = ww / shape;
-    canvas.style.width = cw + 'px';
-    canvas.style.height = ch + 'px';
-    canvas.style.left = (ww - cw) / 2 + 'px';
-    canvas.style.top = (wh - ch) / 2 + 'px';
+    if (forced) return forced;
+    const ww = Math.max(1, window.innerWidth), wh = Math.max(1, window.innerHeight);
     const dpr = window.devicePixelRatio || 1;
-    canvas.width = forced ? forced[0] : Math.round(cw * dpr);
-    canvas.height = forced ? forced[1] : Math.round(ch * dpr);
-    if (started) {
-      Module._salon_resize(canvas.width, canvas.height);
-      Module._salon_insets(...canvasInsets());
-    }
+    const [cw, ch] = boxIn(ww, wh, ww > wh ? PORTRAIT : ww / wh).map((v) => v * dpr);
+    const over = Math.max(1, Math.min(cw / DESIGN[0], ch / DESIGN[1]) / MAX_SCALE);
+    return [Math.max(16, Math.round(cw / over)), Math.max(16, Math.round(ch / over))];
+  }
+  [canvas.width, canvas.height] = launchBuffer();
+
+  // A phone held sideways gets a "turn me" picture in place of a narrow
+  // column of game; a tablet (or a desktop window) keeps the game centred.
+  function phoneSideways(ww, wh) {
+    if (forcedFrame() || ww <= wh || wh >= 600) return false;
+    return navigator.maxTouchPoints > 0 || window.matchMedia('(any-pointer: coarse)').matches;
+  }
+
+  function fit() {
+    const ww = Math.max(1, window.innerWidth), wh = Math.max(1, window.innerHeight);
+    const [cw, ch] = boxIn(ww, wh, canvas.width / canvas.height);
+    canvas.style.width = cw + 'px';  // centred by the page's style
+    canvas.style.height = ch + 'px';
+    $('turn-me').classList.toggle('open', phoneSideways(ww, wh));
+    if (started) Module._salon_insets(...canvasInsets());
   }
 
   // ---- safe areas: what a notch or a rounded corner covers, as CSS reports
@@ -97,6 +118,7 @@
       if (!started) return;
       if (phase === 0) {
         if (activePointer !== null) return;
+        touched = true;
         activePointer = e.pointerId;
         canvas.setPointerCapture(e.pointerId);
         audio.unlock();
@@ -125,7 +147,20 @@
   window.addEventListener('keyup', (e) => {
     if (e.key === 'Escape') { e.preventDefault(); back(); }
   });
-  window.addEventListener('keydown', () => audio.unlock());
+  // Audio may start only in a user activation, which for a finger is its
+  // lift (touchend, pointerup, click), not its press; a key counts too.
+  for (const type of ['pointerup', 'touchend', 'click', 'keydown']) {
+    document.addEventListener(type, () => audio.unlock(), { capture: true, passive: true });
+  }
+
+  // ---- no zoom and no menus over the game: the viewport allows zooming (for
+  // whoever needs it elsewhere); on this page a pinch, a double tap, a
+  // ctrl-wheel or a long press does nothing.
+  for (const type of ['gesturestart', 'gesturechange', 'dblclick', 'contextmenu']) {
+    document.addEventListener(type, (e) => e.preventDefault(), { passive: false });
+  }
+  document.addEventListener('touchmove', (e) => { if (e.touches.length > 1) e.preventDefault(); }, { passive: false });
+  window.addEventListener('wheel', (e) => { if (e.ctrlKey) e.preventDefault(); }, { passive: false });
   history.replaceState({ salon: 'base' }, '');
   history.pushState({ salon: 'guard' }, '');
   window.addEventListener('popstate', () => {
@@ -163,6 +198,9 @@
 
   // A grown-up question: a product of two numbers typed in; a small child
   // tapping at random cannot answer it.
+  $('gate-answer').addEventListener('keydown', (e) => {
+    if (e.key === 'Enter') { e.preventDefault(); $('gate-ok').click(); }
+  });
   function parentalGate(then) {
     const a = 3 + Math.floor(Math.random() * 7), b = 3 + Math.floor(Math.random() * 7);
     $('gate-question').textContent = 'what is ' + a + ' × ' + b + '?';
@@ -233,8 +271,27 @@
     if (ctx) { gains.music.connect(ctx.destination); gains.effects.connect(ctx.destination); }
     let music = null;  // { name, loop, source }
     let musicPaused = false;
-    const effects = new Map();  // id -> { source, loop, name, pitch, pan, gain, started, offset }
+    const effects = new Map();  // id -> { source, loop, name, pitch, pan, gain, started, offset, askedAt }
     let effectsPaused = false;
+    // Until the first touch the context is suspended and sounds wait in it.
+    // Those asked for well before the touch or on an earlier screen (the
+    // title's long greeting, say) would play over whatever screen the touch
+    // leads to: they are dropped. Loops (the music) wait on.
+    const STALE_MS = 500;
+    let heard = ctx ? ctx.state === 'running' : false;  // the context has run at least once
+    if (ctx) ctx.addEventListener('statechange', () => { if (ctx.state === 'running') heard = true; });
+    function dropAskedBefore(time) {
+      const stale = (x) => !x.loop && x.askedAt < time;
+      effects.forEach((e, id) => {
+        if (!stale(e)) return;
+        if (e.source) stopSource(e.source);
+        effects.delete(id);
+      });
+      if (music && stale(music)) {
+        if (music.source) stopSource(music.source);
+        music = null;
+      }
+    }
 
     function whenDecoded(name, then) {
       if (buffers.has(name)) { then(buffers.get(name)); return; }
@@ -297,7 +354,7 @@
       },
       playMusic(name, loop) {
         if (music && music.source) stopSource(music.source);
-        music = { name, loop, source: null, started: 0, offset: 0 };
+        music = { name, loop, source: null, started: 0, offset: 0, askedAt: performance.now() };
         musicPaused = false;
         startMusic();
       },
@@ -314,7 +371,7 @@
       playEffect(id, name, loop, pitch, pan, gain) {
         if (!ctx) return;
         this.stopEffect(id);
-        const e = { name, loop, pitch, pan, gain, source: null, started: 0, offset: 0 };
+        const e = { name, loop, pitch, pan, gain, source: null, started: 0, offset: 0, askedAt: performance.now() };
         effects.set(id, e);
         if (!effectsPaused) startEffect(id, e);
       },
@@ -338,7 +395,17 @@
         });
       },
       volume(isMusic, v) { if (gains) gains[isMusic ? 'music' : 'effects'].gain.value = v; },
-      unlock() { if (ctx && ctx.state === 'suspended' && document.visibilityState === 'visible') ctx.resume(); },
+      unlock() {
+        if (!ctx || ctx.state !== 'suspended' || document.visibilityState !== 'visible') return;
+        if (!heard) dropAskedBefore(performance.now() - STALE_MS);
+        ctx.resume();
+      },
+      screenChanged(since) { if (!heard) dropAskedBefore(since); },
+      // The names sounding now (music first), for tests.
+      playing() {
+        const names = [...effects.values()].filter((e) => e.source).map((e) => e.name);
+        return music && music.source ? [music.name, ...names] : names;
+      },
       suspend(yes) { if (!ctx) return; if (yes) ctx.suspend(); else ctx.resume(); },
       context: ctx,
     };
@@ -348,7 +415,8 @@
   function setStatus(text) {
     const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
     if (m) $('fill').style.width = (100 * Number(m[1]) / Number(m[2])).toFixed(1) + '%';
-    if (text) $('status').textContent = m ? 'Loading…' : text;
+    // Anything else Emscripten reports ("Running...") is for developers: the console has it.
+    if (text && !m) console.log('[page] ' + text);
   }
 
   window.Module = {
@@ -368,6 +436,18 @@
       openMoreApps,
       persistSoon,
       audio,
+      // The game could not start: a picture and one line for the grown-up in
+      // place of the loading bar, and salon.ready rejects with the reason.
+      failed(reason) {
+        console.log('[page] the game cannot start: ' + reason);
+        $('loading').style.display = 'none';
+        if (reason !== 'no WebGL') {
+          $('no-webgl').querySelector('p').textContent = 'For grown-ups: the game could not start (' + reason +
+            '). Reloading the page may help.';
+        }
+        $('no-webgl').classList.add('open');
+        readyReject(new Error(reason));
+      },
       started() {
         started = true;
         Module._salon_insets(...canvasInsets());
@@ -406,8 +486,15 @@
   }
 
   // The worker keeps the common part and this device's set (named in its address).
+  // Its script and the scripts it imports are checked past the HTTP cache, so
+  // a new build is found on the next visit; once it takes over, the page
+  // shows it at once unless the child has begun playing.
   if ('serviceWorker' in navigator && !params.has('nosw')) {
-    window.addEventListener('load', () => navigator.serviceWorker.register('sw.js?set=' + assetScale)
+    const hadWorker = !!navigator.serviceWorker.controller;
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+      if (hadWorker && !touched) location.reload();
+    });
+    window.addEventListener('load', () => navigator.serviceWorker.register('sw.js?set=' + assetScale, { updateViaCache: 'none' })
       .catch((e) => console.log('[page] no offline copy: ' + e)));
   }
 })();

@@ -6,9 +6,11 @@ importScripts('cache_list.js');
 
 const pictureSet = self.SALON_SETS[new URL(self.location).searchParams.get('set')] || self.SALON_SETS[1];
 
+// A new build is fetched past the browser's HTTP cache, which may still hold
+// the old files for a while when the server names no cache rule.
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(self.SALON_CACHE).then((cache) => cache.addAll([...self.SALON_FILES, ...pictureSet]))
-    .then(() => self.skipWaiting()));
+  const fresh = [...self.SALON_FILES, ...pictureSet].map((f) => new Request(f, { cache: 'reload' }));
+  event.waitUntil(caches.open(self.SALON_CACHE).then((cache) => cache.addAll(fresh)).then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {
