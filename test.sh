@@ -47,8 +47,10 @@ build-tsan/tests/salon_mixer_tests
 if salon_ensure_web_packages; then
   . platform/web/build.sh
   salon_build_web
-  [ -d tests/web/node_modules/playwright-core ] || (cd tests/web && npm ci --no-audit --no-fund)
-  SALON_SITE=$PWD/build-web/site SALON_RUNNER=$PWD/build/salon node --test --test-concurrency=1 tests/web/browser_test.mjs
+  [ -d tests/web/node_modules/playwright-core ] && [ -d tests/web/node_modules/puppeteer-core ] ||
+    (cd tests/web && npm ci --no-audit --no-fund)
+  # Chromium, Firefox and WebKit in turn; a browser that is missing fails the run.
+  SALON_ENGINES= SALON_SITE=$PWD/build-web/site SALON_RUNNER=$PWD/build/salon node --test --test-concurrency=1 tests/web/browser_test.mjs
 else
   echo "SKIPPED: the browser test (no web toolchain; see above)" >&2
   echo "web: 0 passed, 0 failed, 1 skipped"

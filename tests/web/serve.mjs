@@ -1,5 +1,9 @@
-// A plain static file server for the site folder (no build step, no
-// rewriting), on 127.0.0.1. `node serve.mjs DIR PORT` serves until stopped.
+// A plain static file server for the site folder (no build step), on
+// 127.0.0.1. `node serve.mjs DIR PORT` serves until stopped. For a browser
+// whose driver has no console log (WebKitGTK's), `recordConsole` puts a small
+// recorder at the top of each page: window.__salonConsole keeps the lines
+// logged and the errors nobody caught. `server.setOffline(true)` refuses
+// every request, as a network cut off would.
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize, resolve } from 'node:path';
@@ -10,21 +14,41 @@ const TYPES = {
   '.png': 'image/png',
 };
 
-export function serve(dir, port = 0) {
+const RECORDER = `<script>(function () {
+  const record = window.__salonConsole = { lines: [], problems: [] };
+  for (const level of ['log', 'info', 'warn', 'error', 'debug']) {
+    const original = console[level];
+    console[level] = function (...args) { record.lines.push(args.map(String).join(' ')); return original.apply(this, args); };
+  }
+  addEventListener('error', (e) => record.problems.push(String(e.message)));
+  addEventListener('unhandledrejection', (e) => record.problems.push(String(e.reason && e.reason.message || e.reason)));
+})();</script>`;
+
+// `options` is the port or { port, recordConsole }.
+export function serve(dir, options = {}) {
+  const { port = 0, recordConsole = false } = typeof options === 'number' ? { port: options } : options;
   const root = resolve(dir);
+  let offline = false;
   const server = createServer(async (req, res) => {
+    if (offline) { req.socket.destroy(); return; }
     const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     const file = normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));
     if (!file.startsWith(root)) { res.writeHead(403).end(); return; }
     try {
-      const body = await readFile(file);
+      let body = await readFile(file);
+      if (recordConsole && extname(file) === '.html') body = String(body).replace(/<head>/i, (head) => head + RECORDER);
       res.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' });
       res.end(body);
     } catch {
       res.writeHead(404).end('not found');
     }
   });
-  return new Promise((done) => server.listen(port, '127.0.0.1', () => done(server)));
+  server.recordsConsole = recordConsole;
+  server.setOffline = (on) => { offline = on; if (on) server.closeIdleConnections?.(); };
+  return new Promise((done) => server.listen(port, '127.0.0.1', () => {
+    server.base = `http://127.0.0.1:${server.address().port}/`;
+    done(server);
+  }));
 }
 
 if (import.meta.url === `file://${process.argv[1]}`) {
