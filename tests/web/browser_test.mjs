@@ -171,7 +171,7 @@ for (const name of engines) {
     test(`${full ? 'the' : `the first ${SHORT_STEPS} steps of the`} scripted play-through answer${full ? 's' : ''} in the browser as in the headless runner`, async () => {
       const dataDir = mkdtempSync(join(tmpdir(), 'salon-web-'));
       const runner = startRunner(dataDir);
-      const tab = await engine.open({ viewport: { width: 384, height: 512 } });
+      const tab = await engine.open({ viewport: { width: 480, height: 640 } });  // WebKitGTK's window is 447 across at least
       try {
         await openGame(tab, base, `?driver&frame=${FRAME.join('x')}&nosw`);
         const dirs = [[dataDir, '<data>'], ['/data', '<data>']];
@@ -256,6 +256,8 @@ for (const name of engines) {
       }
       const events = (await cmd(tab, 'events')).events;
       assert.ok(events.some((e) => e.type === 'sound' && e.op === 'play'), 'effects were asked for');
+      // The first touch unlocked Web Audio, which plays into the browser's audio device.
+      assert.equal(await tab.evaluate(() => window.salon.audio.context.state), 'running');
       if (full) {
         // A lost WebGL context: the game goes on and draws its pictures again.
         const before = await meanColour(tab);

@@ -11,7 +11,7 @@
 // Where an engine lacks a feature its closest honest equivalent is used and
 // named in TOUCH_KIND and OFFLINE_KIND, for the tests' names.
 import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launchChromium } from './chromium.mjs';
@@ -70,7 +70,6 @@ async function startAudio() {
   return { server: 'unix:' + socket, stop: () => { child.stop(); rmSync(dir, { recursive: true, force: true }); } };
 }
 async function waitForFile(path) {
-  const { existsSync } = await import('node:fs');
   for (let i = 0; i < 100 && !existsSync(path); ++i) await sleep(50);
   if (!existsSync(path)) throw new Error(`${path} never appeared`);
 }
@@ -91,9 +90,37 @@ async function waitFor(tab, fn, arg, timeout = 60000) {
 
 // What every tab shares: waitFor on top of evaluate. consoleLines and
 // problems (errors nobody caught) are those of the current document.
-function tabBase(tab) {
+function withWaitFor(tab) {
   tab.waitFor = (fn, arg, timeout) => waitFor(tab, fn, arg, timeout);
   return tab;
+}
+
+// A tab over a Playwright or a Puppeteer page, which answer the same calls;
+// `finger` presses, moves and lifts one touch point.
+function pageTab(page, finger, rest) {
+  let lines = [], problems = [];
+  page.on('console', (m) => lines.push(m.text()));
+  page.on('pageerror', (e) => problems.push(e.message));
+  const fresh = () => { lines = []; problems = []; };
+  return withWaitFor({
+    page,
+    async goto(url) { fresh(); await page.goto(url); },
+    async reload() { fresh(); await page.reload(); },
+    evaluate: (fn, arg) => page.evaluate(fn, arg),
+    async touch(points, holdMs = 80) {
+      await finger.down(points[0]);
+      for (const p of points.slice(1)) {
+        await finger.move(p);
+        await sleep(16);
+      }
+      if (points.length === 1) await sleep(holdMs);
+      await finger.up();
+    },
+    click: (p) => page.mouse.click(p.x, p.y),
+    consoleLines: async () => lines.slice(),
+    problems: async () => problems.slice(),
+    ...rest,
+  });
 }
 
 // ---- Chromium: a fresh browser context per tab, touches through CDP
@@ -106,29 +133,11 @@ async function launchChromiumEngine() {
       const context = await browser.newContext({ viewport, deviceScaleFactor, hasTouch: true });
       const page = await context.newPage();
       const cdp = await context.newCDPSession(page);
-      let lines = [], problems = [];
-      page.on('console', (m) => lines.push(m.text()));
-      page.on('pageerror', (e) => problems.push(e.message));
       if (prepare) await prepare({ page, context, cdp });
-      const point = (p) => ({ touchPoints: [{ x: p.x, y: p.y, id: 1 }] });
-      return tabBase({
-        page, cdp,
-        async goto(url) { lines = []; problems = []; await page.goto(url); },
-        async reload() { lines = []; problems = []; await page.reload(); },
-        evaluate: (fn, arg) => page.evaluate(fn, arg),
-        async touch(points, holdMs = 80) {
-          await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', ...point(points[0]) });
-          for (const p of points.slice(1)) {
-            await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', ...point(p) });
-            await sleep(16);
-          }
-          if (points.length === 1) await sleep(holdMs);
-          await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-        },
-        click: (p) => page.mouse.click(p.x, p.y),
+      const send = (type, p) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: p ? [{ x: p.x, y: p.y, id: 1 }] : [] });
+      return pageTab(page, { down: (p) => send('touchStart', p), move: (p) => send('touchMove', p), up: () => send('touchEnd') }, {
+        cdp,
         setOffline: (on) => context.setOffline(on),
-        consoleLines: async () => lines.slice(),
-        problems: async () => problems.slice(),
         close: () => context.close(),
       });
     },
@@ -140,7 +149,6 @@ async function launchChromiumEngine() {
 async function launchFirefoxEngine() {
   const { default: puppeteer } = await import('puppeteer-core');
   const executablePath = process.env.FIREFOX || '/usr/bin/firefox-esr';
-  const { existsSync } = await import('node:fs');
   if (!existsSync(executablePath)) throw missing(executablePath, 'package firefox-esr');
   const x = await startDisplay();
   const sound = await startAudio().catch((e) => { x.stop(); throw e; });
@@ -151,8 +159,8 @@ async function launchFirefoxEngine() {
       browser: 'firefox', executablePath, headless: false, userDataDir: profile,
       env: { ...process.env, DISPLAY: x.display, PULSE_SERVER: sound.server, MOZ_CRASHREPORTER_DISABLE: '1' },
       extraPrefsFirefox: {
-        'webgl.force-enabled': true, 'media.autoplay.default': 0, 'media.autoplay.blocking_policy': 0,
-        'browser.shell.checkDefaultBrowser': false, 'datareporting.policy.dataSubmissionEnabled': false,
+        // Autoplay keeps its default: the page's first touch has to unlock Web Audio.
+        'webgl.force-enabled': true, 'browser.shell.checkDefaultBrowser': false, 'datareporting.policy.dataSubmissionEnabled': false,
       },
     });
   } catch (e) {
@@ -165,27 +173,9 @@ async function launchFirefoxEngine() {
       const context = await browser.createBrowserContext();
       const page = await context.newPage();
       await page.setViewport({ ...viewport, deviceScaleFactor, hasTouch: true });
-      let lines = [], problems = [];
-      page.on('console', (m) => lines.push(m.text()));
-      page.on('pageerror', (e) => problems.push(e.message));
-      return tabBase({
-        page,
-        async goto(url) { lines = []; problems = []; await page.goto(url); },
-        async reload() { lines = []; problems = []; await page.reload(); },
-        evaluate: (fn, arg) => page.evaluate(fn, arg),
-        async touch(points, holdMs = 80) {
-          await page.touchscreen.touchStart(points[0].x, points[0].y);
-          for (const p of points.slice(1)) {
-            await page.touchscreen.touchMove(p.x, p.y);
-            await sleep(16);
-          }
-          if (points.length === 1) await sleep(holdMs);
-          await page.touchscreen.touchEnd();
-        },
-        click: (p) => page.mouse.click(p.x, p.y),
+      const screen = page.touchscreen;
+      return pageTab(page, { down: (p) => screen.touchStart(p.x, p.y), move: (p) => screen.touchMove(p.x, p.y), up: () => screen.touchEnd() }, {
         setOffline: (on) => page.setOfflineMode(on),
-        consoleLines: async () => lines.slice(),
-        problems: async () => problems.slice(),
         close: () => context.close(),
       });
     },
@@ -206,7 +196,6 @@ async function launchFirefoxEngine() {
 // puts a small recorder into the page: serve.mjs, `recordConsole`).
 const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 async function launchWebKitEngine(server) {
-  const { existsSync } = await import('node:fs');
   const binary = process.env.MINIBROWSER || MINIBROWSER;
   if (!existsSync(binary)) throw missing(binary, 'package libwebkit2gtk-4.1-0');
   if (!server?.recordsConsole) throw new Error('WebKit needs a test server that records the console (serve(dir, { recordConsole: true }))');
@@ -214,17 +203,20 @@ async function launchWebKitEngine(server) {
   const sound = await startAudio().catch((e) => { x.stop(); throw e; });
   const port = 20000 + Math.floor(Math.random() * 20000);
   const driver = start('WebKitWebDriver', [`--port=${port}`], { env: { ...process.env, DISPLAY: x.display, PULSE_SERVER: sound.server } });
-  const driverGone = new Promise((_, fail) => driver.once('error', () => fail(missing('WebKitWebDriver', 'package webkit2gtk-driver'))));
-  driverGone.catch(() => {});
+  let driverError = null;
+  driver.once('error', () => { driverError = missing('WebKitWebDriver', 'package webkit2gtk-driver'); });
+  driver.once('exit', (code) => { driverError ??= new Error(`WebKitWebDriver stopped (exit ${code})`); });
   const stop = () => { driver.stop(); sound.stop(); x.stop(); };
   async function call(method, path, body) {
     for (let i = 0; ; ++i) {
       let r;
       try {
-        r = await Promise.race([driverGone, fetch(`http://127.0.0.1:${port}${path}`,
-          { method, headers: { 'Content-Type': 'application/json' }, body: body && JSON.stringify(body) })]);
+        if (driverError) throw driverError;
+        r = await fetch(`http://127.0.0.1:${port}${path}`,
+          { method, headers: { 'Content-Type': 'application/json' }, body: body && JSON.stringify(body) });
       } catch (e) {
-        if (i < 100 && path === '/session') { await sleep(100); continue; }  // the driver is still starting
+        // Not listening yet: the driver is still starting.
+        if (!driverError && i < 100 && path === '/session') { await sleep(100); continue; }
         throw e;
       }
       const answer = await r.json();
@@ -275,10 +267,10 @@ async function launchWebKitEngine(server) {
         await call('POST', s('/window/rect'), { width: rect.width + viewport.width - inner[0], height: rect.height + viewport.height - inner[1] });
         inner = await evaluate(() => [innerWidth, innerHeight]);
         if (inner[0] !== viewport.width || inner[1] !== viewport.height) {
-          console.log(`# webkit: the viewport is ${inner.join('x')} for ${viewport.width}x${viewport.height} asked`);
+          console.log(`webkit: the viewport is ${inner.join('x')} for ${viewport.width}x${viewport.height} asked`);
         }
       }
-      const tab = tabBase({
+      return withWaitFor({
         goto: (url) => call('POST', s('/url'), { url }),
         reload: () => call('POST', s('/refresh'), {}),
         evaluate,
@@ -289,7 +281,6 @@ async function launchWebKitEngine(server) {
         problems: () => evaluate(() => window.__salonConsole ? window.__salonConsole.problems.slice() : ['(no console recorder in this page)']),
         close: () => call('POST', s('/url'), { url: 'about:blank' }),
       });
-      return tab;
     },
     async close() {
       await call('DELETE', s('')).catch(() => {});
