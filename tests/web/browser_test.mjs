@@ -342,6 +342,10 @@ for (const name of engines) {
         assert.ok(Math.abs(width / height - 0.75) < 0.01 && Math.abs(left - (inner - width) / 2) < 1, `canvas box ${[left, width, height]}`);
         assert.deepEqual(pageWarnings(await tab.consoleLines()), []);
         assert.deepEqual(await tab.problems(), []);
+        // Cut off indeed: what the worker did not keep cannot be fetched (last,
+        // as Firefox counts the failed fetch among the page's errors).
+        const reached = await tab.evaluate((url) => fetch(url).then(() => true, () => false), base + 'never-cached.txt');
+        assert.equal(reached, false, 'a file outside the cache was fetched offline');
       } finally {
         await tab.setOffline(false);
         await tab.close();

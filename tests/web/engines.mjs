@@ -22,7 +22,8 @@ export const TOUCH_KIND = {
   webkit: 'touch actions (WebKitGTK delivers them as mouse presses)',
 };
 export const OFFLINE_KIND = {
-  chromium: 'the browser offline', firefox: 'the browser offline',
+  chromium: 'the browser offline',
+  firefox: 'the browser offline and the test server refusing every request (Firefox keeps its service worker online)',
   webkit: 'the test server refusing every request (WebKitGTK has no offline switch)',
 };
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -146,7 +147,8 @@ async function launchChromiumEngine() {
 }
 
 // ---- Firefox: a user context per tab, touches as WebDriver touch actions
-async function launchFirefoxEngine() {
+async function launchFirefoxEngine(server) {
+  if (!server?.setOffline) throw new Error('Firefox needs the test server (serve.mjs) to go offline');
   const { default: puppeteer } = await import('puppeteer-core');
   const executablePath = process.env.FIREFOX || '/usr/bin/firefox-esr';
   if (!existsSync(executablePath)) throw missing(executablePath, 'package firefox-esr');
@@ -175,7 +177,8 @@ async function launchFirefoxEngine() {
       await page.setViewport({ ...viewport, deviceScaleFactor, hasTouch: true });
       const screen = page.touchscreen;
       return pageTab(page, { down: (p) => screen.touchStart(p.x, p.y), move: (p) => screen.touchMove(p.x, p.y), up: () => screen.touchEnd() }, {
-        setOffline: (on) => page.setOfflineMode(on),
+        // The page's switch leaves the worker's fetches on the network.
+        setOffline: async (on) => { server.setOffline(on); await page.setOfflineMode(on); },
         close: () => context.close(),
       });
     },
@@ -289,11 +292,11 @@ async function launchWebKitEngine(server) {
   };
 }
 
-// `server` (serve.mjs) is the site's test server; WebKit needs it to record
-// the console and to go offline.
+// `server` (serve.mjs) is the site's test server: WebKit records the console
+// through it, WebKit and Firefox go offline through it.
 export function launch(name, server) {
   if (name === 'chromium') return launchChromiumEngine();
-  if (name === 'firefox') return launchFirefoxEngine();
+  if (name === 'firefox') return launchFirefoxEngine(server);
   if (name === 'webkit') return launchWebKitEngine(server);
   throw new Error(`no engine ${name}`);
 }
