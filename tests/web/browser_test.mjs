@@ -280,6 +280,8 @@ for (const name of engines) {
       await tab.evaluate(() => window.salon.persisted());
       const lines = await tab.consoleLines();
       assert.ok(lines.some((l) => l.includes('look choice: skin tone 3')), `the game's log reaches the console: ${lines.slice(-20).join(' | ')}`);
+      // A fresh tab, even in WebKit's one window: the game found no store.
+      assert.ok(lines.some((l) => l.startsWith('[storage] skinTone is missing')), `a store was there before: ${lines.slice(0, 20).join(' | ')}`);
       assert.deepEqual(pageWarnings(lines), []);
       assert.deepEqual(await tab.problems(), []);
     });

@@ -13,6 +13,7 @@
 import { spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
+import { createServer } from 'node:net';
 import { join } from 'node:path';
 import { launchChromium } from './chromium.mjs';
 
@@ -73,6 +74,16 @@ async function startAudio() {
 async function waitForFile(path) {
   for (let i = 0; i < 100 && !existsSync(path); ++i) await sleep(50);
   if (!existsSync(path)) throw new Error(`${path} never appeared`);
+}
+
+// A port nobody listens on now, for a program that takes one on its command line.
+function freePort() {
+  return new Promise((done, fail) => {
+    const probe = createServer().once('error', fail).listen(0, '127.0.0.1', () => {
+      const { port } = probe.address();
+      probe.close(() => done(port));
+    });
+  });
 }
 
 // Polls `fn` in the page until it gives something true.
@@ -192,8 +203,7 @@ async function launchFirefoxEngine(server) {
 }
 
 // ---- WebKitGTK: MiniBrowser through WebKitWebDriver. One window for every
-// tab, emptied of the site's stored data on each open (the session's store is
-// its own, kept in memory, but shared by the tabs). Its driver sends a touch
+// tab, so one store: the site's stored data is emptied on each open. Its driver sends a touch
 // action to the page as a mouse press, it has no offline switch (the test
 // server refuses every request instead) and no console log (the test server
 // puts a small recorder into the page: serve.mjs, `recordConsole`).
@@ -204,7 +214,7 @@ async function launchWebKitEngine(server) {
   if (!server?.recordsConsole) throw new Error('WebKit needs a test server that records the console (serve(dir, { recordConsole: true }))');
   const x = await startDisplay();
   const sound = await startAudio().catch((e) => { x.stop(); throw e; });
-  const port = 20000 + Math.floor(Math.random() * 20000);
+  const port = await freePort();
   const driver = start('WebKitWebDriver', [`--port=${port}`], { env: { ...process.env, DISPLAY: x.display, PULSE_SERVER: sound.server } });
   let driverError = null;
   driver.once('error', () => { driverError = missing('WebKitWebDriver', 'package webkit2gtk-driver'); });
