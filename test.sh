@@ -43,15 +43,18 @@ cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSALON_SANITIZE_THRE
 cmake --build build-tsan --target salon_mixer_tests -j"$jobs"
 build-tsan/tests/salon_mixer_tests
 
-# The browser build in a real browser; skipped, loudly, without the toolchain.
-if salon_ensure_web_packages; then
-  . platform/web/build.sh
-  salon_build_web
-  [ -d tests/web/node_modules/playwright-core ] || (cd tests/web && npm ci --no-audit --no-fund)
-  SALON_SITE=$PWD/build-web/site SALON_RUNNER=$PWD/build/salon node --test --test-concurrency=1 \
-    tests/web/browser_test.mjs tests/web/page_test.mjs tests/web/doors_test.mjs
-else
-  echo "SKIPPED: the browser test (no web toolchain; see above)" >&2
+# The browser build in three browsers. Like every other test it must run: a
+# missing toolchain or browser fails the run (as root it is installed).
+if ! salon_ensure_web_packages; then
+  echo "the browser test cannot run (no web toolchain or browser; see above)" >&2
   echo "web: 0 passed, 0 failed, 1 skipped"
+  exit 1
 fi
+. platform/web/build.sh
+salon_build_web
+[ -d tests/web/node_modules/playwright-core ] && [ -d tests/web/node_modules/puppeteer-core ] ||
+  (cd tests/web && npm ci --no-audit --no-fund)
+# Chromium, Firefox and WebKit in turn; SALON_ENGINES is emptied so none is left out.
+SALON_ENGINES= SALON_SITE=$PWD/build-web/site SALON_RUNNER=$PWD/build/salon node --test --test-concurrency=1 \
+  tests/web/browser_test.mjs tests/web/page_test.mjs tests/web/doors_test.mjs
 echo "all tests passed"

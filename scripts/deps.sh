@@ -5,11 +5,15 @@ SALON_PACKAGES="build-essential cmake pkg-config libgtest-dev libgmock-dev libbe
   libpng-dev zlib1g-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libsdl2-dev libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   openjdk-17-jdk-headless python3 xvfb x11-utils imagemagick xfonts-base clang-format"
-# The browser build and its test (./run.sh --web, the last step of ./test.sh).
+# The browser build and its test (./run.sh --web, the last step of ./test.sh),
+# which plays in Chromium, Firefox ESR and WebKitGTK (MiniBrowser through
+# WebKitWebDriver; gstreamer1.0-libav decodes its AAC music), the last two on
+# Xvfb with a PulseAudio null sink.
 # Node.js and npm count as there when their commands are: a machine may have
 # them from another source (NodeSource's nodejs carries npm, and Debian's npm
 # package cannot be installed beside it).
-SALON_WEB_PACKAGES="emscripten node-acorn libstb-dev chromium"
+SALON_WEB_PACKAGES="emscripten node-acorn libstb-dev chromium firefox-esr webkit2gtk-driver gstreamer1.0-libav
+  pulseaudio xvfb"
 command -v node >/dev/null || SALON_WEB_PACKAGES="$SALON_WEB_PACKAGES nodejs"
 command -v npm >/dev/null || SALON_WEB_PACKAGES="$SALON_WEB_PACKAGES npm"
 

@@ -20,7 +20,7 @@ const VIEW = { width: 384, height: 512 };  // the 1x pictures: the smallest down
 // shared by every port.
 let browser, player, tester;
 before(async () => {
-  const [p, t] = await Promise.all([serve(site, 0, { forTests: false }), serve(site)]);
+  const [p, t] = await Promise.all([serve(site, { forTests: false }), serve(site)]);
   player = { server: p, base: `http://127.0.0.1:${p.address().port}/index.html` };
   tester = { server: t, base: `http://127.0.0.1:${t.address().port}/index.html` };
   browser = await launchChromium(['--disable-component-update', '--disable-sync', '--no-first-run']);

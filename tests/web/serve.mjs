@@ -1,8 +1,13 @@
-// A plain static file server for the site folder (no build step, no
-// rewriting), on 127.0.0.1. `node serve.mjs DIR PORT` serves until stopped.
-// It marks the page as served for tests (the salon_test cookie), which lets
-// ?driver, ?frame and every driver command through; `{ forTests: false }`
-// serves it as a player gets it.
+// A plain static file server for the site folder (no build step), on
+// 127.0.0.1. `node serve.mjs DIR PORT` serves until stopped. It marks the
+// page as served for tests (the salon_test cookie), which lets ?driver,
+// ?frame and every driver command through; `{ forTests: false }` serves it as
+// a player gets it. For a browser whose driver has no console log
+// (WebKitGTK's), `recordConsole` puts a small recorder at the top of each
+// page, as a script file of its own (the page's Content-Security-Policy
+// refuses inline scripts): window.__salonConsole keeps the lines logged and
+// the errors nobody caught. `server.setOffline(true)` refuses every request,
+// as a network cut off would.
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize, resolve } from 'node:path';
@@ -13,25 +18,51 @@ const TYPES = {
   '.png': 'image/png',
 };
 
+const RECORDER_PATH = '/__salon_console.js';
+const RECORDER = `(function () {
+  const record = window.__salonConsole = { lines: [], problems: [] };
+  for (const level of ['log', 'info', 'warn', 'error', 'debug']) {
+    const original = console[level];
+    console[level] = function (...args) { record.lines.push(args.map(String).join(' ')); return original.apply(this, args); };
+  }
+  addEventListener('error', (e) => record.problems.push(String(e.message)));
+  addEventListener('unhandledrejection', (e) => record.problems.push(String(e.reason && e.reason.message || e.reason)));
+})();`;
 const TEST_COOKIE = 'salon_test=1; Path=/; SameSite=Strict';
 
-export function serve(dir, port = 0, { forTests = true } = {}) {
+// `options` is the port or { port, recordConsole, forTests }.
+export function serve(dir, options = {}) {
+  const { port = 0, recordConsole = false, forTests = true } = typeof options === 'number' ? { port: options } : options;
   const root = resolve(dir);
+  let offline = false;
   const server = createServer(async (req, res) => {
+    if (offline) { req.socket.destroy(); return; }
     const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     const file = normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));
     if (!file.startsWith(root)) { res.writeHead(403).end(); return; }
     try {
-      const body = await readFile(file);
       const headers = { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
       if (forTests) headers['Set-Cookie'] = TEST_COOKIE;
+      if (recordConsole && path === RECORDER_PATH) {
+        res.writeHead(200, { ...headers, 'Content-Type': 'text/javascript' }).end(RECORDER);
+        return;
+      }
+      let body = await readFile(file);
+      if (recordConsole && extname(file) === '.html') {
+        body = String(body).replace(/<head>/i, (head) => `${head}<script src="${RECORDER_PATH}"></script>`);
+      }
       res.writeHead(200, headers);
       res.end(body);
     } catch {
       res.writeHead(404).end('not found');
     }
   });
-  return new Promise((done) => server.listen(port, '127.0.0.1', () => done(server)));
+  server.recordsConsole = recordConsole;
+  server.setOffline = (on) => { offline = on; if (on) server.closeIdleConnections?.(); };
+  return new Promise((done) => server.listen(port, '127.0.0.1', () => {
+    server.base = `http://127.0.0.1:${server.address().port}/`;
+    done(server);
+  }));
 }
 
 if (import.meta.url === `file://${process.argv[1]}`) {
