@@ -330,6 +330,12 @@ for (const name of engines) {
           return (await cache.keys()).map((r) => new URL(r.url).pathname.split('/').pop()).filter((n) => /^game_\d+x\./.test(n));
         });
         assert.deepEqual(kept.sort(), ['game_1x.data', 'game_1x.js']);
+        // The test server's console recorder is no file of the game's: kept
+        // by hand, so the page offline still reports its console (WebKit).
+        if (server.recordsConsole) {
+          await tab.evaluate(async () => (await caches.open((await caches.keys()).find((k) => k.startsWith('salon-'))))
+            .add('/__salon_console.js'));
+        }
         await tab.setOffline(true);
         await openGame(tab, base, '');
         await until(tab, 'the title', (s) => s.scene === 'MainScreen');
