@@ -302,7 +302,7 @@ std::size_t AudioStreamDecoder::emittable() const {
 
 bool AudioStreamDecoder::decodeMore() {
   Decode& d = *d_;
-  if (d.deadline == std::chrono::steady_clock::time_point::max()) giveTime(d, kReadTime);
+  giveTime(d, kReadTime);
   const int rc = av_read_frame(d.format, d.packet);
   d.deadline = std::chrono::steady_clock::time_point::max();
   if (rc != AVERROR_EOF) {
