@@ -21,13 +21,13 @@
 #include "engine/core/events.h"
 #include "engine/core/file_system.h"
 #include "engine/render/image.h"
+#include "engine/scene/layer.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/ui/menu.h"
 #include "host/host_application.h"
 #include "host/host_bridge.h"
 #include "platform/shared/host_requests.h"
 #include "platform/shared/recording_host.h"
-#include "scenes/activity/activity.h"
 #include "scenes/activity/look_camera.h"
 #include "scenes/menus/setting_panel.h"
 #include "tests/support/engine_fixture.h"
@@ -136,12 +136,6 @@ struct Launched : host::HostApplication {
   bool didFinishLaunching() override { return true; }
 };
 
-struct PlainActivity : Activity {
-  PlainActivity() : Activity(1) {}
-  bool build() override { return addPicture(this, "card", "spa.png", {384, 512}, {1, 1}, 0) != nullptr; }
-  const char* typeName() const override { return "PlainActivity"; }
-};
-
 class FailedSaves : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -161,13 +155,27 @@ class FailedSaves : public ::testing::Test {
     resetSharedGameState();
   }
 
-  PlainActivity* run(testing_support::NullEngine& engine) {
+  // An activity layer holding the settings panel and a camera whose look is
+  // kept in `gallery`, as the activities hold them, running in `engine`.
+  struct Shown {
+    engine::Layer* activity;
+    SettingPanel* panel;
+    LookCamera* camera;
+  };
+  Shown run(testing_support::NullEngine& engine, const fs::path& gallery) {
     engine::Scene* scene = engine::Scene::create();
-    auto* activity = engine::makeNode<PlainActivity>();
-    if (!activity) return nullptr;
+    engine::Layer* activity = engine::Layer::create();
     scene->addChild(activity);
+    SettingPanel* panel = SettingPanel::create();
+    LookCamera* camera = LookCamera::create([panel, gallery] {
+      bool kept = false;
+      panel->captureActivity([&](const engine::Image& picture) { kept = Gallery(gallery.string()).keep(picture); });
+      return kept;
+    });
+    if (panel) activity->addChild(panel, 100);
+    if (camera) activity->addChild(camera, 101);
     engine.director.runWithScene(scene);
-    return activity;
+    return {activity, panel, camera};
   }
   int eventsWith(const std::string& text) const {
     int n = 0;
@@ -225,15 +233,15 @@ TEST_F(FailedSaves, AShareThatCannotBeWrittenIsNotSharedAndSaysSo) {
     SCOPED_TRACE(c.name);
     fs::remove_all(shared);
     testing_support::NullEngine engine;
-    PlainActivity* activity = run(engine);
-    ASSERT_NE(activity, nullptr);
+    Shown shown = run(engine, scratch.dir / "gallery");
+    ASSERT_TRUE(shown.panel && shown.camera);
     c.block();
     events.clear();
     testing_support::LogCapture log;
-    activity->settingPanel->menuItemFunction(activity->settingPanel->shareItem);
+    shown.panel->menuItemFunction(shown.panel->shareItem);
     limit.reset();
     EXPECT_EQ(eventsWith("ShowShareDailog"), 0) << "the host was asked to share";
-    EXPECT_TRUE(noteShown(activity->settingPanel));
+    EXPECT_TRUE(noteShown(shown.panel));
     int why = 0;
     for (const std::string& line : log.lines) why += line.find(c.why) != std::string::npos;
     EXPECT_EQ(why, 1) << testing::PrintToString(log.lines);
@@ -246,15 +254,15 @@ TEST_F(FailedSaves, AShareThatCannotBeWrittenIsNotSharedAndSaysSo) {
 
 TEST_F(FailedSaves, ALookThatCannotBeKeptShowsTheNoteByTheCamera) {
   testing_support::NullEngine engine;
-  PlainActivity* activity = run(engine);
-  ASSERT_NE(activity, nullptr);
+  Shown shown = run(engine, scratch.dir / "gallery");
+  ASSERT_TRUE(shown.panel && shown.camera);
   std::ofstream(scratch.dir / "gallery") << "a file where the gallery folder goes";
-  activity->lookCamera->press();
-  EXPECT_EQ(activity->lookCamera->keptLooks, 0);
-  EXPECT_TRUE(noteShown(activity->lookCamera));
+  shown.camera->press();
+  EXPECT_EQ(shown.camera->keptLooks, 0);
+  EXPECT_TRUE(noteShown(shown.camera));
   // Shown for a moment only.
   for (int i = 0; i < 150; ++i) engine.director.frame(1 / 60.0f);
-  EXPECT_FALSE(noteShown(activity->lookCamera));
+  EXPECT_FALSE(noteShown(shown.camera));
 }
 
 }  // namespace
