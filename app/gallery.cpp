@@ -122,6 +122,9 @@ bool handLookToHost(const std::string& lookPath) {
     failed = engine::FileSystem::replaceFile(*shared, {reinterpret_cast<const char*>(bytes->data()), bytes->size()});
   if (failed) {
     engine::logLine("gallery", "could not hand %s to the host: %s failed", lookPath.c_str(), failed);
+    // The picture of an earlier share must not be shared in this one's place.
+    std::error_code ec;
+    if (shared && fs::remove(*shared, ec)) engine::files().notifyWritten(*shared);
     return false;
   }
   engine::files().notifyWritten(*shared);

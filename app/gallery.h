@@ -52,5 +52,6 @@ class Gallery {
 };
 
 // Copies a kept look over the picture the host shares and saves to the album
-// (Image_Save.png in the writable directory); false, logged, when it failed.
+// (Image_Save.png in the writable directory); false, logged, when it failed,
+// and then no older shared picture is left in its place.
 bool handLookToHost(const std::string& lookPath);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -41,11 +42,27 @@ bool writeAll(int fd, std::string_view data) {
   return true;
 }
 
+// Creates a temporary file of its own beside `path`: a fresh name, made
+// with O_EXCL and O_NOFOLLOW, so a link or FIFO planted at that name is never
+// followed or opened. A leftover at the name (a crashed run with the same
+// pid) is unlinked, which removes the entry itself, never a link's target.
+int createTemporary(const std::string& path, std::string& tmp) {
+  static std::atomic<unsigned> counter{0};
+  tmp = path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter.fetch_add(1));
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0 || errno != EEXIST) return fd;
+    ::unlink(tmp.c_str());
+  }
+  errno = EEXIST;
+  return -1;
+}
+
 }  // namespace
 
 const char* FileSystem::replaceFile(const std::string& path, std::string_view data) {
-  const std::string tmp = path + ".tmp";
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  std::string tmp;
+  const int fd = createTemporary(path, tmp);
   if (fd < 0) return "cannot create the temporary file";
   const char* failed = nullptr;
   int error = 0;
@@ -77,6 +94,20 @@ const char* FileSystem::replaceFile(const std::string& path, std::string_view da
     ::close(dir);
   }
   return nullptr;
+}
+
+std::vector<std::string> FileSystem::temporariesOf(const std::string& path) {
+  const std::string dir = directoryOf(path);
+  const std::string prefix = path.substr(path.rfind('/') + 1) + ".tmp";
+  std::vector<std::string> found;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name == prefix || (name.size() > prefix.size() + 1 && name.compare(0, prefix.size() + 1, prefix + ".") == 0))
+      found.push_back(dir + "/" + name);
+  }
+  std::sort(found.begin(), found.end());
+  return found;
 }
 
 bool FileSystem::isSafeName(const std::string& name) {

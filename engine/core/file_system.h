@@ -80,11 +80,15 @@ class FileSystem {
   // and nothing unlogged when it cannot be opened.
   static constexpr size_t kMaxReadBytes = 32u << 20;
   static std::optional<std::vector<unsigned char>> readFile(const std::string& path, size_t maxBytes = kMaxReadBytes);
-  // Puts data at path atomically: writes "<path>.tmp" beside it, syncs it,
+  // Puts data at path atomically: writes a fresh "<path>.tmp.<pid>.<n>"
+  // beside it (never through a link or FIFO planted there), syncs it,
   // renames it over path and syncs the directory, so a crash leaves the old
   // file or the new one, never a mix. Nothing on success; otherwise which
   // step failed, with errno set (the temporary file is removed).
   static const char* replaceFile(const std::string& path, std::string_view data);
+  // The temporary files a cut-short replaceFile of `path` may have left:
+  // "<path>.tmp" (older saves) and "<path>.tmp.*", whatever their type.
+  static std::vector<std::string> temporariesOf(const std::string& path);
 
  private:
   std::string root_;

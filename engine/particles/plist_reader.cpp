@@ -15,6 +15,9 @@ struct Element {
 // Deeper nesting than this is not a particle file; the limit keeps memory and
 // the element stack bounded on hostile input.
 constexpr size_t kMaxDepth = 64;
+// A particle file holds a few dozen keys; this many elements is not one, and
+// each costs memory and time however small the file keeps it.
+constexpr size_t kMaxElements = 10000;
 
 bool isNameChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
@@ -189,6 +192,10 @@ class XmlParser {
       fail("elements nested too deeply");
       return;
     }
+    if (++elements_ > kMaxElements) {
+      fail("more than " + std::to_string(kMaxElements) + " elements");
+      return;
+    }
     stack_.push_back(std::move(element));
     if (selfClosing) finishElement();
   }
@@ -319,6 +326,7 @@ class XmlParser {
   std::string_view s_;
   size_t pos_ = 0;
   std::vector<Element> stack_;
+  size_t elements_ = 0;
   std::optional<Element> root_;
   std::string error_;
 };

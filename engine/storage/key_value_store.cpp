@@ -170,8 +170,7 @@ bool KeyValueStore::open(const std::string& filePath) {
 
   // A temporary file only survives a save that was cut short; the real file
   // still holds the last complete save.
-  const std::string tmp = path_ + ".tmp";
-  if (exists(tmp)) {
+  for (const std::string& tmp : FileSystem::temporariesOf(path_)) {
     if (::unlink(tmp.c_str()) == 0) {
       logLine("storage", "removed %s left by an unfinished save", tmp.c_str());
     } else {

@@ -11,10 +11,10 @@
 // is written as %XX (two upper-case hex digits), so a field never contains a
 // space or a line break. Entries are sorted by key; a key appears once.
 //
-// Saving is atomic: flush() writes "<file>.tmp" in the same directory, syncs
-// it, renames it over the file and syncs the directory, so a crash leaves the
-// old file or the new one, never a mix. open() deletes a leftover temporary
-// file. A file that cannot be read or parsed is renamed to "<file>.corrupt"
+// Saving is atomic: flush() writes a fresh temporary file in the same
+// directory (FileSystem::replaceFile), syncs it, renames it over the file and
+// syncs the directory, so a crash leaves the old file or the new one, never a
+// mix. open() deletes leftover temporary files. A file that cannot be read or parsed is renamed to "<file>.corrupt"
 // (or "<file>.corrupt.N" when that exists), logged with one line under the tag
 // "storage", and the store starts empty; nothing is overwritten unseen.
 // Anything but a regular file at the path (a FIFO, a directory) is neither

@@ -1,11 +1,16 @@
 #include "platform/desktop/audio_decoder.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <mutex>
 #include <vector>
 
+#include "engine/core/file_system.h"
 #include "engine/core/log.h"
 
 extern "C" {
@@ -21,7 +26,17 @@ extern "C" {
 namespace platform {
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr int kOutRate = engine::kMixSampleRate;
+// FFmpeg's demuxer names of what assets/sounds holds (MP3, AAC in MP4) and
+// the tests' WAV, which is plain samples.
+constexpr const char* kShippedFormats = "mp3,mov,mp4,m4a,wav";
+// What one open (with its probe) or one packet's read may take before
+// FFmpeg is told to give up: a local file takes milliseconds.
+constexpr auto kOpenTime = std::chrono::seconds(2);
+constexpr auto kReadTime = std::chrono::seconds(1);
+constexpr auto kEffectTime = std::chrono::seconds(2);
 
 std::string errorText(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -55,6 +70,8 @@ struct Decode {
   // Frames past this are held back as likely encoder padding (0: none).
   std::size_t trimTo = 0;
   double statedSeconds = 0;  // the container's length when not a guess, else 0
+  // FFmpeg gives up on any wait past this (see interruptPast).
+  std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
 
   Decode() = default;
   Decode(const Decode&) = delete;
@@ -177,6 +194,40 @@ std::size_t paddingCut(const Decode& d, const AVStream& stream) {
   return static_cast<std::size_t>(seconds * kOutRate + 0.5);
 }
 
+// Asked by FFmpeg during every read and probe: true ends the call.
+int interruptPast(void* opaque) {
+  return std::chrono::steady_clock::now() > static_cast<const Decode*>(opaque)->deadline ? 1 : 0;
+}
+
+void giveTime(Decode& d, std::chrono::steady_clock::duration span) {
+  d.deadline = std::chrono::steady_clock::now() + span;
+}
+
+// Only a plain file is handed to FFmpeg: a link, a FIFO (whose open never
+// returns) or a device is refused by what it is, not by its name, and FFmpeg
+// itself reads it through the file protocol alone.
+const char* refusedFile(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return "cannot open: no such file";
+  if (!S_ISREG(st.st_mode)) return "not a regular file";
+  return nullptr;
+}
+
+// The game's sounds are plain files in its asset root: a path that leads out
+// of it (through a linked folder, say) is not one of them.
+const char* refusedAsset(const std::string& path) {
+  if (const char* refused = refusedFile(path)) return refused;
+  const std::string& root = engine::files().assetRoot();
+  if (root.empty()) return nullptr;
+  std::error_code ec;
+  const fs::path realRoot = fs::canonical(root, ec);
+  if (ec) return nullptr;  // no root on disk: the platform reads from elsewhere
+  const fs::path real = fs::canonical(path, ec);
+  if (ec) return "cannot open: no such file";
+  const std::string inside = real.string(), rootText = realRoot.string() + "/";
+  return inside.compare(0, rootText.size(), rootText) == 0 ? nullptr : "outside the asset folder";
+}
+
 void silenceFfmpegConsole() {
   static std::once_flag once;
   std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
@@ -193,8 +244,19 @@ std::unique_ptr<AudioStreamDecoder> AudioStreamDecoder::open(const std::string& 
     return nullptr;
   };
 
+  if (const char* refused = refusedFile(path)) return fail(refused);
   auto d = std::make_unique<Decode>();
-  int rc = avformat_open_input(&d->format, name, nullptr, nullptr);
+  d->format = avformat_alloc_context();
+  if (!d->format) return fail("out of memory");
+  d->format->interrupt_callback = {interruptPast, d.get()};
+  giveTime(*d, kOpenTime);
+  // Only the containers the game ships, and only files: a playlist or any
+  // other container that names further files is refused at its probe.
+  AVDictionary* options = nullptr;
+  av_dict_set(&options, "format_whitelist", kShippedFormats, 0);
+  av_dict_set(&options, "protocol_whitelist", "file", 0);
+  int rc = avformat_open_input(&d->format, name, nullptr, &options);
+  av_dict_free(&options);
   if (rc < 0) return fail("cannot open", rc);
   if ((rc = avformat_find_stream_info(d->format, nullptr)) < 0) return fail("unreadable", rc);
   const AVCodec* decoder = nullptr;
@@ -214,6 +276,7 @@ std::unique_ptr<AudioStreamDecoder> AudioStreamDecoder::open(const std::string& 
     d->statedSeconds = static_cast<double>(d->format->duration) / AV_TIME_BASE;
   }
   d->trimTo = paddingCut(*d, *stream);
+  d->deadline = std::chrono::steady_clock::time_point::max();
   return std::unique_ptr<AudioStreamDecoder>(new AudioStreamDecoder(std::move(d)));
 }
 
@@ -239,7 +302,9 @@ std::size_t AudioStreamDecoder::emittable() const {
 
 bool AudioStreamDecoder::decodeMore() {
   Decode& d = *d_;
+  giveTime(d, kReadTime);
   const int rc = av_read_frame(d.format, d.packet);
+  d.deadline = std::chrono::steady_clock::time_point::max();
   if (rc != AVERROR_EOF) {
     if (rc < 0) return fail("read error", errorText(rc));
     if (d.packet->stream_index == d.stream) {
@@ -306,6 +371,9 @@ std::optional<engine::PcmBuffer> decodeAudioFile(const std::string& path) {
   if (decoder->statedSeconds() > kMaxEffectSeconds) return fail("longer than the limit");
   constexpr std::size_t kChunk = 4096;
   engine::PcmBuffer pcm;
+  // Effects decode on the main thread: a file that takes this long is not
+  // one of ours (ours take milliseconds), and the game must not stall on it.
+  const auto giveUp = std::chrono::steady_clock::now() + kEffectTime;
   // Room for the stated length and the last read, so the buffer never doubles.
   pcm.samples.reserve(2 * (static_cast<std::size_t>(decoder->statedSeconds() * kOutRate) + kMaxPadding + kChunk));
   for (;;) {
@@ -315,6 +383,7 @@ std::optional<engine::PcmBuffer> decodeAudioFile(const std::string& path) {
     pcm.samples.resize(at + 2 * got);
     if (pcm.frames() > kMaxFrames) return fail("longer than the limit");
     if (got < kChunk) break;
+    if (std::chrono::steady_clock::now() > giveUp) return fail("decoding takes too long");
   }
   if (!decoder->error().empty()) return fail(decoder->error());
   return pcm;
@@ -323,8 +392,18 @@ std::optional<engine::PcmBuffer> decodeAudioFile(const std::string& path) {
 namespace {
 class FfmpegDecoder final : public engine::SoundDecoder {
  public:
-  std::optional<engine::PcmBuffer> decodeWhole(const std::string& path) const override { return decodeAudioFile(path); }
+  std::optional<engine::PcmBuffer> decodeWhole(const std::string& path) const override {
+    if (const char* refused = refusedAsset(path)) {
+      engine::logLine("audio", "cannot decode %s: %s", path.c_str(), refused);
+      return std::nullopt;
+    }
+    return decodeAudioFile(path);
+  }
   std::unique_ptr<engine::SoundStream> openStream(const std::string& path, std::string* error) const override {
+    if (const char* refused = refusedAsset(path)) {
+      *error = refused;
+      return nullptr;
+    }
     return AudioStreamDecoder::open(path, error);
   }
 };

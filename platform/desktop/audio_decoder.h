@@ -1,13 +1,20 @@
-// The desktop's sound decoder (engine/audio/sound_decoder.h): FFmpeg (MP3, M4A/AAC, WAV, Ogg ... whatever libavformat
-// knows) into the mixer's format: interleaved float stereo at 44100 Hz. Mono
-// sources are copied to both channels at full level. FFmpeg's own console
-// messages are silenced.
+// The desktop's sound decoder (engine/audio/sound_decoder.h): FFmpeg (MP3,
+// M4A/AAC, WAV) into the mixer's format: interleaved float stereo at 44100 Hz.
+// Mono sources are copied to both channels at full level. FFmpeg's own
+// console messages are silenced.
 //
 // Effects are decoded whole (decodeAudioFile); music is decoded piece by
 // piece (AudioStreamDecoder), so its memory stays small whatever its length.
 // A failure (missing file, no audio stream, undecodable or clearly truncated
 // data, an effect longer than kMaxEffectSeconds) gives nothing and exactly one
 // log line tagged "audio"; only the main thread logs.
+//
+// Only regular files are opened, never a link, FIFO or device, through
+// FFmpeg's file protocol alone and with the containers the game ships (MP3,
+// MP4/M4A; WAV): a playlist that names other files is refused. Every open and
+// read has a deadline, so no file stalls the caller for more than a couple of
+// seconds. Through the engine's seam (ffmpegDecoder) the file must also lie
+// inside the asset root, when one is set.
 #pragma once
 
 #include <cstddef>

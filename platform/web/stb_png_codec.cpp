@@ -1,13 +1,40 @@
 // The PNG codec of the browser build, where libpng cannot be had: the
 // header-only stb codecs (PNG only; the header is read, and its size checked,
 // before any pixel memory is taken). stb's implementation lives here, for
-// the inflater (stb_inflate.cpp) too.
+// the inflater (stb_inflate.cpp) too. The chunks are walked first and every
+// buffer stb takes is bounded by the picture's size (png_codec.h).
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/render/image.h"
+#include "engine/render/png_chunks.h"
 #include "engine/render/png_codec.h"
 
+namespace platform {
+namespace {
+
+// The most one of stb's buffers may take while a picture decodes: its
+// inflater grows without a limit of its own, so a small IDAT of a small
+// picture could inflate to gigabytes. Zero: no decode under way.
+thread_local size_t allocationLimit = 0;
+
+void* boundedMalloc(size_t size) {
+  if (allocationLimit != 0 && size > allocationLimit) return nullptr;
+  return std::malloc(size);
+}
+
+void* boundedRealloc(void* p, size_t size) {
+  if (allocationLimit != 0 && size > allocationLimit) return nullptr;
+  return std::realloc(p, size);
+}
+
+}  // namespace
+}  // namespace platform
+
+#define STBI_MALLOC(size) platform::boundedMalloc(size)
+#define STBI_REALLOC(p, size) platform::boundedRealloc(p, size)
+#define STBI_FREE(p) std::free(p)
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
 // stb's own backstop is the engine's picture limit; decode() checks the
@@ -45,7 +72,13 @@ class StbPngCodec final : public engine::PngCodec {
       out.result = engine::PngDecoding::Result::kTooLarge;
       return out;
     }
+    if (auto problem = engine::pngChunkProblem(data, size)) {
+      out.error = *problem;
+      return out;
+    }
+    allocationLimit = engine::pngAllocationBound(out.width, out.height);
     unsigned char* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &comp, 4);
+    allocationLimit = 0;
     if (!pixels) {
       out.error = stbi_failure_reason();
       return out;

@@ -12,6 +12,7 @@
 #include "engine/scene/director.h"
 #include "engine/ui/menu.h"
 #include "scenes/activity/touch_target.h"
+#include "scenes/menus/setting_panel.h"
 
 using namespace engine;
 
@@ -77,7 +78,11 @@ void LookCamera::press() {
   flash->stopAllActions();
   flash->setOpacity(255);
   flash->runAction(fadeOut(kTiming.flashOut));
-  if (!kept) return;
+  if (!kept) {
+    // The gallery logged why; the child sees that this look was not kept.
+    SettingPanel::showCouldNotSave(this, menu->position() + cameraButton->position());
+    return;
+  }
   ++keptLooks;
   flyKeptPicture();
 }

@@ -1,5 +1,7 @@
 #include "scenes/menus/setting_panel.h"
 
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "app/fit_scale.h"
@@ -12,6 +14,7 @@
 #include "engine/render/image.h"
 #include "engine/scene/director.h"
 #include "engine/scene/render_texture.h"
+#include "engine/scene/sprite.h"
 #include "engine/ui/menu.h"
 #include "host/platform_helper.h"
 #include "scenes/activity/own_controls.h"
@@ -55,6 +58,8 @@ constexpr int kFoldActionTag = 1, kPulseActionTag = 2;
 
 constexpr float kEffectsOn = 1.0f, kMusicOn = 0.3f, kOff = 0.0f;
 constexpr const char* kSharedPicture = "Image_Save.png";
+constexpr const char* kCouldNotSavePicture = "save_failed.png";
+constexpr float kNoteFade = 0.2f, kNoteShown = 1.6f;
 
 // Activities whose own controls (own_controls.h) are left out of the shared
 // picture: the side panel and strips up to `lastStrip`. The make-up scene
@@ -259,20 +264,55 @@ void SettingPanel::captureActivity(const std::function<void(const Image&)>& use)
 }
 
 bool SettingPanel::saveSharedPicture(const Image& picture) {
+  if (picture.empty()) {
+    logLine("render", "the canvas could not be drawn; nothing to share");
+    return false;
+  }
   auto path = files().writablePath(kSharedPicture);
-  if (picture.empty() || !path || !writePng(picture, *path)) return false;
+  if (!path || !writePng(picture, *path)) return false;  // both log why
   logLine("render", "saved canvas to %s", path->c_str());
   files().notifyWritten(*path);
   return true;
 }
 
+void SettingPanel::forgetSharedPicture() {
+  auto path = files().writablePath(kSharedPicture);
+  if (!path) return;
+  std::error_code ec;
+  if (std::filesystem::remove(*path, ec)) {
+    files().notifyWritten(*path);
+  } else if (ec) {
+    logLine("render", "cannot remove the old %s: %s", path->c_str(), ec.message().c_str());
+  }
+}
+
+void SettingPanel::showCouldNotSave(Node* layer, Vec2 at) {
+  if (!layer) return;
+  if (Node* old = layer->childByName(kCouldNotSaveName)) old->removeFromParent();
+  Sprite* note = Sprite::create(kCouldNotSavePicture);
+  if (!note) return;
+  note->setName(kCouldNotSaveName);
+  note->setPosition(at);
+  note->setScale((fitScaleX() + fitScaleY()) / 2);
+  note->setOpacity(0);
+  layer->addChild(note, 10);
+  // Hidden, not removed, at its end: the next one replaces it.
+  note->runAction(sequence(fadeTo(kNoteFade, 255), delay(kNoteShown), fadeOut(kNoteFade), hide()));
+}
+
 // Writes the picture to the writable directory and only then asks the host
-// to share it.
+// to share it. A picture that could not be written is not shared at all: the
+// file left from an earlier share is removed, and the child sees a small
+// "could not save" picture by the share button.
 void SettingPanel::shareCapture() {
-  captureActivity([](const Image& picture) {
-    saveSharedPicture(picture);
-    // Even when the capture failed the host is asked; it copes with a stale file.
-    PlatformHelper::shareImage();
+  captureActivity([this](const Image& picture) {
+    if (saveSharedPicture(picture)) {
+      PlatformHelper::shareImage();
+      return;
+    }
+    logLine("render", "not shared: the picture could not be saved");
+    forgetSharedPicture();
+    showCouldNotSave(this, menu->position() + shareItem->position());
   });
 }
 

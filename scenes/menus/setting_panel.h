@@ -45,6 +45,11 @@ class SettingPanel : public engine::Layer {
   // are still hidden. What the share and the kept looks both picture.
   void captureActivity(const std::function<void(const engine::Image&)>& use);
 
+  // Shows the small "could not save" picture at `at` in `layer` for a moment
+  // (a share or a kept look that could not be written); the log says why.
+  static constexpr const char* kCouldNotSaveName = "couldNotSave";
+  static void showCouldNotSave(engine::Node* layer, engine::Vec2 at);
+
  private:
   void unfold();
   void fold();
@@ -55,4 +60,7 @@ class SettingPanel : public engine::Layer {
   // Writes the picture the host shares (Image_Save.png in the writable
   // directory); false when it is empty or could not be written.
   static bool saveSharedPicture(const engine::Image& picture);
+  // Removes the shared picture of an earlier share, so that the host can
+  // never be handed it in place of one that failed.
+  static void forgetSharedPicture();
 };

@@ -107,9 +107,10 @@ TEST_F(GalleryTest, SkipsFilesThatAreNotLooksWithALogLine) {
 TEST_F(GalleryTest, AFailedWriteIsReportedAndLosesNoKeptLook) {
   Gallery gallery(folder());
   ASSERT_TRUE(gallery.keep(picture(1)));
-  // A directory where the next look's temporary file goes: the write fails
-  // as on a full disk.
-  fs::create_directories(dir / "gallery" / "look_2.png.tmp");
+  // A directory where the next look goes: the write fails as on a full disk.
+  // (Its temporary file has a fresh name each time, so nothing planted there
+  // can block it.)
+  fs::create_directories(dir / "gallery" / "look_2.png");
   testing_support::LogCapture log("gallery");
   EXPECT_FALSE(gallery.keep(picture(2)));
   ASSERT_FALSE(log.lines.empty());

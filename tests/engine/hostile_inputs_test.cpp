@@ -54,6 +54,52 @@ std::optional<engine::Image> decode(const std::vector<unsigned char>& png) {
   return engine::decodePng(png.data(), png.size(), "bomb.png");
 }
 
+// The tester's 185-byte picture: a 4x4 palette PNG whose sPLT chunk claims
+// 1,936,946,035 bytes (26 follow), which a codec took on trust and allocated.
+std::vector<unsigned char> spltBomb() {
+  std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  appendChunk(png, "IHDR", {0, 0, 0, 4, 0, 0, 0, 4, 8, 3, 0, 0, 0});
+  appendChunk(png, "PLTE", {255, 0, 0, 0, 255, 0});
+  std::vector<unsigned char> splt;
+  appendChunk(splt, "sPLT", std::vector<unsigned char>(26, 0));
+  const uint32_t claimed = 1936946035;
+  for (int i = 0; i < 4; ++i) splt[i] = static_cast<unsigned char>(claimed >> (24 - 8 * i));
+  png.insert(png.end(), splt.begin(), splt.end());
+  appendChunk(png, "IDAT", deflated(std::vector<unsigned char>(4 * 5, 0), 15));
+  appendChunk(png, "IEND", {});
+  return png;
+}
+
+// A 4x4 picture carrying a real chunk of `bytes`: it is all there, but far
+// more than a picture of that size can need.
+std::vector<unsigned char> withOversizedChunk(const char* type, size_t bytes) {
+  std::vector<unsigned char> png = pngWithHeader(4, 4, deflated(zeroRows(4, 4), 15));
+  const size_t afterHeader = 8 + 25;
+  std::vector<unsigned char> chunk;
+  appendChunk(chunk, type, std::vector<unsigned char>(bytes, 'x'));
+  png.insert(png.begin() + static_cast<std::ptrdiff_t>(afterHeader), chunk.begin(), chunk.end());
+  return png;
+}
+
+// Loads a particle file through the node, as a scene does, from a scratch root.
+bool particleNodeLoads(Scratch& s, const std::string& text) {
+  std::ofstream(s.dir / "hostile.plist") << text;
+  engine::FileSystem& files = engine::files();
+  const std::string previousRoot = files.assetRoot();
+  files.setAssetRoot(s.dir.string());
+  testing_support::NullEngine engine;
+  auto* node = engine::ParticleSystemNode::create("hostile.plist");
+  const bool made = node != nullptr && node->emitter().config().valid;
+  if (!previousRoot.empty()) files.setAssetRoot(previousRoot);
+  return made;
+}
+
+long peakKilobytes() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
 std::string plistEmbedding(const std::vector<unsigned char>& png) {
   return plistWith(intKey("maxParticles", "10") + textureKey(base64(deflated(png, 15 + 16))));
 }
@@ -85,18 +131,25 @@ TEST(HostileInputs, EachIsRefusedOrTamedWithItsLogLine) {
          // A few kilobytes of gzip that promise a gigabyte of pixels.
          std::vector<unsigned char> bomb = pngWithHeader(16384, 16384, deflated(zeroRows(16384, 64), 15));
          const std::string text = plistEmbedding(bomb);
-         if (text.size() > 64 * 1024) return false;
-         std::ofstream(s.dir / "bomb.plist") << text;
-         engine::FileSystem& files = engine::files();
-         const std::string previousRoot = files.assetRoot();
-         files.setAssetRoot(s.dir.string());
-         testing_support::NullEngine engine;
-         auto* node = engine::ParticleSystemNode::create("bomb.plist");
-         const bool made = node != nullptr && node->emitter().config().valid;
-         if (!previousRoot.empty()) files.setAssetRoot(previousRoot);
-         return made;
+         return text.size() <= 64 * 1024 && particleNodeLoads(s, text);
        },
        "is 16384x16384, more than 4096 on a side"},
+      {"185-byte palette picture whose sPLT chunk claims 1.9 GB", [](Scratch&) { return !decode(spltBomb()); },
+       "cannot decode picture \"bomb.png\": its sPLT chunk claims 1936946035 bytes, more than the file holds"},
+      {"small picture carrying a whole 300 KB text chunk",
+       [](Scratch&) { return !decode(withOversizedChunk("zTXt", 300 << 10)); },
+       "its zTXt chunk of 307200 bytes is too large for its picture"},
+      {"particle file embedding the sPLT bomb",
+       [](Scratch& s) { return particleNodeLoads(s, plistEmbedding(spltBomb())); },
+       "its sPLT chunk claims 1936946035 bytes, more than the file holds"},
+      {"particle file of a million empty elements",
+       [](Scratch&) {
+         std::string many = "<plist><dict>";
+         for (int i = 0; i < 1000000; ++i) many += "<a/>";
+         many += "</dict></plist>";
+         return !engine::loadParticleConfig(many, "many.plist").valid;
+       },
+       "cannot use particle file \"many.plist\": malformed XML, line 1: more than 10000 elements"},
       {"particle sizes, speeds and emission far beyond any effect",
        [](Scratch&) {
          engine::ParticleConfig c = engine::loadParticleConfig(
@@ -148,7 +201,12 @@ TEST(HostileInputs, EachIsRefusedOrTamedWithItsLogLine) {
     SCOPED_TRACE(c.name);
     Scratch scratch;
     AllLines log;
+    // The peak only ever grows, so a case that took much shows here.
+    const long peakBefore = peakKilobytes();
+    const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(c.feed(scratch));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_LT(peakKilobytes() - peakBefore, 300 * 1024) << "kilobytes more at the peak";
     int matching = 0;
     for (const std::string& line : log.lines) matching += line.find(c.logged) != std::string::npos;
     EXPECT_EQ(matching, 1) << "wanted \"" << c.logged << "\"; got:\n" << testing::PrintToString(log.lines);
@@ -195,7 +253,7 @@ TEST(HostileInputs, APictureSaveCutShortKeepsThePreviousPicture) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the save should have failed";
   EXPECT_EQ(engine::FileSystem::readFile(path), before);
-  EXPECT_FALSE(fs::exists(path + ".tmp"));
+  EXPECT_TRUE(engine::FileSystem::temporariesOf(path).empty()) << "the temporary file is removed";
 }
 
 // On a real GPU the picture cap follows the device, and an upload the GPU

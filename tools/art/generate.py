@@ -36,6 +36,7 @@ import tall  # noqa: E402
 import tones  # noqa: E402
 import ui  # noqa: E402
 import gallery_art  # noqa: E402
+import save_art  # noqa: E402
 import strips_art  # noqa: E402
 import finale  # noqa: E402
 import web_art  # noqa: E402
@@ -242,6 +243,7 @@ def registry():
         R[f"bindi_{n}.png"] = (lambda n=n: faces.bindi_layer(n))
         R[f"tiko_makeup_{n}.png"] = (lambda n=n: faces.tika_layer(n))
     gallery_art.register(R)
+    save_art.register(R)
     strips_art.register(R)
     finale.register(R)
     tones.register(R)

@@ -2,7 +2,9 @@
 // activity's own controls are kept out of the picture for each activity, and
 // that they come back exactly as they were once the host has been asked.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -59,8 +61,12 @@ TEST(SettingPanelShare, KeepsEachActivitysOwnControlsOutOfThePictureAndRestoresT
       {2, range(5011, 5012)},          // make-up: 5000..5010
       {3, range(5008, 5012, {5009})},  // dress-up: 5000..5007
   };
-  std::string oldAssets = engine::files().assetRoot();
+  std::string oldAssets = engine::files().assetRoot(), oldWritable = engine::files().writableDir();
   engine::files().setAssetRoot(std::string(SALON_SOURCE_DIR) + "/assets");
+  // The host is asked only once the picture is written.
+  char pattern[] = "/tmp/salon-share-XXXXXX";
+  const std::string written = ::mkdtemp(pattern);
+  engine::files().setWritableDir(written);
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.level));
     testing_support::NullEngine engine;
@@ -96,4 +102,6 @@ TEST(SettingPanelShare, KeepsEachActivitysOwnControlsOutOfThePictureAndRestoresT
     EXPECT_TRUE(panel->menu->visible());
   }
   engine::files().setAssetRoot(oldAssets);
+  if (!oldWritable.empty()) engine::files().setWritableDir(oldWritable);
+  std::filesystem::remove_all(written);
 }
