@@ -359,6 +359,7 @@
         Module._salon_insets(...canvasInsets());
         $('loading').style.display = 'none';
         readyResolve();
+        requestAnimationFrame(() => setTimeout(fetchNextPackage, 0));  // after the first frame
       },
     },
   };
@@ -372,14 +373,55 @@
     insets: canvasInsets,  // [top, right, bottom, left] in canvas pixels
   };
 
-  // The packages' loaders fill the file system before main; scripts added
-  // here run in this order, the game last.
-  for (const src of ['game_common.js', 'game_' + assetScale + 'x.js', 'game.js']) {
+  // ---- the packages: the title's is loaded into the file system before main,
+  // the others one after another once the game runs, in the order the child
+  // needs them (cache_list.js, written by the build, names them). Until a
+  // package lands it has a mark, /assets/pending/<name>, that the game waits
+  // on before it opens a screen of that package. With ?driver everything
+  // comes before main, so a test's session never waits on the network.
+  let packagesLeft = [];
+  let fetching = null;
+  let packagesResolve;
+  const packagesIn = new Promise((r) => { packagesResolve = r; });
+  function addScript(src, onload, retries = 3) {
     const script = document.createElement('script');
     script.src = src;
     script.async = false;
+    script.onload = onload;
+    script.onerror = () => {
+      script.remove();
+      if (retries > 0) setTimeout(() => addScript(src, onload, retries - 1), 3000);
+      else console.warn('[page] cannot fetch ' + src);
+    };
     document.body.appendChild(script);
   }
+  const packageScript = (name) => 'game_' + name + '_' + assetScale + 'x.js';
+  function fetchNextPackage() {
+    fetching = packagesLeft.shift() || null;
+    if (fetching) addScript(packageScript(fetching)); else packagesResolve();
+  }
+  // A package's loader holds a run dependency until all its files are written.
+  Module.monitorRunDependencies = (left) => {
+    if (!started || !fetching || left > 0) return;
+    try { FS.unlink('/assets/pending/' + fetching); } catch (e) { /* never marked */ }
+    console.log('[page] the ' + fetching + ' package is in');
+    fetchNextPackage();
+  };
+  Module.preRun = [() => {
+    for (const dir of ['/assets', '/assets/pending', ...self.SALON_ASSET_DIRS.map((d) => '/assets/' + d)]) {
+      try { FS.mkdir(dir); } catch (e) { /* there already */ }
+    }
+    for (const name of packagesLeft) FS.writeFile('/assets/pending/' + name, '');
+  }];
+  window.salon.packagesIn = packagesIn;  // resolves once every package is in
+  function loadGame() {
+    const all = self.SALON_PACKAGES;
+    const before = params.has('driver') ? all : all.slice(0, 1);
+    packagesLeft = all.slice(before.length);
+    for (const name of before) addScript(packageScript(name));
+    addScript('game.js');
+  }
+  addScript('cache_list.js', loadGame);
 
   // The worker keeps the common part and this device's set (named in its address).
   if ('serviceWorker' in navigator && !params.has('nosw')) {

@@ -1,13 +1,14 @@
-// Keeps the game for offline play: the page, the program, the common assets
-// and the one picture set the page loaded (named in the worker's address:
-// sw.js?set=N) are cached on install, answered from the cache first, and old
-// caches go when a new build arrives.
+// Keeps the game for offline play: the page, the program and the title's
+// package of the one picture set the page loads (named in the worker's
+// address: sw.js?set=N) are cached on install; the set's other packages are
+// kept as the page fetches them in the background. Everything is answered
+// from the cache first, and old caches go when a new build arrives.
 importScripts('cache_list.js');
 
 const pictureSet = self.SALON_SETS[new URL(self.location).searchParams.get('set')] || self.SALON_SETS[1];
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(self.SALON_CACHE).then((cache) => cache.addAll([...self.SALON_FILES, ...pictureSet]))
+  event.waitUntil(caches.open(self.SALON_CACHE).then((cache) => cache.addAll([...self.SALON_FILES, ...pictureSet.slice(0, 2)]))
     .then(() => self.skipWaiting()));
 });
 
@@ -22,5 +23,8 @@ self.addEventListener('fetch', (event) => {
   const url = new URL(event.request.url);
   if (url.origin !== self.location.origin) return;
   event.respondWith(caches.open(self.SALON_CACHE).then((cache) =>
-    cache.match(event.request, { ignoreSearch: true }).then((hit) => hit || fetch(event.request))));
+    cache.match(event.request, { ignoreSearch: true }).then((hit) => hit || fetch(event.request).then((answer) => {
+      if (answer.ok && pictureSet.includes(url.pathname.split('/').pop())) cache.put(event.request, answer.clone());
+      return answer;
+    }))));
 });
