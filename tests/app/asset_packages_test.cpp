@@ -15,6 +15,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/game_app.h"
@@ -64,26 +65,28 @@ class NotingSource final : public engine::AssetSource {
 constexpr Destination kScreens[] = {Destination::Title,  Destination::Selection, Destination::Spa,
                                     Destination::MakeUp, Destination::DressUp,   Destination::Gallery};
 
-// What each screen opens while it is built and runs for a few seconds.
+// What each screen opens while it is built and runs for a few seconds, on
+// the design's frame and on a tall phone's (which shows the tall backdrops).
 std::map<Destination, std::set<std::string>> openedByScreen() {
   auto source = std::make_shared<NotingSource>(fs::path(SALON_SOURCE_DIR) / "assets");
   const std::string oldRoot = engine::files().assetRoot();
   engine::files().setAssetSource(source);
   engine::setLogToStderr(false);
   std::map<Destination, std::set<std::string>> opened;
-  {
-    testing_support::NullEngine engine;
+  for (auto [width, height] : {std::pair{768, 1024}, std::pair{720, 1280}}) {
+    testing_support::NullEngine engine(width, height);
     resetSharedGameState();
+    source->opened.clear();
     // The title as the game starts, with what the launch opens (the music).
     GameApp app;
-    if (!app.didFinishLaunching()) return {};
+    if (!app.didFinishLaunching()) break;
     for (Destination to : kScreens) {
       if (to != Destination::Title) {
         source->opened.clear();
         engine.director.replaceScene(buildScene(to));
       }
       for (int i = 0; i < 240; ++i) engine.director.frame(1.0f / 60);
-      opened[to] = source->opened;
+      opened[to].insert(source->opened.begin(), source->opened.end());
     }
   }
   engine::setLogToStderr(true);
