@@ -379,6 +379,7 @@
   // package lands it has a mark, /assets/pending/<name>, that the game waits
   // on before it opens a screen of that package. With ?driver everything
   // comes before main, so a test's session never waits on the network.
+  const TITLE = 'title';  // the first of SALON_PACKAGES, as app/asset_packages.cpp orders them
   let packagesLeft = [];
   let fetching = null;
   let packagesResolve;
@@ -408,20 +409,23 @@
     fetchNextPackage();
   };
   Module.preRun = [() => {
+    packagesLeft = params.has('driver') ? [] : self.SALON_PACKAGES.filter((name) => name !== TITLE);
     for (const dir of ['/assets', '/assets/pending', ...self.SALON_ASSET_DIRS.map((d) => '/assets/' + d)]) {
       try { FS.mkdir(dir); } catch (e) { /* there already */ }
     }
     for (const name of packagesLeft) FS.writeFile('/assets/pending/' + name, '');
   }];
   window.salon.packagesIn = packagesIn;  // resolves once every package is in
-  function loadGame() {
-    const all = self.SALON_PACKAGES;
-    const before = params.has('driver') ? all : all.slice(0, 1);
-    packagesLeft = all.slice(before.length);
-    for (const name of before) addScript(packageScript(name));
+  // The title's package and the game are fetched beside the list, not after
+  // it: a round trip less before the first frame. The driver's page waits for
+  // the list, to take every package before main.
+  function loadRest() {
+    for (const name of self.SALON_PACKAGES.filter((n) => n !== TITLE)) addScript(packageScript(name));
     addScript('game.js');
   }
-  addScript('cache_list.js', loadGame);
+  addScript('cache_list.js', params.has('driver') ? loadRest : null);
+  addScript(packageScript(TITLE));
+  if (!params.has('driver')) addScript('game.js');
 
   // The worker keeps the common part and this device's set (named in its address).
   if ('serviceWorker' in navigator && !params.has('nosw')) {
