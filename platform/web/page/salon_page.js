@@ -397,17 +397,32 @@
     document.body.appendChild(script);
   }
   const packageScript = (name) => 'game_' + name + '_' + assetScale + 'x.js';
+  // A package's loader holds run dependencies until all its files are
+  // written; it is in when the count is back where it was as it started.
+  let depsNow = 0, depsAtStart = 0;
+  function fetchPackage() {
+    depsAtStart = depsNow;  // a failed try's dependencies stay behind
+    addScript(packageScript(fetching));
+  }
   function fetchNextPackage() {
     fetching = packagesLeft.shift() || null;
-    if (fetching) addScript(packageScript(fetching)); else packagesResolve();
+    if (fetching) fetchPackage(); else packagesResolve();
   }
-  // A package's loader holds a run dependency until all its files are written.
   Module.monitorRunDependencies = (left) => {
-    if (!started || !fetching || left > 0) return;
+    const wasWaiting = left < depsNow;
+    depsNow = left;
+    if (!started || !fetching || !wasWaiting || left > depsAtStart) return;
     try { FS.unlink('/assets/pending/' + fetching); } catch (e) { /* never marked */ }
     console.log('[page] the ' + fetching + ' package is in');
     fetchNextPackage();
   };
+  // A download that failed (the loader throws) is tried again a little later;
+  // the game waits on its screen meanwhile.
+  window.addEventListener('error', (e) => {
+    if (!fetching || !String(e.message).includes(packageScript(fetching).replace(/\.js$/, '.data'))) return;
+    console.warn('[page] the ' + fetching + ' package did not come; trying again');
+    setTimeout(fetchPackage, 3000);
+  });
   Module.preRun = [() => {
     packagesLeft = params.has('driver') ? [] : self.SALON_PACKAGES.filter((name) => name !== TITLE);
     for (const dir of ['/assets', '/assets/pending', ...self.SALON_ASSET_DIRS.map((d) => '/assets/' + d)]) {
