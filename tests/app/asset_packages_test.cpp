@@ -24,6 +24,9 @@
 #include "app/screen_shape.h"
 #include "engine/core/file_system.h"
 #include "engine/core/log.h"
+#include "engine/scene/director.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/node.h"
 #include "tests/support/engine_fixture.h"
 
 namespace fs = std::filesystem;
@@ -164,5 +167,50 @@ TEST(AssetPackages, EachScreenWaitsForItsOwnPackageAndTheEarlierOnes) {
   EXPECT_FALSE(packageReady(files, Destination::DressUp)) << "fetched after the make-up package";
   fs::remove(root / "pending" / "makeup");
   EXPECT_TRUE(packageReady(files, Destination::Gallery));
+  fs::remove_all(root);
+}
+
+TEST(AssetPackages, AScreenWhosePackageIsLateWaitsOnTheCurrentOneWithTouchesHeld) {
+  // The game's folders beside a pending mark for the spa's package.
+  const fs::path assets = fs::path(SALON_SOURCE_DIR) / "assets";
+  const fs::path root = fs::path(testing::TempDir()) / "salon-late-package";
+  fs::remove_all(root);
+  fs::create_directories(root / "pending");
+  for (const auto& e : fs::directory_iterator(assets))
+    if (e.is_directory()) fs::create_directory_symlink(e.path(), root / e.path().filename());
+  std::ofstream(root / "pending" / "spa");
+  const std::string oldRoot = engine::files().assetRoot();
+  engine::files().setAssetRoot(root.string());
+  {
+    testing_support::NullEngine engine;
+    resetSharedGameState();
+    GameApp app;
+    ASSERT_TRUE(app.didFinishLaunching());
+    auto run = [&](float seconds) {
+      for (int i = 0; i < seconds * 60; ++i) engine.director.frame(1.0f / 60);
+    };
+    run(3);  // the title's buttons slide in
+    engine::Scene* title = engine.director.runningScene();
+    goTo(Destination::Spa);
+    run(1);
+    ASSERT_EQ(engine.director.runningScene(), title) << "no spa without its pictures";
+    ASSERT_TRUE(title->findByName("packageWait"));
+    // A tap on the play button is held: the title stays, nothing else opens.
+    engine::Node* play = title->findByName("playButton");
+    ASSERT_TRUE(play);
+    const engine::Rect box = play->worldBox();
+    const engine::Vec2 at{box.origin.x + box.size.width / 2, 1024 - (box.origin.y + box.size.height / 2)};
+    engine.director.touchDown(0, at);
+    engine.director.touchUp(0, at);
+    run(2);
+    EXPECT_EQ(engine.director.runningScene(), title);
+    fs::remove(root / "pending" / "spa");
+    run(0.5f);
+    EXPECT_NE(engine.director.runningScene(), title);
+    EXPECT_TRUE(engine.director.runningScene()->findByName("sponge")) << "the spa, once its package is in";
+  }
+  engine::files().setAssetRoot(oldRoot);
+  resetSharedGameState();
+  resetScreenShape();
   fs::remove_all(root);
 }
