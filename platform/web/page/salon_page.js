@@ -442,7 +442,7 @@
   addScript(packageScript(TITLE));
   if (!params.has('driver')) addScript('game.js');
 
-  // The worker keeps the common part and this device's set (named in its address).
+  // The worker keeps this device's set of packages (named in its address).
   if ('serviceWorker' in navigator && !params.has('nosw')) {
     window.addEventListener('load', () => navigator.serviceWorker.register('sw.js?set=' + assetScale)
       .catch((e) => console.log('[page] no offline copy: ' + e)));
