@@ -8,9 +8,11 @@ list(REMOVE_DUPLICATES FILES)
 foreach(f ${FILES})
   configure_file(${SRC}/${f} ${SITE}/${f} COPYONLY)
 endforeach()
-set(packages game_common)
-foreach(n ${SETS})
-  list(APPEND packages game_${n}x)
+set(packages "")
+foreach(p ${PACKAGES})
+  foreach(n ${SETS})
+    list(APPEND packages game_${p}_${n}x)
+  endforeach()
 endforeach()
 # Every file the worker keeps counts: a change to the assets or the page
 # alone must reach returning players too.
@@ -32,14 +34,29 @@ foreach(p ${pictures})
     string(APPEND kept ", '${p}'")
   endif()
 endforeach()
-# The picture sets apart: a device keeps only the one its page loads.
+# The picture sets apart: a device keeps only the packages of the set its page
+# loads; the page fetches them in this order, the first before the game starts.
 set(sets "")
 foreach(n ${SETS})
-  string(APPEND sets "${n}: ['game_${n}x.js', 'game_${n}x.data'], ")
+  string(APPEND sets "${n}: [")
+  foreach(p ${PACKAGES})
+    string(APPEND sets "'game_${p}_${n}x.js', 'game_${p}_${n}x.data', ")
+  endforeach()
+  string(APPEND sets "], ")
+endforeach()
+set(order "")
+foreach(p ${PACKAGES})
+  string(APPEND order "'${p}', ")
+endforeach()
+set(dirs "")
+foreach(d ${DIRS})
+  string(APPEND dirs "'${d}', ")
 endforeach()
 file(WRITE ${SITE}/cache_list.js
   "// Written by the build: what the service worker keeps for offline play.\n"
   "self.SALON_CACHE = 'salon-${stamp}';\n"
-  "self.SALON_FILES = ['./', 'index.html', 'salon_page.js', 'game.js', 'game.wasm', 'game_common.js', "
-  "'game_common.data', 'manifest.webmanifest'${kept}];\n"
-  "self.SALON_SETS = { ${sets}};\n")
+  "self.SALON_FILES = ['./', 'index.html', 'salon_page.js', 'cache_list.js', 'game.js', 'game.wasm', "
+  "'manifest.webmanifest'${kept}];\n"
+  "self.SALON_SETS = { ${sets}};\n"
+  "self.SALON_PACKAGES = [${order}];\n"
+  "self.SALON_ASSET_DIRS = [${dirs}];\n")

@@ -40,6 +40,7 @@ import save_art  # noqa: E402
 import strips_art  # noqa: E402
 import finale  # noqa: E402
 import web_art  # noqa: E402
+from recompress import recompress  # noqa: E402
 from layout import MAKEUP, DRESSUP, FACE_MAKEUP, FACE_DRESSUP, BODY_DRESSUP  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -273,6 +274,7 @@ def render(name, build, scale=1):
                        capture_output=True, text=True)
     if r.returncode != 0:
         return f"{name}: rsvg-convert failed: {r.stderr.strip()}"
+    recompress(png_path)  # the same pixels in fewer bytes
     return None
 
 

@@ -13,6 +13,7 @@
   // A link sent to a child can set no cookie, so it cannot stop the game's
   // clock or ask for a canvas of any size.
   const testServed = /(?:^|;\s*)salon_test=1(?:;|$)/.test(document.cookie);
+  const onDriverClock = testServed && params.has('driver');
   if (!testServed && (params.has('driver') || params.has('frame')))
     console.log('[page] ?driver and ?frame are for the test server; ignored');
   const canvas = document.getElementById('canvas');
@@ -426,7 +427,7 @@
     printErr: (t) => console.log(t),
     locateFile: (path) => path,
     page: {
-      driverMode: () => testServed && params.has('driver'),
+      driverMode: () => onDriverClock,
       testServed: () => testServed,
       forcedFrame,
       assetScale: () => assetScale,
@@ -453,6 +454,7 @@
         Module._salon_insets(...canvasInsets());
         $('loading').style.display = 'none';
         readyResolve();
+        requestAnimationFrame(() => setTimeout(fetchNextPackage, 0));  // after the first frame
       },
     },
   };
@@ -476,16 +478,76 @@
   };
   if (testServed) window.salon.audio = audio;  // plays and stops sounds: tests only
 
-  // The packages' loaders fill the file system before main; scripts added
-  // here run in this order, the game last.
-  for (const src of ['game_common.js', 'game_' + assetScale + 'x.js', 'game.js']) {
+  // ---- the packages: the title's is loaded into the file system before main,
+  // the others one after another once the game runs, in the order the child
+  // needs them (cache_list.js, written by the build, names them). Until a
+  // package lands it has a mark, /assets/pending/<name>, that the game waits
+  // on before it opens a screen of that package. With ?driver everything
+  // comes before main, so a test's session never waits on the network.
+  const TITLE = 'title';  // the first of SALON_PACKAGES, as app/asset_packages.cpp orders them
+  let packagesLeft = [];
+  let fetching = null;
+  let packagesResolve;
+  const packagesIn = new Promise((r) => { packagesResolve = r; });
+  function addScript(src, onload, retries = 3) {
     const script = document.createElement('script');
     script.src = src;
     script.async = false;
+    script.onload = onload;
+    script.onerror = () => {
+      script.remove();
+      if (retries > 0) setTimeout(() => addScript(src, onload, retries - 1), 3000);
+      else console.warn('[page] cannot fetch ' + src);
+    };
     document.body.appendChild(script);
   }
+  const packageScript = (name) => 'game_' + name + '_' + assetScale + 'x.js';
+  // A package's loader holds run dependencies until all its files are
+  // written; it is in when the count is back where it was as it started.
+  let depsNow = 0, depsAtStart = 0;
+  function fetchPackage() {
+    depsAtStart = depsNow;  // a failed try's dependencies stay behind
+    addScript(packageScript(fetching));
+  }
+  function fetchNextPackage() {
+    fetching = packagesLeft.shift() || null;
+    if (fetching) fetchPackage(); else packagesResolve();
+  }
+  Module.monitorRunDependencies = (left) => {
+    const wasWaiting = left < depsNow;
+    depsNow = left;
+    if (!started || !fetching || !wasWaiting || left > depsAtStart) return;
+    try { FS.unlink('/assets/pending/' + fetching); } catch (e) { /* never marked */ }
+    console.log('[page] the ' + fetching + ' package is in');
+    fetchNextPackage();
+  };
+  // A download that failed (the loader throws) is tried again a little later;
+  // the game waits on its screen meanwhile.
+  window.addEventListener('error', (e) => {
+    if (!fetching || !String(e.message).includes(packageScript(fetching).replace(/\.js$/, '.data'))) return;
+    console.warn('[page] the ' + fetching + ' package did not come; trying again');
+    setTimeout(fetchPackage, 3000);
+  });
+  Module.preRun = [() => {
+    packagesLeft = onDriverClock ? [] : self.SALON_PACKAGES.filter((name) => name !== TITLE);
+    for (const dir of ['/assets', '/assets/pending', ...self.SALON_ASSET_DIRS.map((d) => '/assets/' + d)]) {
+      try { FS.mkdir(dir); } catch (e) { /* there already */ }
+    }
+    for (const name of packagesLeft) FS.writeFile('/assets/pending/' + name, '');
+  }];
+  window.salon.packagesIn = packagesIn;  // resolves once every package is in
+  // The title's package and the game are fetched beside the list, not after
+  // it: a round trip less before the first frame. The driver's page waits for
+  // the list, to take every package before main.
+  function loadRest() {
+    for (const name of self.SALON_PACKAGES.filter((n) => n !== TITLE)) addScript(packageScript(name));
+    addScript('game.js');
+  }
+  addScript('cache_list.js', onDriverClock ? loadRest : null);
+  addScript(packageScript(TITLE));
+  if (!onDriverClock) addScript('game.js');
 
-  // The worker keeps the common part and this device's set (named in its address).
+  // The worker keeps this device's set of packages (named in its address).
   // Its script and the scripts it imports are checked past the HTTP cache, so
   // a new build is found on the next visit; once it takes over, the page
   // shows it at once unless the child has begun playing.

@@ -1,7 +1,8 @@
-// Keeps the game for offline play: the page, the program, the common assets
-// and the one picture set the page loaded (named in the worker's address:
-// sw.js?set=N) are cached on install, answered from the cache first, and old
-// caches go when a new build arrives.
+// Keeps the game for offline play: the page, the program and the title's
+// package of the one picture set the page loads (named in the worker's
+// address: sw.js?set=N) are cached on install; the set's other packages are
+// kept as the page fetches them in the background. Everything is answered
+// from the cache first, and old caches go when a new build arrives.
 importScripts('cache_list.js');
 
 const pictureSet = self.SALON_SETS[new URL(self.location).searchParams.get('set')] || self.SALON_SETS[1];
@@ -9,7 +10,7 @@ const pictureSet = self.SALON_SETS[new URL(self.location).searchParams.get('set'
 // A new build is fetched past the browser's HTTP cache, which may still hold
 // the old files for a while when the server names no cache rule.
 self.addEventListener('install', (event) => {
-  const fresh = [...self.SALON_FILES, ...pictureSet].map((f) => new Request(f, { cache: 'reload' }));
+  const fresh = [...self.SALON_FILES, ...pictureSet.slice(0, 2)].map((f) => new Request(f, { cache: 'reload' }));
   event.waitUntil(caches.open(self.SALON_CACHE).then((cache) => cache.addAll(fresh)).then(() => self.skipWaiting()));
 });
 
@@ -31,5 +32,8 @@ self.addEventListener('fetch', (event) => {
   if (url.origin !== self.location.origin) return;
   if (forTests(url) || (event.request.referrer && forTests(event.request.referrer))) return;
   event.respondWith(caches.open(self.SALON_CACHE).then((cache) =>
-    cache.match(event.request, { ignoreSearch: true }).then((hit) => hit || fetch(event.request))));
+    cache.match(event.request, { ignoreSearch: true }).then((hit) => hit || fetch(event.request).then((answer) => {
+      if (answer.ok && pictureSet.includes(url.pathname.split('/').pop())) cache.put(event.request, answer.clone());
+      return answer;
+    }))));
 });
