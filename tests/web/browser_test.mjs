@@ -297,7 +297,10 @@ for (const name of engines) {
         assert.match(stored, /\ni skinTone 3\n/, 'the skin tone picked before');
         assert.equal((await cmd(tab, 'state')).game.skinTone, 3);
         if (full) assert.match(stored, /\ni \S+ \d+\n/, 'the make-up snapshot left an entry');
-        // Written again now, reloaded: the same bytes come back from IndexedDB.
+        // Written again now, reloaded: the same bytes come back from IndexedDB
+        // (once the background packages are in and kept, so that the reload
+        // cuts no download short).
+        await tab.evaluate(() => window.salon.keptOffline.then(() => true));
         await tab.evaluate(() => { FS.writeFile('/data/probe.txt', 'kept ' + 42); window.Module.page.persistSoon(); return window.salon.persisted(); });
         await tab.reload();
         await tab.waitFor(() => window.salon && window.Module && window.Module.calledRun);
@@ -324,12 +327,16 @@ for (const name of engines) {
         await tab.waitFor(async () => (await caches.keys()).some((k) => k.startsWith('salon-'))
           && (await (await caches.open((await caches.keys()).find((k) => k.startsWith('salon-')))).keys()).length >= 8,
         null, 30000);
-        // The worker keeps the one picture set this 450x600 canvas loaded.
-        const kept = await tab.evaluate(async () => {
+        // The worker keeps every package of the one picture set this 450x600
+        // canvas loaded, the title's at install and the others as they come.
+        await tab.evaluate(() => window.salon.keptOffline.then(() => true));
+        const [kept, expected] = await tab.evaluate(async () => {
           const cache = await caches.open((await caches.keys()).find((k) => k.startsWith('salon-')));
-          return (await cache.keys()).map((r) => new URL(r.url).pathname.split('/').pop()).filter((n) => /^game_\d+x\./.test(n));
+          const names = (await cache.keys()).map((r) => new URL(r.url).pathname.split('/').pop());
+          return [names.filter((n) => /^game_\w+_\d+x\./.test(n)),
+            self.SALON_PACKAGES.flatMap((p) => [`game_${p}_1x.data`, `game_${p}_1x.js`])];
         });
-        assert.deepEqual(kept.sort(), ['game_1x.data', 'game_1x.js']);
+        assert.deepEqual(kept.sort(), expected.sort());
         // The test server's console recorder is no file of the game's: kept
         // by hand, so the page offline still reports its console (WebKit).
         if (server.recordsConsole) {
@@ -361,8 +368,8 @@ for (const name of engines) {
     });
 
     if (!full) return;
-    // ---- the first visit: the common package and only the picture set the
-    // canvas needs (the game's rule: the canvas over 768x1024, tall shapes at
+    // ---- the first visit: the title's package first, then the others, of the
+    // one picture set the canvas needs (the game's rule: the canvas over 768x1024, tall shapes at
     // most 2x), and the safe-area insets in canvas pixels.
     const DEVICES = [
       { what: 'a 390x844 phone at pixel ratio 3', viewport: { width: 390, height: 844 }, ratio: 3, canvas: [1170, 2532],
@@ -371,8 +378,9 @@ for (const name of engines) {
         set: 1, insets: [0, 0, 0, 0] },
     ];
     for (const device of DEVICES) {
-      test(`${device.what} downloads the common assets and the ${device.set}x pictures only`, async (t) => {
+      test(`${device.what} downloads the title's package first and the ${device.set}x pictures only`, async (t) => {
         const sizes = [];
+        let sizesSeen = [];
         const tab = await engine.open({ viewport: device.viewport, deviceScaleFactor: device.ratio, async prepare({ page, cdp }) {
           page.on('requestfinished', (r) => sizes.push(r.sizes().then((s) => [new URL(r.url()).pathname.split('/').pop(), s.responseBodySize])));
           if (device.cssInsets) await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: device.cssInsets });
@@ -387,9 +395,21 @@ for (const name of engines) {
             total += n;
           }
           t.diagnostic(`first visit: ${total} bytes`);
-          const packages = [...bytes.keys()].filter((n) => /^game_\w+\.(data|js)$/.test(n)).sort();
-          assert.deepEqual(packages, ['game_common.data', 'game_common.js', `game_${device.set}x.data`, `game_${device.set}x.js`].sort());
-          assert.ok(bytes.get('game_common.data') > 0 && bytes.get(`game_${device.set}x.data`) > 0, 'both packages arrived whole');
+          // The title's package came before the first frame; the rest, all of
+          // the same set, follow while the child plays.
+          assert.ok(bytes.get(`game_title_${device.set}x.data`) > 0, 'the title package arrived before the game started');
+          await tab.evaluate(() => window.salon.packagesIn.then(() => true));
+          const expected = await tab.evaluate((set) => self.SALON_PACKAGES.flatMap((p) => [`game_${p}_${set}x.data`, `game_${p}_${set}x.js`]), device.set);
+          // The browser reports the last download's end a little after the
+          // package is in.
+          for (let i = 0; i < 100 && !expected.every((n) => [...bytes.keys(), ...sizesSeen].includes(n)); ++i) {
+            sizesSeen = (await Promise.all(sizes)).map(([n]) => n);
+            await new Promise((r) => setTimeout(r, 50));
+          }
+          const all = new Map(await Promise.all(sizes));
+          const packages = [...all.keys()].filter((n) => /^game_\w+\.(data|js)$/.test(n)).sort();
+          assert.deepEqual(packages, expected.sort());
+          for (const name of expected.filter((n) => n.endsWith('.data'))) assert.ok(all.get(name) > 0, `${name} arrived whole`);
           assert.deepEqual(await tab.evaluate(() => { const c = document.getElementById('canvas'); return [c.width, c.height]; }), device.canvas);
           assert.equal(await tab.evaluate(() => window.Module.page.assetScale()), device.set);
           // The set alone holds every picture the title asks for.

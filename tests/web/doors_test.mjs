@@ -134,18 +134,19 @@ function storedNames(page) {
     };
   }));
 }
-const HOSTILE = ['/data/../assets/manifest.txt', '/tmp/evil', '/etc/evil'];
+const HOSTILE = ['/data/../assets/particles/tovrain_snow.plist', '/tmp/evil', '/etc/evil'];
 
 test('only names inside /data come back from IndexedDB; what the store\'s opening set aside or removed stays so', async () => {
   const page = player.page;
   assert.ok(page, 'the player\'s page opened first');
-  const manifest = await readText(page, '/assets/manifest.txt');
+  const asset = await readText(page, '/assets/particles/tovrain_snow.plist');
+  assert.ok(asset, 'the title package holds the snow');
   const damaged = 'salon-kv 1\nnot an entry\n';
   await putEntries(page, [...HOSTILE.map((p) => [p, 'evil\n', FILE]),
     ['/data/Broken', 'not bytes', FILE, true],  // read back before the store, in name order
     ['/data/UserDefault.kv', damaged, FILE]]);
   await reload(page);
-  assert.equal(await readText(page, '/assets/manifest.txt'), manifest, 'the assets are the build\'s');
+  assert.equal(await readText(page, '/assets/particles/tovrain_snow.plist'), asset, 'the assets are the build\'s');
   for (const path of ['/tmp/evil', '/etc/evil']) assert.equal(await readText(page, path), null, path);
   for (const path of HOSTILE)
     assert.ok(logged(page, new RegExp('ignored the saved entry "' + path.replace(/[.]/g, '\\.') + '"')), path);

@@ -536,6 +536,16 @@
     for (const name of packagesLeft) FS.writeFile('/assets/pending/' + name, '');
   }];
   window.salon.packagesIn = packagesIn;  // resolves once every package is in
+  // Packages fetched before the worker took this page over are not in its
+  // cache yet: once all are in, it is asked to keep the set for offline play.
+  // salon.keptOffline resolves when it has.
+  const keepsOffline = 'serviceWorker' in navigator && !params.has('nosw');
+  window.salon.keptOffline = !keepsOffline ? packagesIn.then(() => false) : packagesIn
+    .then(() => navigator.serviceWorker.ready)
+    .then((registration) => new Promise((done) => {
+      navigator.serviceWorker.addEventListener('message', (e) => { if (e.data === 'kept') done(true); });
+      registration.active.postMessage('keep');
+    }));
   // The title's package and the game are fetched beside the list, not after
   // it: a round trip less before the first frame. The driver's page waits for
   // the list, to take every package before main.
@@ -551,7 +561,7 @@
   // Its script and the scripts it imports are checked past the HTTP cache, so
   // a new build is found on the next visit; once it takes over, the page
   // shows it at once unless the child has begun playing.
-  if ('serviceWorker' in navigator && !params.has('nosw')) {
+  if (keepsOffline) {
     const hadWorker = !!navigator.serviceWorker.controller;
     navigator.serviceWorker.addEventListener('controllerchange', () => {
       if (hadWorker && !touched) location.reload();

@@ -1,7 +1,9 @@
 // Keeps the game for offline play: the page, the program and the title's
 // package of the one picture set the page loads (named in the worker's
 // address: sw.js?set=N) are cached on install; the set's other packages are
-// kept as the page fetches them in the background. Everything is answered
+// kept as the page fetches them through the worker, and those fetched before
+// the worker took the page over are added when the page says all have come
+// (its message 'keep'), mostly from the browser's HTTP cache. Everything is answered
 // from the cache first, and old caches go when a new build arrives.
 importScripts('cache_list.js');
 
@@ -33,7 +35,17 @@ self.addEventListener('fetch', (event) => {
   if (forTests(url) || (event.request.referrer && forTests(event.request.referrer))) return;
   event.respondWith(caches.open(self.SALON_CACHE).then((cache) =>
     cache.match(event.request, { ignoreSearch: true }).then((hit) => hit || fetch(event.request).then((answer) => {
-      if (answer.ok && pictureSet.includes(url.pathname.split('/').pop())) cache.put(event.request, answer.clone());
+      if (answer.ok && pictureSet.includes(url.pathname.split('/').pop())) event.waitUntil(cache.put(event.request, answer.clone()));
       return answer;
     }))));
+});
+
+self.addEventListener('message', (event) => {
+  if (event.data !== 'keep') return;
+  event.waitUntil(caches.open(self.SALON_CACHE).then(async (cache) => {
+    for (const file of pictureSet) {
+      if (!(await cache.match(file))) await cache.add(file).catch(() => { /* the next visit tries again */ });
+    }
+    event.source?.postMessage('kept');
+  }));
 });
