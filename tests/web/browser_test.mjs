@@ -5,7 +5,9 @@
 // cache. Chromium plays the whole way (the whole script, the touch play to
 // the dressing room, a lost WebGL context, what a phone and a tablet download
 // on their first visit); Firefox and WebKit, slower on the CPU's GL, a short
-// way through the same cases. A browser that cannot start fails its cases.
+// way through the same cases, and each starts once more without WebGL for the
+// page's picture and line for the grown-up. A browser that cannot start fails
+// its cases.
 //
 //   SALON_SITE=build-web/site SALON_RUNNER=build/salon node --test tests/web/browser_test.mjs
 // SALON_ENGINES=firefox,webkit runs only those (the suite always runs all three).
@@ -372,7 +374,7 @@ for (const name of engines) {
           await tab.waitFor(() => !!window.salon);
           const outcome = await tab.evaluate(() => Promise.race([window.salon.ready.then(() => 'started', (e) => e.message),
             new Promise((r) => setTimeout(() => r('never settled'), 20000))]));
-          assert.equal(outcome, 'no WebGL');
+          assert.equal(outcome, 'no WebGL', `the page's errors: ${(await tab.problems()).join(' | ')}`);
           const shown = await tab.evaluate(() => {
             const notice = document.getElementById('no-webgl'), img = notice.querySelector('img');
             return { visible: getComputedStyle(notice).display !== 'none', picture: img.complete && img.naturalWidth > 0,
