@@ -5,7 +5,9 @@
 // cache. Chromium plays the whole way (the whole script, the touch play to
 // the dressing room, a lost WebGL context, what a phone and a tablet download
 // on their first visit); Firefox and WebKit, slower on the CPU's GL, a short
-// way through the same cases. A browser that cannot start fails its cases.
+// way through the same cases, and each starts once more without WebGL for the
+// page's picture and line for the grown-up. A browser that cannot start fails
+// its cases.
 //
 //   SALON_SITE=build-web/site SALON_RUNNER=build/salon node --test tests/web/browser_test.mjs
 // SALON_ENGINES=firefox,webkit runs only those (the suite always runs all three).
@@ -17,7 +19,7 @@ import { tmpdir } from 'node:os';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { createInterface } from 'node:readline';
-import { ENGINES, OFFLINE_KIND, TOUCH_KIND, launch, sleep } from './engines.mjs';
+import { ENGINES, NO_WEBGL, OFFLINE_KIND, TOUCH_KIND, launch, sleep } from './engines.mjs';
 import { serve } from './serve.mjs';
 import { readScript, dragPath } from './script.mjs';
 
@@ -367,7 +369,38 @@ for (const name of engines) {
       }
     });
 
-    if (!full) return;
+    // Chromium's (--disable-3d-apis) is in page_test.mjs. A second browser,
+    // as the setting is read once at launch.
+    if (!full) {
+      test(`with WebGL turned off (${NO_WEBGL[name]}) the page shows its picture and a line for the grown-up, and salon.ready rejects`, async (t) => {
+        const started = Date.now();
+        const noGl = await launch(name, server, { webgl: false });
+        try {
+          const tab = await noGl.open({ viewport: { width: 480, height: 640 } });
+          await tab.goto(base + 'index.html?nosw');
+          await tab.waitFor(() => !!window.salon);
+          const outcome = await tab.evaluate(() => Promise.race([window.salon.ready.then(() => 'started', (e) => e.message),
+            new Promise((r) => setTimeout(() => r('never settled'), 20000))]));
+          assert.equal(outcome, 'no WebGL', `the page's errors: ${(await tab.problems()).join(' | ')}`);
+          const shown = await tab.evaluate(() => {
+            const notice = document.getElementById('no-webgl'), img = notice.querySelector('img');
+            return { visible: getComputedStyle(notice).display !== 'none', picture: img.complete && img.naturalWidth > 0,
+              loading: getComputedStyle(document.getElementById('loading')).display, text: document.body.innerText };
+          });
+          assert.ok(shown.visible && shown.picture, JSON.stringify(shown));
+          assert.equal(shown.loading, 'none');
+          assert.match(shown.text, /this browser gives the game no WebGL/);
+          assert.match(shown.text, /hardware acceleration/);
+          const lines = await tab.consoleLines();
+          assert.ok(lines.includes('[page] the game cannot start: no WebGL'), lines.slice(-20).join(' | '));
+          assert.deepEqual(await tab.problems(), []);
+          t.diagnostic(`${name} without WebGL: ${Date.now() - started} ms with its launch`);
+        } finally {
+          await noGl.close();
+        }
+      });
+      return;
+    }
     // ---- the first visit: the title's package first, then the others, of the
     // one picture set the canvas needs (the game's rule: the canvas over 768x1024, tall shapes at
     // most 2x), and the safe-area insets in canvas pixels.

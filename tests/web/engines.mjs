@@ -5,8 +5,10 @@
 // display from Xvfb, as neither draws WebGL headless, and a PulseAudio null
 // sink for their audio device.
 //
-// launch(name, server) starts a browser once; engine.open(options) gives a
-// tab with goto, evaluate, waitFor, touch, click, reload, setOffline,
+// launch(name, server, { webgl }) starts a browser once (Firefox and WebKit
+// with `webgl: false` give pages no WebGL, as with it turned off in their
+// settings; page_test.mjs starts such a Chromium itself); engine.open(options)
+// gives a tab with goto, evaluate, waitFor, touch, click, reload, setOffline,
 // consoleLines, problems and close. Coordinates are CSS pixels of the viewport.
 // Where an engine lacks a feature its closest honest equivalent is used and
 // named in TOUCH_KIND and OFFLINE_KIND, for the tests' names.
@@ -27,6 +29,7 @@ export const OFFLINE_KIND = {
   firefox: 'the browser offline and the test server refusing every request (Firefox keeps its service worker online)',
   webkit: 'the test server refusing every request (WebKitGTK has no offline switch)',
 };
+export const NO_WEBGL = { firefox: 'the webgl.disabled preference', webkit: "MiniBrowser's --enable-webgl=false" };
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // Helpers started here die with the test process, however it ends.
@@ -158,7 +161,7 @@ async function launchChromiumEngine() {
 }
 
 // ---- Firefox: a user context per tab, touches as WebDriver touch actions
-async function launchFirefoxEngine(server) {
+async function launchFirefoxEngine(server, { webgl }) {
   if (!server?.setOffline) throw new Error('Firefox needs the test server (serve.mjs) to go offline');
   const { default: puppeteer } = await import('puppeteer-core');
   const executablePath = process.env.FIREFOX || '/usr/bin/firefox-esr';
@@ -173,7 +176,8 @@ async function launchFirefoxEngine(server) {
       env: { ...process.env, DISPLAY: x.display, PULSE_SERVER: sound.server, MOZ_CRASHREPORTER_DISABLE: '1' },
       extraPrefsFirefox: {
         // Autoplay keeps its default: the page's first touch has to unlock Web Audio.
-        'webgl.force-enabled': true, 'browser.shell.checkDefaultBrowser': false, 'datareporting.policy.dataSubmissionEnabled': false,
+        ...(webgl ? { 'webgl.force-enabled': true } : { 'webgl.disabled': true }),
+        'browser.shell.checkDefaultBrowser': false, 'datareporting.policy.dataSubmissionEnabled': false,
       },
     });
   } catch (e) {
@@ -208,7 +212,7 @@ async function launchFirefoxEngine(server) {
 // server refuses every request instead) and no console log (the test server
 // puts a small recorder into the page: serve.mjs, `recordConsole`).
 const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
-async function launchWebKitEngine(server) {
+async function launchWebKitEngine(server, { webgl }) {
   const binary = process.env.MINIBROWSER || MINIBROWSER;
   if (!existsSync(binary)) throw missing(binary, 'package libwebkit2gtk-4.1-0');
   if (!server?.recordsConsole) throw new Error('WebKit needs a test server that records the console (serve(dir, { recordConsole: true }))');
@@ -240,7 +244,7 @@ async function launchWebKitEngine(server) {
   let session;
   try {
     session = await call('POST', '/session', { capabilities: { alwaysMatch: {
-      'webkitgtk:browserOptions': { binary, args: ['--automation'] } } } });
+      'webkitgtk:browserOptions': { binary, args: ['--automation', ...(webgl ? [] : ['--enable-webgl=false'])] } } } });
   } catch (e) { stop(); throw e; }
   const s = (path) => `/session/${session.sessionId}${path}`;
   const evaluate = async (fn, arg) => {
@@ -304,9 +308,12 @@ async function launchWebKitEngine(server) {
 
 // `server` (serve.mjs) is the site's test server: WebKit records the console
 // through it, WebKit and Firefox go offline through it.
-export function launch(name, server) {
-  if (name === 'chromium') return launchChromiumEngine();
-  if (name === 'firefox') return launchFirefoxEngine(server);
-  if (name === 'webkit') return launchWebKitEngine(server);
+export function launch(name, server, { webgl = true } = {}) {
+  if (name === 'chromium') {
+    if (!webgl) throw new Error('chromium without WebGL: page_test.mjs launches it with --disable-3d-apis');
+    return launchChromiumEngine();
+  }
+  if (name === 'firefox') return launchFirefoxEngine(server, { webgl });
+  if (name === 'webkit') return launchWebKitEngine(server, { webgl });
   throw new Error(`no engine ${name}`);
 }
