@@ -335,15 +335,17 @@ TEST(SdlAudioOutput, CallsReturnWhileADecodeIsStuckAndOnlyFreshPlaysStartWhenItL
   std::thread guard([&] { decoder.releaseAfter(std::chrono::seconds(3)); });
   const auto start = std::chrono::steady_clock::now();
   out.preloadEffect(kMp3);
-  out.playEffect(1, kMp3, false, 1, 0, 1);  // asked at 0 s: stale by the time it lands
-  clock.step(std::chrono::milliseconds(1000));
-  out.playEffect(2, kWav, false, 1, 0, 1);  // fresh
+  out.playEffect(1, kMp3, false, 1, 0, 1);  // asked at 0 s
+  clock.step(std::chrono::milliseconds(200));
+  out.playEffect(2, kWav, false, 1, 0, 1);  // asked at 0.2 s
   out.playEffect(3, kWav, false, 1, 0, 1);
   out.stopEffect(3);                                // cancelled while waiting
   out.playMusic("tone_660_mono_22050.m4a", false);  // its open waits on the same latch
   const auto took = std::chrono::steady_clock::now() - start;
   EXPECT_LT(took, std::chrono::seconds(1)) << "a call waited for a decode";
   EXPECT_EQ(out.mixer().effectCount(), 0u);
+  // The decodes land at 0.45 s: too late for the first play, in time for the second.
+  clock.step(std::chrono::milliseconds(250));
   decoder.release();
   guard.join();
   out.waitForDecodes();
