@@ -296,15 +296,16 @@ void SdlAudioOutput::playMusic(const std::string& name, bool loop) {
   logThreadErrors();
   std::optional<std::string> path = engine::files().resolve(name);  // logs a missing name
   std::lock_guard lock(mutex_);
-  retireMusicLocked();  // the old feed stops after the mixer let go of it
-  if (!path) {
-    mixer_.stopMusic();  // a track that cannot play still replaces the old one
-    return;
-  }
-  // A file that cannot be opened ends the feed's stream at once; its reason
+  // A file that cannot be opened ends its feed's stream at once; the reason
   // is logged at the next call.
-  music_ = std::make_unique<MusicFeed>(*path, loop, decoder_);
-  mixer_.playMusicStream(music_->stream());
+  auto next = path ? std::make_unique<MusicFeed>(*path, loop, decoder_) : nullptr;
+  if (next) {
+    mixer_.playMusicStream(next->stream());
+  } else {
+    mixer_.stopMusic();  // a track that cannot play still replaces the old one
+  }
+  retireMusicLocked();  // the old feed ends after the mixer let go of it
+  music_ = std::move(next);
 }
 
 void SdlAudioOutput::stopMusic() {
