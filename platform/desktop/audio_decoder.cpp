@@ -358,35 +358,55 @@ std::size_t AudioStreamDecoder::read(float* out, std::size_t frames) {
   return done;
 }
 
-std::optional<engine::PcmBuffer> decodeAudioFile(const std::string& path) {
-  auto fail = [&path](const std::string& why) {
-    engine::logLine("audio", "cannot decode %s: %s", path.c_str(), why.c_str());
+namespace {
+
+// Reads a whole effect; nothing, with the reason in *error, when it cannot be.
+std::optional<engine::PcmBuffer> readEffect(engine::SoundStream& decoder, double statedSeconds, std::string* error) {
+  auto fail = [error](const std::string& why) {
+    *error = why;
     return std::optional<engine::PcmBuffer>{};
   };
-  std::string error;
-  auto decoder = AudioStreamDecoder::open(path, &error);
-  if (!decoder) return fail(error);
   constexpr auto kMaxFrames = static_cast<std::size_t>(kMaxEffectSeconds * kOutRate);
   // Refused up front when its length is known; else once decoding passes it.
-  if (decoder->statedSeconds() > kMaxEffectSeconds) return fail("longer than the limit");
+  if (statedSeconds > kMaxEffectSeconds) return fail("longer than the limit");
   constexpr std::size_t kChunk = 4096;
   engine::PcmBuffer pcm;
-  // Effects decode on the main thread: a file that takes this long is not
-  // one of ours (ours take milliseconds), and the game must not stall on it.
+  // A play waits for its effect: a file that takes this long is not one of
+  // ours (ours take milliseconds), and the sound would come far too late.
   const auto giveUp = std::chrono::steady_clock::now() + kEffectTime;
   // Room for the stated length and the last read, so the buffer never doubles.
-  pcm.samples.reserve(2 * (static_cast<std::size_t>(decoder->statedSeconds() * kOutRate) + kMaxPadding + kChunk));
+  pcm.samples.reserve(2 * (static_cast<std::size_t>(statedSeconds * kOutRate) + kMaxPadding + kChunk));
   for (;;) {
     const std::size_t at = pcm.samples.size();
     pcm.samples.resize(at + 2 * kChunk);
-    const std::size_t got = decoder->read(pcm.samples.data() + at, kChunk);
+    const std::size_t got = decoder.read(pcm.samples.data() + at, kChunk);
     pcm.samples.resize(at + 2 * got);
     if (pcm.frames() > kMaxFrames) return fail("longer than the limit");
     if (got < kChunk) break;
     if (std::chrono::steady_clock::now() > giveUp) return fail("decoding takes too long");
   }
-  if (!decoder->error().empty()) return fail(decoder->error());
+  if (!decoder.error().empty()) return fail(decoder.error());
   return pcm;
+}
+
+}  // namespace
+
+std::optional<engine::PcmBuffer> decodeAudioFile(const std::string& path) {
+  std::string error;
+  auto decoder = AudioStreamDecoder::open(path, &error);
+  auto pcm = decoder ? readEffect(*decoder, decoder->statedSeconds(), &error) : std::nullopt;
+  if (!pcm) engine::logLine("audio", "cannot decode %s: %s", path.c_str(), error.c_str());
+  return pcm;
+}
+
+std::optional<engine::PcmBuffer> decodeEffect(const engine::SoundDecoder& decoder, const std::string& path,
+                                              std::string* error) {
+  auto stream = decoder.openStream(path, error);
+  if (!stream) return std::nullopt;
+  // FFmpeg's own stream knows the container's length, which refuses a long
+  // file before any of it is decoded; another decoder's is found by reading.
+  const auto* ffmpeg = dynamic_cast<const AudioStreamDecoder*>(stream.get());
+  return readEffect(*stream, ffmpeg ? ffmpeg->statedSeconds() : 0, error);
 }
 
 namespace {

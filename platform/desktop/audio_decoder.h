@@ -33,6 +33,12 @@ inline constexpr double kMaxEffectSeconds = 60;
 
 std::optional<engine::PcmBuffer> decodeAudioFile(const std::string& path);
 
+// An effect decoded whole through `decoder`'s stream, with the same limits;
+// nothing, with the reason in *error, when it cannot be. Logs nothing, so a
+// worker thread may decode.
+std::optional<engine::PcmBuffer> decodeEffect(const engine::SoundDecoder& decoder, const std::string& path,
+                                              std::string* error);
+
 struct Decode;
 
 // One pass through a file. Used by one thread at a time.

@@ -24,22 +24,13 @@ std::size_t bytesOf(const engine::PcmBuffer& pcm) { return pcm.samples.size() * 
 
 }  // namespace
 
-MusicFeed::MusicFeed(std::unique_ptr<engine::SoundStream> stream, std::string path, bool loop,
-                     const engine::SoundDecoder& decoder)
+MusicFeed::MusicFeed(std::string path, bool loop, const engine::SoundDecoder& decoder)
     : path_(std::move(path)),
       loop_(loop),
       opener_(decoder),
-      decoder_(std::move(stream)),
       stream_(std::make_shared<engine::PcmStream>(kRingFrames)),
-      chunk_(2 * kChunkFrames) {
-  bool more = true;
-  while (more && stream_->readableFrames() < kPrefillFrames) more = feedChunk();
-  if (!more) {
-    stream_->finish();
-    return;
-  }
-  thread_ = std::thread([this] { run(); });
-}
+      chunk_(2 * kChunkFrames),
+      thread_([this] { run(); }) {}
 
 MusicFeed::~MusicFeed() {
   {
@@ -51,6 +42,14 @@ MusicFeed::~MusicFeed() {
 }
 
 void MusicFeed::run() {
+  // The open probes the file, which may take a while on a slow disk.
+  std::string error;
+  decoder_ = opener_.openStream(path_, &error);
+  if (!decoder_) {
+    setError(error);
+    stream_->finish();
+    return;
+  }
   for (;;) {
     std::unique_lock lock(mutex_);
     if (stop_) return;
@@ -107,20 +106,50 @@ std::size_t MusicFeed::peakBufferBytes() const {
 }
 
 SdlAudioOutput::SdlAudioOutput(const SdlAudioOptions& options)
-    : mixer_(options.panLaw), decoder_(*options.decoder), cacheLimit_(options.effectCacheBytes) {
+    : mixer_(options.panLaw),
+      decoder_(*options.decoder),
+      cacheLimit_(options.effectCacheBytes),
+      latestPlay_(options.latestPlay),
+      clock_(options.clock) {
   if (options.openDevice) openDevice();
+  decodeThread_ = std::thread([this] { decodeLoop(); });
 }
 
 SdlAudioOutput::~SdlAudioOutput() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_one();
+  decodeThread_.join();  // after a decode in progress: FFmpeg's deadlines bound it
   // Closing waits for a callback in progress, so the mixer is idle afterwards.
   if (device_ != 0) SDL_CloseAudioDevice(device_);
   if (sdlAudioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  logMusicError();
+  logThreadErrors();
 }
 
-void SdlAudioOutput::logMusicError() {
-  if (!music_) return;
-  if (auto error = music_->takeError()) engine::logLine("audio", "%s", error->c_str());
+void SdlAudioOutput::logThreadErrors() {
+  std::vector<std::string> lines;
+  {
+    std::lock_guard lock(mutex_);
+    lines.swap(unlogged_);
+    if (music_) {
+      if (auto error = music_->takeError()) lines.push_back(std::move(*error));
+    }
+  }
+  for (const std::string& line : lines) engine::logLine("audio", "%s", line.c_str());
+}
+
+SdlAudioOutput::Clock::time_point SdlAudioOutput::now() const { return clock_ ? clock_() : Clock::now(); }
+
+std::size_t SdlAudioOutput::cachedEffects() const {
+  std::lock_guard lock(mutex_);
+  return cache_.size();
+}
+
+std::size_t SdlAudioOutput::cachedEffectBytes() const {
+  std::lock_guard lock(mutex_);
+  return cacheBytes_;
 }
 
 void SdlAudioOutput::openDevice() {
@@ -177,22 +206,69 @@ void SdlAudioOutput::render(float* out, std::size_t frames) {
   mixer_.mix(out, frames);
 }
 
-std::shared_ptr<const engine::PcmBuffer> SdlAudioOutput::effect(const std::string& name) {
-  if (auto hit = cache_.find(name); hit != cache_.end()) {
-    lru_.splice(lru_.begin(), lru_, hit->second);
-    return hit->second->second;
-  }
-  if (failed_.count(name) != 0) return nullptr;
+std::shared_ptr<const engine::PcmBuffer> SdlAudioOutput::cachedLocked(const std::string& name) {
+  auto hit = cache_.find(name);
+  if (hit == cache_.end()) return nullptr;
+  lru_.splice(lru_.begin(), lru_, hit->second);
+  return hit->second->second;
+}
+
+bool SdlAudioOutput::queueLocked(const std::string& name) {
+  if (failed_.count(name) != 0) return false;
+  if (awaited_.count(name) != 0) return true;
   // The decoder opens files: the asset's path on this platform.
-  std::optional<std::string> path = engine::files().resolve(name);                               // logs a missing name
-  std::optional<engine::PcmBuffer> decoded = path ? decoder_.decodeWhole(*path) : std::nullopt;  // logs its failure
-  if (!decoded) {
+  std::optional<std::string> path = engine::files().resolve(name);  // logs a missing name
+  if (!path) {
     failed_.insert(name);
-    return nullptr;
+    return false;
   }
-  auto pcm = std::make_shared<const engine::PcmBuffer>(std::move(*decoded));
-  lru_.emplace_front(name, pcm);
-  cache_[name] = lru_.begin();
+  queue_.push_back({name, std::move(*path)});
+  awaited_.insert(name);
+  wake_.notify_one();
+  return true;
+}
+
+void SdlAudioOutput::decodeLoop() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stop_ || !queue_.empty() || !endingFeeds_.empty(); });
+    if (stop_) return;
+    if (!endingFeeds_.empty()) {
+      std::vector<std::unique_ptr<MusicFeed>> ending = std::move(endingFeeds_);
+      endingFeeds_.clear();
+      lock.unlock();
+      ending.clear();  // joins each feed's thread
+      lock.lock();
+      continue;
+    }
+    const DecodeJob job = std::move(queue_.front());
+    queue_.pop_front();
+    lock.unlock();
+    std::string error;
+    std::optional<engine::PcmBuffer> decoded = decodeEffect(decoder_, job.path, &error);
+    auto pcm = decoded ? std::make_shared<const engine::PcmBuffer>(std::move(*decoded)) : nullptr;
+    lock.lock();
+    landLocked(job, std::move(pcm), error);
+    idle_.notify_all();
+  }
+}
+
+void SdlAudioOutput::landLocked(const DecodeJob& job, std::shared_ptr<const engine::PcmBuffer> pcm,
+                                const std::string& error) {
+  awaited_.erase(job.name);
+  const Clock::time_point landed = now();
+  for (const WaitingPlay& play : waiting_) {
+    if (pcm && play.name == job.name && landed - play.asked <= latestPlay_)
+      mixer_.playEffect(play.id, pcm, play.loop, play.pitch, play.pan, play.gain);
+  }
+  std::erase_if(waiting_, [&job](const WaitingPlay& play) { return play.name == job.name; });
+  if (!pcm) {
+    failed_.insert(job.name);  // silent from now on, and logged once
+    unlogged_.push_back("cannot decode " + job.path + ": " + error);
+    return;
+  }
+  lru_.emplace_front(job.name, pcm);
+  cache_[job.name] = lru_.begin();
   cacheBytes_ += bytesOf(*pcm);
   // Keeps at least the newest entry, even when it alone exceeds the limit.
   while (cacheBytes_ > cacheLimit_ && lru_.size() > 1) {
@@ -200,58 +276,98 @@ std::shared_ptr<const engine::PcmBuffer> SdlAudioOutput::effect(const std::strin
     cache_.erase(lru_.back().first);
     lru_.pop_back();
   }
-  return pcm;
+}
+
+void SdlAudioOutput::waitForDecodes() {
+  {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return awaited_.empty(); });
+  }
+  logThreadErrors();
+}
+
+void SdlAudioOutput::retireMusicLocked() {
+  if (!music_) return;
+  endingFeeds_.push_back(std::move(music_));
+  wake_.notify_one();
 }
 
 void SdlAudioOutput::playMusic(const std::string& name, bool loop) {
-  logMusicError();
-  std::unique_ptr<MusicFeed> next;
-  if (auto path = engine::files().resolve(name)) {  // logs a missing name
-    std::string error;
-    if (auto stream = decoder_.openStream(*path, &error)) {
-      next = std::make_unique<MusicFeed>(std::move(stream), *path, loop, decoder_);
-    } else {
-      engine::logLine("audio", "cannot decode %s: %s", path->c_str(), error.c_str());
-    }
-  }
+  logThreadErrors();
+  std::optional<std::string> path = engine::files().resolve(name);  // logs a missing name
+  std::lock_guard lock(mutex_);
+  // A file that cannot be opened ends its feed's stream at once; the reason
+  // is logged at the next call.
+  auto next = path ? std::make_unique<MusicFeed>(*path, loop, decoder_) : nullptr;
   if (next) {
     mixer_.playMusicStream(next->stream());
   } else {
     mixer_.stopMusic();  // a track that cannot play still replaces the old one
   }
-  music_ = std::move(next);  // the old feed stops after the mixer let go of it
+  retireMusicLocked();  // the old feed ends after the mixer let go of it
+  music_ = std::move(next);
 }
 
 void SdlAudioOutput::stopMusic() {
-  logMusicError();
+  logThreadErrors();
+  std::lock_guard lock(mutex_);
   mixer_.stopMusic();
-  music_.reset();
+  retireMusicLocked();
 }
 
 void SdlAudioOutput::pauseMusic() {
-  logMusicError();
+  logThreadErrors();
   mixer_.pauseMusic();
 }
 
 void SdlAudioOutput::resumeMusic() {
-  logMusicError();
+  logThreadErrors();
   mixer_.resumeMusic();
 }
 void SdlAudioOutput::setMusicVolume(float volume) { mixer_.setMusicVolume(volume); }
 
 void SdlAudioOutput::playEffect(unsigned id, const std::string& name, bool loop, float pitch, float pan, float gain) {
-  if (auto pcm = effect(name)) {
+  logThreadErrors();
+  std::lock_guard lock(mutex_);
+  const Clock::time_point asked = now();
+  // Stale plays go here too, so a stuck decode does not gather them.
+  std::erase_if(waiting_, [&](const WaitingPlay& play) { return play.id == id || asked - play.asked > latestPlay_; });
+  if (auto pcm = cachedLocked(name)) {
     mixer_.playEffect(id, std::move(pcm), loop, pitch, pan, gain);
-  } else {
-    mixer_.stopEffect(id);  // the id must not keep sounding an older sound
+    return;
   }
+  mixer_.stopEffect(id);  // the id must not keep sounding an older sound
+  if (queueLocked(name)) waiting_.push_back({id, name, loop, pitch, pan, gain, asked});
 }
 
-void SdlAudioOutput::stopEffect(unsigned id) { mixer_.stopEffect(id); }
-void SdlAudioOutput::stopAllEffects() { mixer_.stopAllEffects(); }
-void SdlAudioOutput::pauseAllEffects() { mixer_.pauseAllEffects(); }
+void SdlAudioOutput::stopEffect(unsigned id) {
+  logThreadErrors();
+  std::lock_guard lock(mutex_);
+  std::erase_if(waiting_, [id](const WaitingPlay& play) { return play.id == id; });
+  mixer_.stopEffect(id);
+}
+
+void SdlAudioOutput::stopAllEffects() {
+  logThreadErrors();
+  std::lock_guard lock(mutex_);
+  waiting_.clear();
+  mixer_.stopAllEffects();
+}
+
+void SdlAudioOutput::pauseAllEffects() {
+  logThreadErrors();
+  std::lock_guard lock(mutex_);
+  waiting_.clear();  // a sound asked for before a pause must not start during it
+  mixer_.pauseAllEffects();
+}
+
 void SdlAudioOutput::resumeAllEffects() { mixer_.resumeAllEffects(); }
 void SdlAudioOutput::setEffectsVolume(float volume) { mixer_.setEffectsVolume(volume); }
-void SdlAudioOutput::preloadEffect(const std::string& name) { effect(name); }
+
+void SdlAudioOutput::preloadEffect(const std::string& name) {
+  logThreadErrors();
+  std::lock_guard lock(mutex_);
+  if (!cachedLocked(name)) queueLocked(name);
+}
 
 }  // namespace platform

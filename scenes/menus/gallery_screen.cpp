@@ -15,6 +15,7 @@
 #include "host/platform_helper.h"
 #include "scenes/activity/tall_screen.h"
 #include "scenes/activity/touch_target.h"
+#include "scenes/menus/setting_panel.h"
 
 using namespace engine;
 
@@ -205,9 +206,13 @@ void GalleryScreen::shareOpenLook() {
   if (openIndex < 0) return;
   playSound("Tap_Button.mp3");
   disarm();
-  // The host shares the one picture the settings panel also writes.
-  handLookToHost(gallery_.looks()[static_cast<size_t>(openIndex)].path);
-  // As from the settings panel, the host is asked even so; it copes with a stale file.
+  // The host shares the one picture the settings panel also writes; when it
+  // could not be written there is nothing to share, and the child is told so.
+  if (!handLookToHost(gallery_.looks()[static_cast<size_t>(openIndex)].path)) {
+    logLine("gallery", "not shared: the look could not be handed to the host");
+    SettingPanel::showCouldNotSave(this, shareLook->position());
+    return;
+  }
   PlatformHelper::shareImage();
 }
 

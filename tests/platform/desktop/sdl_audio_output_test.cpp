@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -66,12 +69,21 @@ SdlAudioOptions noDevice() {
   return options;
 }
 
+// Renders blocks until the music's feed has opened its file and sound comes.
+void renderUntilSound(SdlAudioOutput& out, std::vector<float>& block) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  do {
+    out.render(block.data(), block.size() / 2);
+  } while (peak(block) == 0.0f && std::chrono::steady_clock::now() < deadline);
+}
+
 TEST(SdlAudioOutput, PlaysDecodedEffectsAndMusicThroughTheMixer) {
   FixtureAssets assets;
   SdlAudioOutput out(noDevice());
   EXPECT_FALSE(out.hasDevice());
   std::vector<float> block(2 * 4410);
   out.playEffect(1, kWav, false, 1, 0, 1);
+  out.waitForDecodes();
   out.render(block.data(), 4410);
   EXPECT_NEAR(peak(block), 0.5f, 0.05f);
 
@@ -81,7 +93,7 @@ TEST(SdlAudioOutput, PlaysDecodedEffectsAndMusicThroughTheMixer) {
 
   out.playMusic(kMp3, true);
   out.setMusicVolume(0.3f);
-  out.render(block.data(), 4410);
+  renderUntilSound(out, block);
   EXPECT_NEAR(peak(block), 0.15f, 0.03f);
   out.pauseMusic();
   out.render(block.data(), 4410);
@@ -94,10 +106,13 @@ TEST(SdlAudioOutput, DecodesAnEffectOnceAndABadOneLogsOnce) {
   LogCapture log;
   out.preloadEffect(kWav);
   for (unsigned id = 1; id <= 3; ++id) out.playEffect(id, kWav, false, 1, 0, 1);
+  out.waitForDecodes();
   EXPECT_EQ(out.cachedEffects(), 1u);
   EXPECT_EQ(out.mixer().effectCount(), 3u);
-  for (unsigned id = 4; id <= 6; ++id)
-    out.playEffect(id, "garbage.mp3", false, 1, 0, 1);  // an asset FFmpeg cannot decode
+  out.playEffect(4, "garbage.mp3", false, 1, 0, 1);  // an asset FFmpeg cannot decode
+  out.waitForDecodes();
+  for (unsigned id = 5; id <= 6; ++id) out.playEffect(id, "garbage.mp3", false, 1, 0, 1);
+  out.waitForDecodes();
   EXPECT_EQ(log.lines.size(), 1u);
   EXPECT_EQ(out.mixer().effectCount(), 3u);
 }
@@ -110,11 +125,13 @@ TEST(SdlAudioOutput, EffectCacheEvictsTheLeastRecentlyUsed) {
   SdlAudioOutput out(options);
   out.preloadEffect(kWav);
   out.preloadEffect(kMp3);
+  out.waitForDecodes();
   EXPECT_EQ(out.cachedEffects(), 1u);
   EXPECT_LE(out.cachedEffectBytes(), options.effectCacheBytes);
   // An evicted sound that is still playing keeps sounding.
   out.playEffect(1, kWav, true, 1, 0, 1);
   out.preloadEffect(kMp3);
+  out.waitForDecodes();
   std::vector<float> block(2 * 1000);
   out.render(block.data(), 1000);
   EXPECT_GT(peak(block), 0.4f);
@@ -127,6 +144,7 @@ TEST(SdlAudioOutput, RunsOnSdlsDummyDeviceAndFallsBackToSilence) {
     SdlAudioOutput out;
     ASSERT_TRUE(out.hasDevice());
     out.playEffect(1, kWav, false, 1, 0, 1);
+    out.waitForDecodes();
     // The device thread plays the 0.25 s effect out in real time.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (out.mixer().effectCount() != 0 && std::chrono::steady_clock::now() < deadline) {
@@ -171,12 +189,7 @@ std::vector<float> drain(const MusicFeed& feed, std::size_t frames, std::size_t*
 TEST(MusicFeed, LoopsTheRealMusicWithoutAGapWithinItsBudget) {
   const auto whole = decodeAudioFile(kMusic);
   ASSERT_TRUE(whole.has_value());
-  std::string error;
-  auto decoder = AudioStreamDecoder::open(kMusic, &error);
-  ASSERT_TRUE(decoder) << error;
-  MusicFeed feed(std::move(decoder), kMusic, true);
-  // The feed primes the ring before it returns: the first block needs no wait.
-  EXPECT_GE(feed.stream()->readableFrames(), MusicFeed::kPrefillFrames);
+  MusicFeed feed(kMusic, true);
 
   // Two passes and a bit: each pass is the whole decode, frame for frame, so
   // the seam joins the file's last frame straight to its first.
@@ -208,10 +221,16 @@ TEST(MusicFeed, ABrokenTrackLogsOnceAndPlaysSilence) {
     {
       LogCapture log;
       out.playMusic("garbage.mp3", true);
-      EXPECT_EQ(log.lines.size(), 1u);
+      // The feed's thread fails to open it and ends the stream; the mixer
+      // lets go of it at its next block.
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (out.mixer().hasMusic() && std::chrono::steady_clock::now() < deadline) {
+        out.render(block.data(), 4410);
+        EXPECT_EQ(peak(block), 0.0f);
+      }
       EXPECT_FALSE(out.mixer().hasMusic());
-      out.render(block.data(), 4410);
-      EXPECT_EQ(peak(block), 0.0f);
+      out.pauseMusic();  // the reason is logged at the main thread's next call
+      EXPECT_EQ(log.lines.size(), 1u);
     }
     LogCapture log;
     out.playMusic("cut.m4a", true);  // looping must not retry the broken file forever
@@ -229,6 +248,137 @@ TEST(MusicFeed, ABrokenTrackLogsOnceAndPlaysSilence) {
   }
   engine::files().setAssetRoot(old);
   std::filesystem::remove_all(dir);
+}
+
+// A decoder whose opens wait until the test lets them through, as a slow or
+// stuck disk would. Each file gives a constant level of its own, so a test
+// hears which sound plays; a name with "garbage" in it fails.
+class LatchedDecoder final : public engine::SoundDecoder {
+ public:
+  static float levelOf(const std::string& path) { return path.find(".wav") != std::string::npos ? 0.25f : 0.5f; }
+
+  std::optional<engine::PcmBuffer> decodeWhole(const std::string&) const override { return std::nullopt; }
+  std::unique_ptr<engine::SoundStream> openStream(const std::string& path, std::string* error) const override {
+    std::unique_lock lock(mutex_);
+    ++opens_;
+    open_.wait(lock, [this] { return released_; });
+    if (path.find("garbage") != std::string::npos) {
+      *error = "not a sound";
+      return nullptr;
+    }
+    return std::make_unique<Level>(levelOf(path));
+  }
+  void release() {
+    {
+      std::lock_guard lock(mutex_);
+      released_ = true;
+    }
+    open_.notify_all();
+  }
+  // Lets the opens through after `wait` unless released before: a call that
+  // blocked on an open then returns late instead of hanging the suite.
+  void releaseAfter(std::chrono::milliseconds wait) {
+    std::unique_lock lock(mutex_);
+    open_.wait_for(lock, wait, [this] { return released_; });
+    released_ = true;
+    open_.notify_all();
+  }
+  int opens() const {
+    std::lock_guard lock(mutex_);
+    return opens_;
+  }
+
+ private:
+  // A second of one level, then its end.
+  struct Level final : engine::SoundStream {
+    explicit Level(float v) : value(v) {}
+    std::size_t read(float* out, std::size_t frames) override {
+      const std::size_t n = std::min(frames, left);
+      std::fill(out, out + 2 * n, value);
+      left -= n;
+      return n;
+    }
+    const std::string& error() const override { return none; }
+    std::size_t peakBufferBytes() const override { return 0; }
+    float value;
+    std::size_t left = engine::kMixSampleRate;
+    std::string none;
+  };
+
+  mutable std::mutex mutex_;
+  mutable std::condition_variable open_;
+  mutable int opens_ = 0;
+  bool released_ = false;
+};
+
+// A clock the test steps; read by the decode thread too.
+struct SteppedClock {
+  std::atomic<std::chrono::steady_clock::rep> ticks{0};
+  std::chrono::steady_clock::time_point now() const {
+    return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(ticks.load()));
+  }
+  void step(std::chrono::milliseconds by) { ticks += std::chrono::steady_clock::duration(by).count(); }
+};
+
+SdlAudioOptions latched(const LatchedDecoder& decoder, const SteppedClock& clock) {
+  SdlAudioOptions options = noDevice();
+  options.decoder = &decoder;
+  options.clock = [&clock] { return clock.now(); };
+  return options;
+}
+
+TEST(SdlAudioOutput, CallsReturnWhileADecodeIsStuckAndOnlyFreshPlaysStartWhenItLands) {
+  FixtureAssets assets;
+  LatchedDecoder decoder;
+  SteppedClock clock;
+  SdlAudioOutput out(latched(decoder, clock));
+  std::thread guard([&] { decoder.releaseAfter(std::chrono::seconds(3)); });
+  const auto start = std::chrono::steady_clock::now();
+  out.preloadEffect(kMp3);
+  out.playEffect(1, kMp3, false, 1, 0, 1);  // asked at 0 s
+  clock.step(std::chrono::milliseconds(200));
+  out.playEffect(2, kWav, false, 1, 0, 1);  // asked at 0.2 s
+  out.playEffect(3, kWav, false, 1, 0, 1);
+  out.stopEffect(3);                                // cancelled while waiting
+  out.playMusic("tone_660_mono_22050.m4a", false);  // its open waits on the same latch
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(took, std::chrono::seconds(1)) << "a call waited for a decode";
+  EXPECT_EQ(out.mixer().effectCount(), 0u);
+  // The decodes land at 0.45 s: too late for the first play, in time for the second.
+  clock.step(std::chrono::milliseconds(250));
+  decoder.release();
+  guard.join();
+  out.waitForDecodes();
+
+  // Only the fresh play sounds, at the WAV's level; each effect decoded once.
+  EXPECT_EQ(out.mixer().effectCount(), 1u);
+  out.setMusicVolume(0);
+  std::vector<float> block(2 * 1000);
+  out.render(block.data(), 1000);
+  EXPECT_FLOAT_EQ(peak(block), LatchedDecoder::levelOf(kWav));
+  EXPECT_EQ(out.cachedEffects(), 2u);
+  EXPECT_EQ(decoder.opens(), 3);  // two effects and the music
+}
+
+TEST(SdlAudioOutput, AFailedDecodeLogsOnceAndStopAllCancelsTheWaitingPlays) {
+  FixtureAssets assets;
+  LatchedDecoder decoder;
+  SteppedClock clock;
+  SdlAudioOutput out(latched(decoder, clock));
+  LogCapture log;
+  for (unsigned id = 1; id <= 3; ++id) out.playEffect(id, "garbage.mp3", false, 1, 0, 1);
+  out.playEffect(4, kWav, false, 1, 0, 1);
+  out.stopAllEffects();
+  decoder.release();
+  out.waitForDecodes();
+  out.playEffect(5, "garbage.mp3", false, 1, 0, 1);  // known to fail: not tried again
+  out.waitForDecodes();
+  EXPECT_EQ(decoder.opens(), 2);
+  EXPECT_EQ(out.mixer().effectCount(), 0u);
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].find("garbage.mp3: not a sound"), std::string::npos) << log.lines[0];
+  out.playEffect(6, kWav, false, 1, 0, 1);  // decoded meanwhile: plays at once
+  EXPECT_EQ(out.mixer().effectCount(), 1u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The gallery screen in process on the null backend, over a folder of kept
 // looks: the thumbnails, opening one, deleting it only on a second tap,
-// sharing it through the host, and leaving with the back button.
+// sharing it through the host (or saying it could not), and leaving with the
+// back button.
 #include "scenes/menus/gallery_screen.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,9 @@
 #include "engine/render/image.h"
 #include "host/host_application.h"
 #include "host/host_bridge.h"
+#include "scenes/menus/setting_panel.h"
 #include "tests/scenes/menus/in_process_menus.h"
+#include "tests/support/log_capture.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -130,7 +133,7 @@ TEST_F(GalleryScreenTest, ThumbsNewestFirstOpenDeleteOnTheSecondTapAndBack) {
   EXPECT_STREQ(engine->director.runningScene()->children().front()->typeName(), "LevelScreen");
 }
 
-TEST_F(GalleryScreenTest, SharingHandsTheOpenLookToTheHost) {
+TEST_F(GalleryScreenTest, SharingHandsTheOpenLookToTheHostOrSaysItCouldNot) {
   keepLooks(2);
   auto engine = launch({768, 1024});
   GalleryScreen* screen = open(*engine);
@@ -142,4 +145,20 @@ TEST_F(GalleryScreenTest, SharingHandsTheOpenLookToTheHost) {
   auto oldest = FileSystem::readFile((dir / "gallery" / "look_1.png").string());
   ASSERT_TRUE(shared && oldest);
   EXPECT_EQ(*shared, *oldest);
+
+  // A look whose file went away behind the screen's back (a cleaned-up
+  // folder) is not shared: the host is not asked, the earlier picture is not
+  // left in its place, and the child sees the "could not save" note.
+  tap(*engine, screen->backButton);
+  tap(*engine, screen->thumbs[0]);
+  fs::remove(dir / "gallery" / "look_2.png");
+  testing_support::LogCapture log("gallery");
+  tap(*engine, screen->shareLook);
+  EXPECT_EQ(host.methods.size(), 1u);
+  EXPECT_FALSE(fs::exists(files().writableDir() + "/Image_Save.png"));
+  Node* note = screen->childByName(SettingPanel::kCouldNotSaveName);
+  ASSERT_NE(note, nullptr);
+  EXPECT_TRUE(note->visible());
+  ASSERT_EQ(log.lines.size(), 2u);  // what failed, then that nothing was shared
+  EXPECT_NE(log.lines[0].find("look_2.png"), std::string::npos) << log.lines[0];
 }
