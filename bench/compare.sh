@@ -156,6 +156,16 @@ for shape in ("768x1024", "1080x1920"):
         print(f"| {name} | {ms:.2f} | {ms/fill:.2f} | {cpu:.2f} | {dc:.0f} |")
 PY
 
+# Peak resident memory of the runner playing the script with the sharp sets
+# on the frames they are for (once: it does not move from run to run).
+if command -v node >/dev/null; then
+  echo
+  for shape in "1536x2048 2" "1440x3200 3"; do
+    SALON_RUNNER="$(cd "$build" && pwd)/salon" node tests/web/frame_times.mjs --peak-rss $shape 2>/dev/null |
+      sed 's/^/play-through with sharp pictures: /'
+  done
+fi
+
 # The browser build beside the native one (when it is built): the bunnymark
 # and the scripted play-through's frame times in Chromium.
 if [ -f build-web/bench/bunnymark.js ] && [ -f build-web/site/game.js ] && command -v node >/dev/null &&
