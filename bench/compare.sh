@@ -78,7 +78,8 @@ PY
 }
 
 raw=$(mktemp)
-trap 'rm -f "$raw"' EXIT
+counted=$(mktemp)
+trap 'rm -f "$raw" "$counted"' EXIT
 # The sprite runs' shared process settings; bunnymark leaves the allocator to them.
 sprite_run() {
   LP_NUM_THREADS=2 BENCH_DEFAULT_MALLOC=1 GLIBC_TUNABLES=glibc.malloc.mmap_threshold=67108864:glibc.malloc.trim_threshold=134217728 \
@@ -102,6 +103,8 @@ for ((r = 1; r <= rounds; r++)); do
     fill=$(sed -n 's/.*: \([0-9.]*\) ms\/quad.*/\1/p' <<<"$line")
     echo "fill $shape $fill" >>"$raw"
     "$build/bench/scene_frames" $shape 40 2>/dev/null | while read -r line; do
+      # The counted figures (key=value) are the same every round: the last round's are shown as they are.
+      ((r == rounds)) && echo "$shape $line" >>"$counted"
       echo "scene $shape $(field scene <<<" $line") $(field median_ms <<<"$line") $(field proc_cpu_ms <<<"$line") $(field draw_calls <<<"$line")"
     done >>"$raw"
   done
@@ -155,6 +158,10 @@ for shape in ("768x1024", "1080x1920"):
         dc = med(pick("scene", shape, name, col=5))
         print(f"| {name} | {ms:.2f} | {ms/fill:.2f} | {cpu:.2f} | {dc:.0f} |")
 PY
+
+echo
+echo "scene_frames, counted (last round):"
+cat "$counted"
 
 # Peak resident memory of the runner playing the script with the sharp sets
 # on the frames they are for (once: it does not move from run to run).
