@@ -1,5 +1,7 @@
 // The sprite peer's scene through the engine, 768x1024 headless, the frame
-// finished before the next starts.
+// finished before the next starts. BENCH_SHORTCUTS=0 turns the renderer's
+// shortcuts off, so the engine does the peer's work (whole quads, all blended,
+// sampled linearly) and only its own frame is compared.
 // usage: bunnymark N [frames]
 #include <cstdio>
 #include <cstdlib>
@@ -23,14 +25,19 @@ int main(int argc, char** argv) {
   }
   {
     Director director(makeGlesGpuBackend(), nullptr);
+    const char* shortcuts = std::getenv("BENCH_SHORTCUTS");
+    director.renderer().setShortcuts(!shortcuts || std::atoi(shortcuts) != 0);
     bench::BunnyScene bunnies(director, n);
     bench::FrameTimes t = bench::timeFrames(30, frames, [&] {
       bunnies.step();
       director.renderer().gpu().finish();
     });
     const RenderStats& s = director.renderer().stats();
-    std::printf("engine N=%d frames=%d median_ms=%.3f p90_ms=%.3f fps_median=%.1f proc_cpu_ms=%.3f draw_calls=%d\n", n,
-                frames, t.medianMs, t.p90Ms, 1000.0 / t.medianMs, t.cpuMs, s.drawCalls);
+    std::printf(
+        "engine N=%d shortcuts=%d frames=%d median_ms=%.3f p90_ms=%.3f fps_median=%.1f proc_cpu_ms=%.3f "
+        "draw_calls=%d\n",
+        n, director.renderer().shortcuts() ? 1 : 0, frames, t.medianMs, t.p90Ms, 1000.0 / t.medianMs, t.cpuMs,
+        s.drawCalls);
   }
   services().releasePool.drain();
   return 0;

@@ -16,24 +16,49 @@ AtlasPage::AtlasPage(GpuBackend* g, int w, int h)
 
 AtlasPage::~AtlasPage() { gpu->destroyTexture(handle); }
 
-Coverage measureCoverage(const Image& image) {
+namespace {
+
+// (v * a + 127) / 255 without a division: y / 255 == (y + 1 + (y >> 8)) >> 8
+// for every y up to 255 * 255 + 127.
+inline uint8_t scaled(unsigned v, unsigned a) {
+  unsigned y = v * a + 127;
+  return static_cast<uint8_t>((y + 1 + (y >> 8)) >> 8);
+}
+
+// One pass over w x h texels: premultiplies them in place when `straight`
+// is given (the same pixels as `texels`), and finds what the coverage needs.
+// Loading a big picture is mostly passes over its memory, so the two share one.
+Coverage scanTexels(int w, int h, const uint8_t* texels, uint8_t* straight) {
   Coverage c;
-  int w = image.width, h = image.height;
   int x0 = w, y0 = h, x1 = -1, y1 = -1;
   bool opaque = true;
-  const uint8_t* p = image.pixels.data();
-  for (int y = 0; y < h; ++y)
+  for (int y = 0; y < h; ++y) {
+    const size_t rowStart = static_cast<size_t>(y) * w * 4;
+    int first = -1, last = -1;
     for (int x = 0; x < w; ++x) {
-      const uint8_t* q = p + (static_cast<size_t>(y) * w + x) * 4;
-      if (q[3] != 255) opaque = false;
+      const size_t i = rowStart + static_cast<size_t>(x) * 4;
+      const uint8_t* q = texels + i;
+      unsigned a = q[3];
+      if (a != 255) {
+        opaque = false;
+        if (straight) {
+          straight[i] = scaled(q[0], a);
+          straight[i + 1] = scaled(q[1], a);
+          straight[i + 2] = scaled(q[2], a);
+        }
+      }
       // Premultiplied: a texel with no alpha may still add colour (additive pictures).
-      if (q[0] | q[1] | q[2] | q[3]) {
-        x0 = std::min(x0, x);
-        x1 = std::max(x1, x);
-        y0 = std::min(y0, y);
-        y1 = std::max(y1, y);
+      if (q[0] | q[1] | q[2] | a) {
+        if (first < 0) first = x;
+        last = x;
       }
     }
+    if (first < 0) continue;
+    x0 = std::min(x0, first);
+    x1 = std::max(x1, last);
+    y0 = std::min(y0, y);
+    y1 = y;
+  }
   if (x1 < 0) {
     c.empty = true;
     return c;
@@ -43,6 +68,24 @@ Coverage measureCoverage(const Image& image) {
   c.y0 = std::max(0, y0 - 1);
   c.x1 = std::min(w, x1 + 2);
   c.y1 = std::min(h, y1 + 2);
+  return c;
+}
+
+}  // namespace
+
+Coverage measureCoverage(const Image& image) {
+  if (image.pixels.size() < static_cast<size_t>(image.width) * image.height * 4) return Coverage{true};
+  return scanTexels(image.width, image.height, image.pixels.data(), nullptr);
+}
+
+Coverage premultiplyAndMeasure(Image& image) {
+  if (image.pixels.size() < static_cast<size_t>(image.width) * image.height * 4) {
+    image.premultiply();
+    return Coverage{true};
+  }
+  uint8_t* p = image.pixels.data();
+  Coverage c = scanTexels(image.width, image.height, p, image.premultiplied ? nullptr : p);
+  image.premultiplied = true;
   return c;
 }
 
@@ -232,12 +275,12 @@ std::shared_ptr<Texture> TextureCache::fromImage(const std::string& key, Image i
 }
 
 std::shared_ptr<Texture> TextureCache::upload(const std::string& key, Image image, bool atlas) {
-  image.premultiply();
+  const Coverage coverage = premultiplyAndMeasure(image);
   std::shared_ptr<Texture> texture;
   if (atlas && image.width <= kAtlasPictureLimit && image.height <= kAtlasPictureLimit)
     texture = placeInAtlas(key, image);
   if (!texture) texture = std::make_shared<Texture>(gpu_, image.width, image.height, image.pixels.data(), key);
-  texture->setCoverage(measureCoverage(image));
+  texture->setCoverage(coverage);
   return texture;
 }
 

@@ -46,6 +46,9 @@ struct Coverage {
 };
 // The coverage of premultiplied pixels.
 Coverage measureCoverage(const Image& premultiplied);
+// Premultiplies straight pixels (as Image::premultiply does) and measures
+// them in the same pass; premultiplied ones are only measured.
+Coverage premultiplyAndMeasure(Image& image);
 
 class Texture {
  public:

@@ -265,16 +265,44 @@ TEST_F(Recording, CoverageOfPictures) {
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
+    Image loaded = c.image;  // as a loaded picture gets it: premultiplied in the same pass
     c.image.premultiply();
     Coverage k = measureCoverage(c.image);
-    EXPECT_EQ(k.empty, c.empty);
-    EXPECT_EQ(k.opaque, c.opaque);
-    if (c.empty) continue;
-    EXPECT_EQ(k.x0, c.x0);
-    EXPECT_EQ(k.y0, c.y0);
-    EXPECT_EQ(k.x1, c.x1);
-    EXPECT_EQ(k.y1, c.y1);
+    for (const Coverage& got : {k, premultiplyAndMeasure(loaded)}) {
+      EXPECT_EQ(got.empty, c.empty);
+      EXPECT_EQ(got.opaque, c.opaque);
+      if (c.empty) continue;
+      EXPECT_EQ(got.x0, c.x0);
+      EXPECT_EQ(got.y0, c.y0);
+      EXPECT_EQ(got.x1, c.x1);
+      EXPECT_EQ(got.y1, c.y1);
+    }
+    EXPECT_TRUE(loaded.premultiplied);
+    EXPECT_EQ(loaded.pixels, c.image.pixels);
   }
+}
+
+// The loading pass premultiplies without dividing: every colour at every
+// alpha must come out as Image::premultiply makes it.
+TEST(PremultiplyAndMeasure, GivesImagePremultiplysTexelsForEveryColourAndAlpha) {
+  Image straight{256, 256, false, {}};
+  straight.pixels.resize(256 * 256 * 4);
+  for (int a = 0; a < 256; ++a)
+    for (int v = 0; v < 256; ++v) {
+      uint8_t* p = &straight.pixels[(a * 256 + v) * 4];
+      p[0] = static_cast<uint8_t>(v);
+      p[1] = static_cast<uint8_t>(255 - v);
+      p[2] = static_cast<uint8_t>(v ^ 0x5a);
+      p[3] = static_cast<uint8_t>(a);
+    }
+  Image expected = straight;
+  expected.premultiply();
+  Coverage c = premultiplyAndMeasure(straight);
+  EXPECT_TRUE(straight.pixels == expected.pixels);
+  EXPECT_FALSE(c.opaque);
+  // Premultiplied pixels are left as they are.
+  premultiplyAndMeasure(straight);
+  EXPECT_TRUE(straight.pixels == expected.pixels);
 }
 
 TEST_F(Recording, ThePreviousScenesPicturesGoWhenTheSceneIsGone) {
