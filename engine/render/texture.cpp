@@ -43,6 +43,7 @@ Coverage measureCoverage(const Image& image) {
   c.y0 = std::max(0, y0 - 1);
   c.x1 = std::min(w, x1 + 2);
   c.y1 = std::min(h, y1 + 2);
+  if (!c.opaque) c.inner = findOpaqueInterior(image);
   return c;
 }
 
