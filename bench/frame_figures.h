@@ -57,16 +57,16 @@ inline FrameFigures countFrames(engine::Director& director, const char* scene, i
   f.width = view.pixelWidth, f.height = view.pixelHeight;
   const double screen = static_cast<double>(view.pixelWidth) * view.pixelHeight;
   const int64_t uploadedBefore = director.renderer().gpu().counts().uploadedBytes;
-  for (int i = 0; i < frames; ++i) {
-    step();
-    const engine::RenderStats& s = director.renderer().stats();
-    f.blendedScreens += s.blendedPixels / screen;
-    f.opaqueScreens += s.opaquePixels / screen;
-    f.texelsMillions += s.texelsSampled / 1e6;
-    f.drawCalls += s.drawCalls;
-    f.quads += s.quads;
-    f.vertexKb += s.vertexBytes / 1024.0;
-  }
+  // Totals, so that what a touch flushed before the frame's drawing counts too.
+  const engine::RenderStats before = director.renderer().totals();
+  for (int i = 0; i < frames; ++i) step();
+  const engine::RenderStats& after = director.renderer().totals();
+  f.blendedScreens = (after.blendedPixels - before.blendedPixels) / screen;
+  f.opaqueScreens = (after.opaquePixels - before.opaquePixels) / screen;
+  f.texelsMillions = (after.texelsSampled - before.texelsSampled) / 1e6;
+  f.drawCalls = after.drawCalls - before.drawCalls;
+  f.quads = after.quads - before.quads;
+  f.vertexKb = static_cast<double>(after.vertexBytes - before.vertexBytes) / 1024.0;
   const engine::GpuCounts& counts = director.renderer().gpu().counts();
   f.uploadKb = static_cast<double>(counts.uploadedBytes - uploadedBefore) / 1024.0;
   for (double* v :

@@ -353,7 +353,7 @@ void Renderer::addStep(std::function<void(GpuBackend&)> step) {
 }
 
 void Renderer::flush() {
-  stats_.flushes++;
+  count([](RenderStats& s) { s.flushes++; });
   if (commands_.empty()) return;
   // The queue begins on the target that was current when the last flush
   // ended (a canvas may stay open across a flush).
@@ -372,7 +372,7 @@ void Renderer::flush() {
   flushing_ = true;
   ++uploads_;
   gpu_->uploadVertices(vertices.data(), vertices.size() / 4);
-  stats_.vertexBytes += vertices.size() * sizeof(Vertex);
+  count([&](RenderStats& s) { s.vertexBytes += vertices.size() * sizeof(Vertex); });
   unsigned myUpload = uploads_;
   for (Command& c : commands) {
     switch (c.kind) {
@@ -380,13 +380,15 @@ void Renderer::flush() {
         if (uploads_ != myUpload) {
           myUpload = ++uploads_;
           gpu_->uploadVertices(vertices.data(), vertices.size() / 4);
-          stats_.vertexBytes += vertices.size() * sizeof(Vertex);
+          count([&](RenderStats& s) { s.vertexBytes += vertices.size() * sizeof(Vertex); });
         }
         gpu_->drawUploaded(c.firstQuad, static_cast<int>(c.quadCount), c.texture, c.blend, c.mode);
-        stats_.drawCalls++;
-        stats_.quads += static_cast<int>(c.quadCount);
-        (c.blend == blend::kOpaque ? stats_.opaquePixels : stats_.blendedPixels) += c.pixels;
-        stats_.texelsSampled += c.texels;
+        count([&](RenderStats& s) {
+          s.drawCalls++;
+          s.quads += static_cast<int>(c.quadCount);
+          (c.blend == blend::kOpaque ? s.opaquePixels : s.blendedPixels) += c.pixels;
+          s.texelsSampled += c.texels;
+        });
         break;
       case Command::Target: gpu_->bindTarget(c.target, c.view); break;
       case Command::Clip: gpu_->setScissor(c.clipOn, c.clip); break;

@@ -104,9 +104,12 @@ class Renderer {
   void setShortcuts(bool on) { shortcuts_ = on; }
   bool shortcuts() const { return shortcuts_; }
 
-  // Counters since the last `resetStats`.
+  // Counters since the last `resetStats` (the director's, at each frame's drawing).
   const RenderStats& stats() const { return stats_; }
   void resetStats() { stats_ = {}; }
+  // Counters since the renderer began, with what was flushed between frames
+  // (a stroke painted as the finger moves).
+  const RenderStats& totals() const { return totals_; }
 
  private:
   struct Command {
@@ -167,7 +170,12 @@ class Renderer {
   bool shortcuts_ = true;
   bool flushing_ = false;
   unsigned uploads_ = 0;  // vertex uploads so far
-  RenderStats stats_;
+  RenderStats stats_, totals_;
+  template <typename F>
+  void count(F add) {
+    add(stats_);
+    add(totals_);
+  }
 };
 
 }  // namespace engine
