@@ -140,7 +140,7 @@ class Renderer {
   bool outsideDrawableArea(const Box& quadBox) const;
   float visibleShare(const Box& quadBox) const;
   // A split-off opaque centre must cover this many pixels to pay for its draw.
-  static constexpr float kOpaqueCentreMinPixels = 128 * 128;
+  static constexpr float kOpaqueCentreMinPixels = 32768;
   bool splitOpaqueCentre(const Texture* texture, const Vertex (&quad)[4], bool tinted);
   void queueQuad(const Texture* texture, BlendFunc blend, Vertex (&quad)[4], bool tinted, bool straight,
                  bool mayJoinBlended);

@@ -50,7 +50,7 @@ Image solid() {
 // A panel: opaque inside, with a soft rim six texels wide, colours changing
 // everywhere so a texel out of place shows.
 Image panel() {
-  const int n = 100;
+  const int n = 120;
   Image img{n, n, false, std::vector<uint8_t>(n * n * 4)};
   for (int y = 0; y < n; ++y)
     for (int x = 0; x < n; ++x) {
@@ -209,17 +209,17 @@ TEST_F(ShortcutPixels, APanelSplitIntoAnOpaqueCentreAndBlendedEdgesLooksWhole) {
   const Color3B white{255, 255, 255}, rose{255, 150, 200};
   const Shape shapes[] = {
       {"on whole pixels, doubled", "panel", 128, 128, 2, 0, false, false, 255, white, blend::kPremultiplied},
-      {"between pixels", "panel", 127.3f, 129.6f, 2.3f, 0, false, false, 255, white, blend::kPremultiplied},
-      {"flipped both ways", "panel", 128, 128, 2.1f, 0, true, true, 255, white, blend::kPremultiplied},
+      {"between pixels", "panel", 127.3f, 129.6f, 2.1f, 0, false, false, 255, white, blend::kPremultiplied},
+      {"flipped both ways", "panel", 128, 128, 1.95f, 0, true, true, 255, white, blend::kPremultiplied},
       {"turned", "panel", 128.5f, 127, 1.9f, 30, false, true, 255, white, blend::kPremultiplied},
-      {"tinted", "panel", 128, 128, 2.2f, 0, false, false, 255, rose, blend::kPremultiplied},
+      {"tinted", "panel", 128, 128, 2, 0, false, false, 255, rose, blend::kPremultiplied},
   };
   for (const Shape& shape : shapes) {
     SCOPED_TRACE(shape.name);
     Image whole = draw(&shape, false);
     gl.director->renderer().resetStats();
     Image fast = draw(&shape, true);
-    EXPECT_GT(gl.director->renderer().stats().opaquePixels, 128 * 128) << "the centre went unblended";
+    EXPECT_GT(gl.director->renderer().stats().opaquePixels, 180 * 180) << "the centre went unblended";
     EXPECT_LE(maxDifference(whole, fast), 2);
   }
 }
