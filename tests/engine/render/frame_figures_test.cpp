@@ -1,7 +1,9 @@
 // The counted frame figures of every scene, on the null backend, against the
 // table in bench/frame_figures.txt: a figure more than 5 % worse fails, and so
-// does one more than 5 % better, so the table keeps up with the gains. After a
-// deliberate change, write the table again with
+// does one more than 5 % better, so the table keeps up with the gains. The
+// figures hold for a fresh process, as ctest runs each test: particle emitters
+// take their seeds from a process-wide count, so particle tests run earlier in
+// the same process move the particles' quads. Write the table again with
 //   SALON_WRITE_FRAME_FIGURES=1 build/tests/salon_tests --gtest_filter='FrameFigures.*'
 #include "bench/frame_figures.h"
 
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/file_system.h"
+#include "engine/core/random.h"
 #include "engine/core/ref_counted.h"
 
 namespace {
@@ -23,6 +26,8 @@ const std::string kTable = std::string(SALON_SOURCE_DIR) + "/bench/frame_figures
 
 std::vector<bench::FrameFigures> measureShape(int w, int h) {
   std::vector<bench::FrameFigures> rows;
+  // The game's own choices (which idle animation, when) as the runner's default seed makes them.
+  engine::random().reseed(1);
   {
     engine::Director director(engine::makeNullGpuBackend(), nullptr);
     director.setView(w, h, "figures");
