@@ -85,6 +85,7 @@ class GlesGpuBackend final : public GpuBackend {
     sampling_.clear();
     blending_ = true;
     blend_ = {0, 0};
+    countAllLost();
     setUp();
   }
 
@@ -141,6 +142,7 @@ class GlesGpuBackend final : public GpuBackend {
     boundTexture_ = texture;
     if (sampling_.size() <= texture) sampling_.resize(texture + 1);
     sampling_[texture] = Sampling::Linear;
+    countCreated(texture, width, height, pixels != nullptr);
     check("createTexture");
     return texture;
   }
@@ -149,6 +151,7 @@ class GlesGpuBackend final : public GpuBackend {
     bindTexture(texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    countUpdated(width, height);
     check("updateTexture");
   }
 
@@ -156,6 +159,7 @@ class GlesGpuBackend final : public GpuBackend {
     GLuint t = texture;
     if (boundTexture_ == t) boundTexture_ = 0;
     glDeleteTextures(1, &t);
+    countDestroyed(texture);
     check("destroyTexture");
   }
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/geometry.h"
 #include "engine/render/image.h"
@@ -62,6 +63,12 @@ struct Viewport {
   int pixelWidth = 0, pixelHeight = 0;
 };
 
+// What a backend holds and was handed, counted as it goes.
+struct GpuCounts {
+  int64_t textureBytes = 0;   // of the textures alive now
+  int64_t uploadedBytes = 0;  // texels handed over since the backend began
+};
+
 class GpuBackend {
  public:
   virtual ~GpuBackend() = default;
@@ -97,13 +104,38 @@ class GpuBackend {
   virtual int maxTextureSide() const { return 0; }
   // The one limit on the side of a picture or a canvas: kMaxPictureSide,
   // lowered to what the device takes. Decoders are given it.
+  const GpuCounts& counts() const { return counts_; }
   int maxPictureSide() const {
     const int device = maxTextureSide();
     return device > 0 ? std::min(device, kMaxPictureSide) : kMaxPictureSide;
   }
 
  protected:
+  // Backends call these as textures are made, filled and freed.
+  void countCreated(TextureHandle texture, int width, int height, bool filled) {
+    const int64_t bytes = int64_t{4} * width * height;
+    if (textureBytes_.size() <= texture) textureBytes_.resize(texture + 1, 0);
+    counts_.textureBytes += bytes - textureBytes_[texture];
+    textureBytes_[texture] = bytes;
+    if (filled) counts_.uploadedBytes += bytes;
+  }
+  void countUpdated(int width, int height) { counts_.uploadedBytes += int64_t{4} * width * height; }
+  void countDestroyed(TextureHandle texture) {
+    if (texture >= textureBytes_.size()) return;
+    counts_.textureBytes -= textureBytes_[texture];
+    textureBytes_[texture] = 0;
+  }
+  // A lost context takes every texture with it.
+  void countAllLost() {
+    textureBytes_.clear();
+    counts_.textureBytes = 0;
+  }
+
   const Vertex* uploaded_ = nullptr;
+
+ private:
+  GpuCounts counts_;
+  std::vector<int64_t> textureBytes_;  // by handle
 };
 
 std::unique_ptr<GpuBackend> makeNullGpuBackend();

@@ -5,8 +5,15 @@ namespace {
 
 class NullGpuBackend final : public GpuBackend {
  public:
-  TextureHandle createTexture(int, int, const uint8_t*) override { return ++nextHandle_; }
-  void destroyTexture(TextureHandle) override {}
+  TextureHandle createTexture(int width, int height, const uint8_t* pixels) override {
+    countCreated(++nextHandle_, width, height, pixels != nullptr);
+    return nextHandle_;
+  }
+  void updateTexture(TextureHandle, int, int, int width, int height, const uint8_t*) override {
+    countUpdated(width, height);
+  }
+  void destroyTexture(TextureHandle texture) override { countDestroyed(texture); }
+  void contextRestored() override { countAllLost(); }
   TargetHandle createTarget(TextureHandle, int, int) override { return ++nextHandle_; }
   void destroyTarget(TargetHandle) override {}
   void bindTarget(TargetHandle, const Viewport&) override {}

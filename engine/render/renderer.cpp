@@ -73,6 +73,9 @@ bool trim(Vertex (&q)[4], float u0, float u1, float v0, float v1) {
   return true;
 }
 
+// The area of a quad (corners bl, br, tl, tr): half the cross product of its diagonals.
+float quadArea(float ax, float ay, float bx, float by) { return 0.5f * std::fabs(ax * by - ay * bx); }
+
 }  // namespace
 
 Renderer::Box Renderer::boxAround(const Vertex (&q)[4]) {
@@ -99,11 +102,26 @@ bool Renderer::outsideDrawableArea(const Box& b) const {
   return b.x1 <= r.minX() - mx || b.x0 >= r.maxX() + mx || b.y1 <= r.minY() - my || b.y0 >= r.maxY() + my;
 }
 
+// How much of a box lies within the target and the clip (exact for quads
+// along the axes, near enough for turned ones).
+float Renderer::visibleShare(const Box& b) const {
+  const float area = (b.x1 - b.x0) * (b.y1 - b.y0);
+  if (!(area > 0)) return 0;
+  const Viewport& view = currentView();
+  float x0 = b.x0, y0 = b.y0, x1 = b.x1, y1 = b.y1;
+  if (view.width > 0 && view.height > 0)
+    x0 = std::max(x0, 0.0f), y0 = std::max(y0, 0.0f), x1 = std::min(x1, view.width), y1 = std::min(y1, view.height);
+  if (const ClipEntry* clip = currentClip()) {
+    const Rect& r = clip->rect;
+    x0 = std::max(x0, r.minX()), y0 = std::max(y0, r.minY()), x1 = std::min(x1, r.maxX()), y1 = std::min(y1, r.maxY());
+  }
+  return x1 > x0 && y1 > y0 ? (x1 - x0) * (y1 - y0) / area : 0.0f;
+}
+
 void Renderer::addQuad(const Texture* texture, BlendFunc blend, const Vertex (&corners)[4]) {
   if (!texture) return;
   Vertex quad[4] = {corners[0], corners[1], corners[2], corners[3]};
   bool straight = quad[0].v == quad[1].v && quad[2].v == quad[3].v && quad[0].u == quad[2].u && quad[1].u == quad[3].u;
-  Sampling sampling = Sampling::Linear;
   bool tinted = true;
   if (shortcuts_) {
     const Coverage& cover = texture->coverage();
@@ -120,8 +138,55 @@ void Renderer::addQuad(const Texture* texture, BlendFunc blend, const Vertex (&c
     if (blend == blend::kPremultiplied && cover.opaque && quad[0].a == 255 && uniform) blend = blend::kOpaque;
     tinted = !(uniform && quad[0].r == 255 && quad[0].g == 255 && quad[0].b == 255 && quad[0].a == 255);
   }
+  if (shortcuts_ && straight && blend == blend::kPremultiplied && quad[0].a == 255 && sameColour(quad) &&
+      splitOpaqueCentre(texture, quad, tinted))
+    return;
+  queueQuad(texture, blend, quad, tinted, straight, true);
+}
+
+// A quad of a picture opaque inside draws its centre unblended and its edges
+// blended, when the centre is large enough to pay for the draw it adds.
+// The pieces meet where their texture coordinates do, so every pixel is
+// drawn once with the texel it had. True when the quad was queued in pieces.
+bool Renderer::splitOpaqueCentre(const Texture* texture, const Vertex (&quad)[4], bool tinted) {
+  const OpaqueRect& inner = texture->coverage().inner;
+  if (inner.empty()) return false;
+  const float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
+  const float u0 = std::min(quad[0].u, quad[1].u), u1 = std::max(quad[0].u, quad[1].u);
+  const float v0 = std::min(quad[0].v, quad[2].v), v1 = std::max(quad[0].v, quad[2].v);
+  const float iu0 = std::max(u0, inner.x0 / tw), iu1 = std::min(u1, inner.x1 / tw);
+  const float iv0 = std::max(v0, inner.y0 / th), iv1 = std::min(v1, inner.y1 / th);
+  if (iu0 >= iu1 || iv0 >= iv1) return false;
+  Vertex centre[4] = {quad[0], quad[1], quad[2], quad[3]};
+  if (!trim(centre, iu0, iu1, iv0, iv1)) return false;
+  const Box box = boxAround(centre);
+  const Viewport& view = currentView();
+  const float sx = view.width > 0 ? view.pixelWidth / view.width : 1.0f;
+  const float sy = view.height > 0 ? view.pixelHeight / view.height : 1.0f;
+  // Splitting a batch of this texture in progress (icons of one atlas page)
+  // costs a draw more than splitting before one.
+  const Command* last = commands_.empty() ? nullptr : &commands_.back();
+  const bool inBatch =
+      last && last->kind == Command::Draw && last->texture == texture->handle() && last->blend == blend::kPremultiplied;
+  const float pays = inBatch ? 4 * kOpaqueCentreMinPixels : kOpaqueCentreMinPixels;
+  if ((box.x1 - box.x0) * sx * (box.y1 - box.y0) * sy * visibleShare(box) < pays) return false;
+  // The centre first: the edges then stay open for the next quad of the texture.
+  queueQuad(texture, blend::kOpaque, centre, tinted, true, false);
+  // The edges, below, above, left and right of the centre.
+  const float strips[4][4] = {{u0, u1, v0, iv0}, {u0, u1, iv1, v1}, {u0, iu0, iv0, iv1}, {iu1, u1, iv0, iv1}};
+  for (const auto& r : strips) {
+    if (r[0] >= r[1] || r[2] >= r[3]) continue;
+    Vertex strip[4] = {quad[0], quad[1], quad[2], quad[3]};
+    if (trim(strip, r[0], r[1], r[2], r[3])) queueQuad(texture, blend::kPremultiplied, strip, tinted, true, true);
+  }
+  return true;
+}
+
+void Renderer::queueQuad(const Texture* texture, BlendFunc blend, Vertex (&quad)[4], bool tinted, bool straight,
+                         bool mayJoinBlended) {
   const Box box = boxAround(quad);
   if (shortcuts_ && outsideDrawableArea(box)) return;
+  Sampling sampling = Sampling::Linear;
   if (texture->inAtlas()) {
     Rect r = texture->pageRect();
     for (Vertex& v : quad) {
@@ -132,12 +197,21 @@ void Renderer::addQuad(const Texture* texture, BlendFunc blend, const Vertex (&c
   const Viewport& view = currentView();
   if (shortcuts_ && straight && texelExact(quad, view, texture->pageWidth(), texture->pageHeight()))
     sampling = Sampling::Nearest;
+  const float pixelArea =
+      quadArea(quad[3].x - quad[0].x, quad[3].y - quad[0].y, quad[2].x - quad[1].x, quad[2].y - quad[1].y) *
+      (view.width > 0 ? view.pixelWidth / view.width : 1.0f) *
+      (view.height > 0 ? view.pixelHeight / view.height : 1.0f);
+  const float texelArea =
+      quadArea(quad[3].u - quad[0].u, quad[3].v - quad[0].v, quad[2].u - quad[1].u, quad[2].v - quad[1].v) *
+      static_cast<float>(texture->pageWidth()) * static_cast<float>(texture->pageHeight());
+  const float shown = visibleShare(box);
   TextureHandle handle = texture->handle();
   Command* last = commands_.empty() ? nullptr : &commands_.back();
   // An opaque quad may join blended quads of its texture: blending it changes
-  // nothing. An untinted one may join tinted ones: the multiply by white neither.
+  // nothing (an opaque centre does not: it was split off to go unblended).
+  // An untinted one may join tinted ones: the multiply by white neither.
   if (last && last->kind == Command::Draw && last->texture == handle && last->quadCount < kMaxQuadsPerDraw &&
-      (last->blend == blend || (blend == blend::kOpaque && last->blend == blend::kPremultiplied)) &&
+      (last->blend == blend || (mayJoinBlended && blend == blend::kOpaque && last->blend == blend::kPremultiplied)) &&
       (last->mode.tinted || !tinted)) {
     // Either sampling gives the same pixels for an exact quad; the batch keeps linear if any needs it.
     if (sampling == Sampling::Linear) last->mode.sampling = Sampling::Linear;
@@ -152,6 +226,8 @@ void Renderer::addQuad(const Texture* texture, BlendFunc blend, const Vertex (&c
   }
   vertices_.insert(vertices_.end(), quad, quad + 4);
   commands_.back().quadCount++;
+  commands_.back().pixels += pixelArea * shown;
+  commands_.back().texels += texelArea * shown;
   if (!targetStack_.empty()) {
     TargetEntry& t = targetStack_.back();
     float x0 = box.x0, x1 = box.x1, y0 = box.y0, y1 = box.y1;
@@ -277,7 +353,7 @@ void Renderer::addStep(std::function<void(GpuBackend&)> step) {
 }
 
 void Renderer::flush() {
-  stats_.flushes++;
+  count([](RenderStats& s) { s.flushes++; });
   if (commands_.empty()) return;
   // The queue begins on the target that was current when the last flush
   // ended (a canvas may stay open across a flush).
@@ -296,6 +372,7 @@ void Renderer::flush() {
   flushing_ = true;
   ++uploads_;
   gpu_->uploadVertices(vertices.data(), vertices.size() / 4);
+  count([&](RenderStats& s) { s.vertexBytes += vertices.size() * sizeof(Vertex); });
   unsigned myUpload = uploads_;
   for (Command& c : commands) {
     switch (c.kind) {
@@ -303,10 +380,15 @@ void Renderer::flush() {
         if (uploads_ != myUpload) {
           myUpload = ++uploads_;
           gpu_->uploadVertices(vertices.data(), vertices.size() / 4);
+          count([&](RenderStats& s) { s.vertexBytes += vertices.size() * sizeof(Vertex); });
         }
         gpu_->drawUploaded(c.firstQuad, static_cast<int>(c.quadCount), c.texture, c.blend, c.mode);
-        stats_.drawCalls++;
-        stats_.quads += static_cast<int>(c.quadCount);
+        count([&](RenderStats& s) {
+          s.drawCalls++;
+          s.quads += static_cast<int>(c.quadCount);
+          (c.blend == blend::kOpaque ? s.opaquePixels : s.blendedPixels) += c.pixels;
+          s.texelsSampled += c.texels;
+        });
         break;
       case Command::Target: gpu_->bindTarget(c.target, c.view); break;
       case Command::Clip: gpu_->setScissor(c.clipOn, c.clip); break;

@@ -36,10 +36,18 @@ class GpuResource {
   ~GpuResource() = default;
 };
 
+// Counted, not timed, so they are the same on every run. Pixels are those the
+// quads cover on their target (the window or a canvas), within its edges and
+// the clip; texels are what the quads' texture rectangles hold over the same
+// part, an estimate of what sampling reads.
 struct RenderStats {
   int drawCalls = 0;
   int quads = 0;
   int flushes = 0;
+  double blendedPixels = 0;
+  double opaquePixels = 0;
+  double texelsSampled = 0;
+  size_t vertexBytes = 0;  // handed to the backend
 };
 
 class Renderer {
@@ -96,9 +104,12 @@ class Renderer {
   void setShortcuts(bool on) { shortcuts_ = on; }
   bool shortcuts() const { return shortcuts_; }
 
-  // Counters since the last `resetStats`.
+  // Counters since the last `resetStats` (the director's, at each frame's drawing).
   const RenderStats& stats() const { return stats_; }
   void resetStats() { stats_ = {}; }
+  // Counters since the renderer began, with what was flushed between frames
+  // (a stroke painted as the finger moves).
+  const RenderStats& totals() const { return totals_; }
 
  private:
   struct Command {
@@ -107,6 +118,7 @@ class Renderer {
     BlendFunc blend;
     DrawMode mode;
     size_t firstQuad = 0, quadCount = 0;
+    double pixels = 0, texels = 0;  // covered by its quads
     TargetHandle target = 0;
     Viewport view;
     Color4F color;
@@ -126,6 +138,12 @@ class Renderer {
   static Box boxAround(const Vertex (&quad)[4]);
   const Viewport& currentView() const;  // of the target being recorded for
   bool outsideDrawableArea(const Box& quadBox) const;
+  float visibleShare(const Box& quadBox) const;
+  // A split-off opaque centre must cover this many pixels to pay for its draw.
+  static constexpr float kOpaqueCentreMinPixels = 32768;
+  bool splitOpaqueCentre(const Texture* texture, const Vertex (&quad)[4], bool tinted);
+  void queueQuad(const Texture* texture, BlendFunc blend, Vertex (&quad)[4], bool tinted, bool straight,
+                 bool mayJoinBlended);
   // Queues the scissor state that the current target needs now.
   void queueClipState();
 
@@ -152,7 +170,12 @@ class Renderer {
   bool shortcuts_ = true;
   bool flushing_ = false;
   unsigned uploads_ = 0;  // vertex uploads so far
-  RenderStats stats_;
+  RenderStats stats_, totals_;
+  template <typename F>
+  void count(F add) {
+    add(stats_);
+    add(totals_);
+  }
 };
 
 }  // namespace engine

@@ -68,6 +68,7 @@ Coverage scanTexels(int w, int h, const uint8_t* texels, uint8_t* straight) {
   c.y0 = std::max(0, y0 - 1);
   c.x1 = std::min(w, x1 + 2);
   c.y1 = std::min(h, y1 + 2);
+  if (!c.opaque) c.inner = findOpaqueInterior(image);
   return c;
 }
 

@@ -18,6 +18,7 @@
 
 #include "engine/core/geometry.h"
 #include "engine/render/gpu.h"
+#include "engine/render/opaque_region.h"
 #include "engine/render/picture_set.h"
 #include "engine/render/renderer.h"
 
@@ -43,6 +44,7 @@ struct Coverage {
   bool empty = false;
   bool opaque = false;
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // texels [x0, x1) x [y0, y1), rows top first
+  OpaqueRect inner;                    // drawn unblended when it pays
 };
 // The coverage of premultiplied pixels.
 Coverage measureCoverage(const Image& premultiplied);

@@ -37,11 +37,16 @@ bool RenderTexture::init(int w, int h, int texelsPerPoint) {
   width_ = w * scale;
   height_ = h * scale;
   GpuBackend& gpu = renderer_->gpu();
-  texture_ = std::make_shared<Texture>(&gpu, width_, height_, transparentPixels(width_, height_).data(), "canvas");
+  // Made blank by a queued clear rather than by uploading a frame of
+  // transparent texels (12 MB for a canvas the size of a tall phone's screen).
+  texture_ = std::make_shared<Texture>(&gpu, width_, height_, nullptr, "canvas");
   texture_->setBottomRowFirst(true);
   texture_->setContentScale(static_cast<float>(scale));
   target_ = gpu.createTarget(texture_->handle(), width_, height_);
   renderer_->addResource(this);
+  pushTarget();
+  renderer_->clear({0, 0, 0, 0});
+  renderer_->popTarget();
   markBlank();
   setAnchor({0.5f, 0.5f});
   setContentSize({static_cast<float>(w), static_cast<float>(h)});

@@ -47,6 +47,22 @@ Image solid() {
   return img;
 }
 
+// A panel: opaque inside, with a soft rim six texels wide, colours changing
+// everywhere so a texel out of place shows.
+Image panel() {
+  const int n = 120;
+  Image img{n, n, false, std::vector<uint8_t>(n * n * 4)};
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      uint8_t* p = &img.pixels[(y * n + x) * 4];
+      const int edge = std::min(std::min(x, y), std::min(n - 1 - x, n - 1 - y));
+      p[0] = static_cast<uint8_t>(x * 2 + 20), p[1] = static_cast<uint8_t>(220 - y * 2),
+      p[2] = static_cast<uint8_t>((x * y) % 251);
+      p[3] = static_cast<uint8_t>(edge >= 6 ? 255 : edge * 40);
+    }
+  return img;
+}
+
 // What the shapes are drawn over: colour and alpha that vary, so erasing and
 // masking have something to change.
 Image backdrop() {
@@ -81,6 +97,7 @@ class ShortcutPixels : public ::testing::Test {
       std::string suffix = atlas ? "@atlas" : "@own";
       t.fromImage("blob" + suffix, blob(), atlas);
       t.fromImage("solid" + suffix, solid(), atlas);
+      t.fromImage("panel" + suffix, panel(), atlas);
       t.fromImage("empty" + suffix, Image{16, 16, false, std::vector<uint8_t>(16 * 16 * 4, 0)}, atlas);
     }
     t.fromImage("backdrop", backdrop());
@@ -180,6 +197,30 @@ TEST_F(ShortcutPixels, ShortcutsGiveTheSamePixelsAsWholeQuads) {
     bool empty = std::string(shape.picture) == "empty";
     // The shape really drew (or, empty, really left everything alone).
     EXPECT_EQ(maxDifference(whole, backOnly) == 0, empty);
+  }
+}
+
+// Large enough on the canvas to pay, the panel's centre is drawn unblended
+// and its rim blended, in five pieces that must meet without a seam.
+TEST_F(ShortcutPixels, APanelSplitIntoAnOpaqueCentreAndBlendedEdgesLooksWhole) {
+  target->release();
+  target = RenderTexture::create(256, 256);
+  target->retain();
+  const Color3B white{255, 255, 255}, rose{255, 150, 200};
+  const Shape shapes[] = {
+      {"on whole pixels, doubled", "panel", 128, 128, 2, 0, false, false, 255, white, blend::kPremultiplied},
+      {"between pixels", "panel", 127.3f, 129.6f, 2.1f, 0, false, false, 255, white, blend::kPremultiplied},
+      {"flipped both ways", "panel", 128, 128, 1.95f, 0, true, true, 255, white, blend::kPremultiplied},
+      {"turned", "panel", 128.5f, 127, 1.9f, 30, false, true, 255, white, blend::kPremultiplied},
+      {"tinted", "panel", 128, 128, 2, 0, false, false, 255, rose, blend::kPremultiplied},
+  };
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    Image whole = draw(&shape, false);
+    gl.director->renderer().resetStats();
+    Image fast = draw(&shape, true);
+    EXPECT_GT(gl.director->renderer().stats().opaquePixels, 180 * 180) << "the centre went unblended";
+    EXPECT_LE(maxDifference(whole, fast), 2);
   }
 }
 

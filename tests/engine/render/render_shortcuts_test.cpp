@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/file_system.h"
@@ -49,10 +50,24 @@ struct Recording : ::testing::Test {
     t.fromImage("framed.png", framedPicture(16, 16, 4, 2, 12, 10, 128));
     t.fromImage("opaque.png", framedPicture(8, 8, 0, 0, 8, 8, 255));
     t.fromImage("empty.png", framedPicture(8, 8, 0, 0, 0, 0, 0));
+    // A panel: a half-transparent rim (texels 4..7 from each edge) around an opaque inside.
+    Image panel = framedPicture(128, 128, 4, 4, 124, 124, 128);
+    for (int y = 8; y < 120; ++y)
+      for (int x = 8; x < 120; ++x) panel.pixels[(static_cast<size_t>(y) * 128 + x) * 4 + 3] = 255;
+    t.fromImage("panel.png", panel);
     scene = Scene::create();
     director.runWithScene(scene);
   }
   void TearDown() override { services().releasePool.drain(); }
+  // A sprite of `picture` in the scene, its bottom left corner at (x, 200).
+  Sprite* place(const char* picture, float x, float scale) {
+    Sprite* s = Sprite::create(picture);
+    s->setAnchor({0, 0});
+    s->setPosition(x, 200);
+    s->setScale(scale);
+    scene->addChild(s);
+    return s;
+  }
   // Draws one frame and returns its draws.
   std::vector<Drawn> frame() {
     drawn.clear();
@@ -126,14 +141,10 @@ TEST_F(Recording, EachQuadGetsTheCheapestDrawThatKeepsItsPixels) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     scene->removeAllChildren();
-    Sprite* s = Sprite::create(c.picture);
-    s->setAnchor({0, 0});
-    s->setPosition(c.x, 200);
-    s->setScale(c.scale);
+    Sprite* s = place(c.picture, c.x, c.scale);
     s->setOpacity(c.opacity);
     s->setColor(c.colour);
     s->setBlendFunc(c.blend);
-    scene->addChild(s);
     director.renderer().setShortcuts(c.shortcuts);
     std::vector<Drawn> d = frame();
     ASSERT_EQ(static_cast<int>(d.size()), c.draws);
@@ -185,6 +196,118 @@ TEST(Culling, QuadsBeyondTheWindowOrTheClipAreLeftOut) {
     r.flush();
     EXPECT_EQ(drawn.size(), c.drawn ? 1u : 0u);
   }
+}
+
+// The panel's opaque texels are 8..119, less a texel of margin: 9..118.
+TEST_F(Recording, APictureOpaqueInsideDrawsItsCentreUnblendedWhenItPays) {
+  struct Case {
+    const char* name;
+    int panels;  // side by side
+    float scale;
+    uint8_t opacity;
+    bool shortcuts;
+    // expected: each draw's blend and quads
+    std::vector<std::pair<BlendFunc, size_t>> draws;
+    float centreLeft, centreRight;  // of the first draw's first quad, in points
+  };
+  const std::vector<Case> cases = {
+      {"doubled: the centre unblended, the four edges blended",
+       1,
+       2,
+       255,
+       true,
+       {{blend::kOpaque, 1}, {blend::kPremultiplied, 4}},
+       118,
+       338},
+      {"a second panel joins the edges' batch rather than split it",
+       2,
+       2,
+       255,
+       true,
+       {{blend::kOpaque, 1}, {blend::kPremultiplied, 5}},
+       118,
+       338},
+      {"at one to one the centre is too small to pay for its draw",
+       1,
+       1,
+       255,
+       true,
+       {{blend::kPremultiplied, 1}},
+       103,
+       225},
+      {"faded, nothing is opaque", 1, 2, 200, true, {{blend::kPremultiplied, 1}}, 106, 350},
+      {"shortcuts off", 1, 2, 255, false, {{blend::kPremultiplied, 1}}, 100, 356},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scene->removeAllChildren();
+    for (int i = 0; i < c.panels; ++i) place("panel.png", 100 + 300 * i, c.scale)->setOpacity(c.opacity);
+    director.renderer().setShortcuts(c.shortcuts);
+    std::vector<Drawn> d = frame();
+    const RenderStats& stats = director.renderer().stats();
+    ASSERT_EQ(d.size(), c.draws.size());
+    for (size_t i = 0; i < d.size(); ++i) {
+      EXPECT_EQ(d[i].blend, c.draws[i].first) << "draw " << i;
+      EXPECT_EQ(d[i].vertices.size() / 4, c.draws[i].second) << "draw " << i;
+    }
+    Drawn first{0, {}, {}, {d[0].vertices.begin(), d[0].vertices.begin() + 4}};
+    EXPECT_FLOAT_EQ(minX(first), c.centreLeft);
+    EXPECT_FLOAT_EQ(maxX(first), c.centreRight);
+    // The pieces cover what the whole quad did, once: the texels 3..124 the
+    // rim leaves after trimming, drawn at the scale.
+    const float side = (c.shortcuts ? 122 : 128) * c.scale;
+    EXPECT_NEAR(stats.opaquePixels + stats.blendedPixels, c.panels * side * side, 1) << "no pixel drawn twice";
+    if (c.draws[0].first == blend::kOpaque) {
+      EXPECT_NEAR(stats.opaquePixels, 220 * 220, 1);
+    }
+  }
+}
+
+// What a frame's quads cover and read: one pixel a point in this window.
+TEST_F(Recording, PixelsAndTexelsCountWhatTheQuadsCoverOnTheTarget) {
+  struct Case {
+    const char* name;
+    const char* picture;
+    float x, scale;
+    double opaque, blended, texels;
+  };
+  const Case cases[] = {
+      {"opaque, enlarged ten times", "opaque.png", 100, 10, 6400, 0, 64},
+      {"half of it beyond the left edge", "opaque.png", -40, 10, 3200, 0, 32},
+      {"wholly beyond the right edge", "opaque.png", 800, 10, 0, 0, 0},
+      // Trimmed to its 10 x 10 visible texels.
+      {"blended, tripled", "framed.png", 100, 3, 0, 900, 100},
+      {"blended, halved: four texels a pixel", "framed.png", 100, 0.5f, 0, 25, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scene->removeAllChildren();
+    place(c.picture, c.x, c.scale);
+    frame();
+    const RenderStats& stats = director.renderer().stats();
+    EXPECT_NEAR(stats.opaquePixels, c.opaque, 0.01);
+    EXPECT_NEAR(stats.blendedPixels, c.blended, 0.01);
+    EXPECT_NEAR(stats.texelsSampled, c.texels, 0.01);
+  }
+}
+
+TEST(GpuCounts, TextureMemoryAndUploadsFollowWhatIsMadeFilledAndFreed) {
+  auto gpu = makeNullGpuBackend();
+  const std::vector<uint8_t> pixels(16 * 8 * 4, 255);
+  TextureHandle filled = gpu->createTexture(16, 8, pixels.data());
+  EXPECT_EQ(gpu->counts().textureBytes, 512);
+  EXPECT_EQ(gpu->counts().uploadedBytes, 512);
+  TextureHandle blank = gpu->createTexture(32, 32, nullptr);
+  EXPECT_EQ(gpu->counts().textureBytes, 512 + 4096);
+  EXPECT_EQ(gpu->counts().uploadedBytes, 512) << "a texture made without pixels uploads nothing";
+  gpu->updateTexture(blank, 2, 2, 4, 4, pixels.data());
+  EXPECT_EQ(gpu->counts().uploadedBytes, 512 + 64);
+  gpu->destroyTexture(filled);
+  EXPECT_EQ(gpu->counts().textureBytes, 4096);
+  gpu->destroyTexture(filled);
+  EXPECT_EQ(gpu->counts().textureBytes, 4096) << "freed twice counts once";
+  gpu->contextRestored();
+  EXPECT_EQ(gpu->counts().textureBytes, 0) << "a lost context takes every texture";
 }
 
 TEST_F(Recording, TrimmedTextureCoordinatesFollowFlipsAndTheDrawnCorners) {

@@ -91,6 +91,31 @@ TEST_F(CanvasPixels, NothingReachesTheCanvasBeforeTheQueueRuns) {
   EXPECT_EQ(pixel(canvas->readPixels(), 32, 32)[3], 0);
 }
 
+TEST_F(CanvasPixels, ANewCanvasIsTransparentWithoutUploadingItsTexels) {
+  // A canvas of the same size filled and freed first, so a texture made
+  // without texels may well get its memory.
+  RenderTexture* used = RenderTexture::create(64, 64);
+  used->retain();
+  used->beginWithClear({1, 0, 0, 1});
+  used->end();
+  used->readPixels();
+  used->release();
+  const int64_t uploaded = gl.director->renderer().gpu().counts().uploadedBytes;
+  RenderTexture* fresh = RenderTexture::create(64, 64);
+  fresh->retain();
+  EXPECT_EQ(gl.director->renderer().gpu().counts().uploadedBytes, uploaded);
+  fresh->begin();
+  fresh->drawNode(at("stamp.png", 8, 8));
+  fresh->end();
+  Image img = fresh->readPixels();
+  fresh->release();
+  EXPECT_EQ(pixel(img, 8, 8)[3], 255) << "the stamp drew";
+  int shown = 0;
+  for (int y = 20; y < 64; ++y)
+    for (int x = 20; x < 64; ++x) shown += pixel(img, x, y)[3] != 0;
+  EXPECT_EQ(shown, 0) << "texels away from the stamp are transparent";
+}
+
 TEST_F(CanvasPixels, SavedPngReadsBackWithAlpha) {
   // One folder per process: the optimised and the sanitizer runs may overlap.
   std::string dir = std::filesystem::temp_directory_path() / ("salon-render-test-" + std::to_string(getpid()));
