@@ -9,6 +9,11 @@
 #include "tests/fuzz/fuzz_target.h"
 #include "tests/fuzz/game_session.h"
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::GameSession::prepare();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const char* bytes = reinterpret_cast<const char*>(data);
   const std::string line(bytes, strnlen(bytes, size));

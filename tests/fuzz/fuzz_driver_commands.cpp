@@ -28,6 +28,11 @@ bool worthRunning(const std::string& line, int frames) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::GameSession::prepare();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::GameSession::play([&](platform::Driver& driver, const int& frames) {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));

@@ -34,12 +34,17 @@ class GameSession {
   static constexpr int kDrawEvery = 16;
 
   // Plays one fresh game: `play` gets its driver and the frames stepped so far.
-  static void play(const std::function<void(platform::Driver&, const int& frames)>& play) {
-    static GameSession& session = *new GameSession;  // lives to the end of the run
-    session.playOnce(play);
-  }
+  static void play(const std::function<void(platform::Driver&, const int& frames)>& play) { session().playOnce(play); }
+  // Loads every picture (seconds under the sanitizers): LLVMFuzzerInitialize
+  // calls it, so the first input's time limit does not pay for it.
+  static void prepare() { session(); }
 
  private:
+  static GameSession& session() {
+    static GameSession& session = *new GameSession;  // lives to the end of the run
+    return session;
+  }
+
   GameSession() : director_(engine::makeNullGpuBackend(), nullptr) {
     engine::setLogToStderr(false);
     engine::files().setAssetRoot(SALON_SOURCE_DIR "/assets");
