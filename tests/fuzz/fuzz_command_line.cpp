@@ -10,7 +10,7 @@
 #include "tests/fuzz/game_session.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::GameSession::prepare();
+  fuzz::GameSession::preloadPictures();
   return 0;
 }
 

@@ -29,7 +29,7 @@ bool worthRunning(const std::string& line, int frames) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::GameSession::prepare();
+  fuzz::GameSession::preloadPictures();
   return 0;
 }
 

@@ -1,5 +1,5 @@
 // The game the driver targets play, on the null backend. One director lives
-// for the whole run and keeps every picture decoded, so an input costs its
+// for the whole run and keeps the pictures decoded, so an input costs its
 // commands, not the title screen's pictures; each input still starts a fresh
 // game (a new app, driver and host on the title screen, seed 1). Frames step
 // the game; only every kDrawEvery-th one is drawn, since drawing is the same
@@ -35,9 +35,16 @@ class GameSession {
 
   // Plays one fresh game: `play` gets its driver and the frames stepped so far.
   static void play(const std::function<void(platform::Driver&, const int& frames)>& play) { session().playOnce(play); }
-  // Loads every picture (seconds under the sanitizers): LLVMFuzzerInitialize
-  // calls it, so the first input's time limit does not pay for it.
-  static void prepare() { session(); }
+  // Loads every picture and holds it, so a scene change never drops one to
+  // decode it again: seconds under the sanitizers, which LLVMFuzzerInitialize
+  // spends before the first input's time limit starts. The corpus replay,
+  // with a handful of inputs, goes without.
+  static void preloadPictures() {
+    GameSession& s = session();
+    for (const auto& entry : std::filesystem::directory_iterator(SALON_SOURCE_DIR "/assets/images"))
+      if (auto picture = s.director_.textures().load(entry.path().filename().string()))
+        s.pictures_.push_back(std::move(picture));
+  }
 
  private:
   static GameSession& session() {
@@ -50,12 +57,7 @@ class GameSession {
     engine::files().setAssetRoot(SALON_SOURCE_DIR "/assets");
     engine::files().setWritableDir((std::filesystem::temp_directory_path() / "salon-fuzz-driver").string());
     director_.setView(768, 1024, "fuzz");
-    // The first launch picks the picture set; then every picture is loaded
-    // once and held, so a scene change never drops one to decode it again.
-    playOnce([](platform::Driver&, const int&) {});
-    for (const auto& entry : std::filesystem::directory_iterator(SALON_SOURCE_DIR "/assets/images"))
-      if (auto picture = director_.textures().load(entry.path().filename().string()))
-        pictures_.push_back(std::move(picture));
+    playOnce([](platform::Driver&, const int&) {});  // picks the picture set
   }
 
   void playOnce(const std::function<void(platform::Driver&, const int&)>& play) {
