@@ -4,7 +4,8 @@
 #   tools/fuzz/run.sh [SECONDS] [TARGET...]    fuzz for SECONDS each (default 600)
 #   tools/fuzz/run.sh --replay                 only run the saved corpora once
 # New inputs go to build-fuzz/corpus/<target> (the saved corpus is only read);
-# crashes to build-fuzz/crashes/<target>/, logs to build-fuzz/logs/.
+# crashes to build-fuzz/crashes/<target>/, logs to build-fuzz/logs/. The first
+# run fetches the libpng and zlib sources into build-fuzz/src (apt-get source).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 # Every tests/fuzz/fuzz_<target>.cpp is a target, as tests/fuzz/CMakeLists.txt has it.
