@@ -1,8 +1,8 @@
 // Driver command lines from untrusted bytes, run against a fresh game on the
 // null backend (tests/fuzz/game_session.h). Lines that would write files
 // (shot) are left out: they are the tool's own business, not a parser's.
-// Waits are short and an input gets a few seconds of game at most, so a
-// second of fuzzing runs a thousand inputs, not a handful.
+// Waits are two seconds at most and an input gets three seconds of game at
+// most, so a CPU second of fuzzing runs hundreds of inputs, not a handful.
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -12,7 +12,9 @@
 
 namespace {
 
-constexpr int kFramesPerInput = 60;  // a second, and one wait past it: room for a screen change
+// A second, and one wait past it: enough for a tap on the title and the
+// level screen it opens.
+constexpr int kFramesPerInput = 60;
 
 bool worthRunning(const std::string& line, int frames) {
   std::istringstream in(line);
