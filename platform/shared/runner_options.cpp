@@ -20,7 +20,8 @@ const char kRunnerUsage[] =
     "  --headless             render off-screen with a simulated clock (no window, no sound)\n"
     "  --driver               read driver commands on standard input, one JSON answer a line\n"
     "                         (in the window too: commands run between frames)\n"
-    "  --frame WxH            frame in pixels, 16 to 8192 a side (default 768x1024)\n"
+    "  --frame WxH            frame in pixels, 16 to 4096 a side, 4096x2048 in all at most\n"
+    "                         (default 768x1024)\n"
     "  --data DIR             writable directory (default $XDG_DATA_HOME/beauty-salon)\n"
     "  --assets DIR           asset root (default the repository's assets/)\n"
     "  --seed N               seed of the random source, 0 to 4294967295 (default 1)\n"
@@ -55,11 +56,17 @@ bool parseCount(std::string_view text, uint64_t max, uint64_t& out) {
 
 namespace {
 
+// Software GL draws a second of game at 4096x2048 in about 13 s on two cores;
+// at 4096x4096 it took 80 s, at 8192x8192 50 s on nine. The biggest frames in
+// use (2048x2732, 1440x3200) fit with room to spare.
+constexpr uint64_t kMaxFrameSide = 4096;
+constexpr uint64_t kMaxFramePixels = 4096 * 2048;
+
 bool parseFrame(std::string_view text, int& width, int& height) {
   size_t x = text.find('x');
   uint64_t w = 0, h = 0;
-  if (x == std::string_view::npos || !parseCount(text.substr(0, x), 8192, w) ||
-      !parseCount(text.substr(x + 1), 8192, h) || w < 16 || h < 16)
+  if (x == std::string_view::npos || !parseCount(text.substr(0, x), kMaxFrameSide, w) ||
+      !parseCount(text.substr(x + 1), kMaxFrameSide, h) || w < 16 || h < 16 || w * h > kMaxFramePixels)
     return false;
   width = static_cast<int>(w);
   height = static_cast<int>(h);
@@ -90,7 +97,7 @@ static bool parseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
       o.noGpu = true;
     } else if (a == "--frame") {
       const char* v = next();
-      if (!v || !parseFrame(v, o.width, o.height)) return refuse("WxH between 16 and 8192");
+      if (!v || !parseFrame(v, o.width, o.height)) return refuse("WxH, 16 to 4096 a side and 4096x2048 pixels at most");
     } else if (a == "--data" || a == "--assets") {
       const char* v = next();
       if (!v || !*v) return refuse("a directory");

@@ -6,3 +6,6 @@
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+// Optional, under libFuzzer only: set-up before the first input, outside its
+// time limit (the corpus replayer leaves it out).
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);

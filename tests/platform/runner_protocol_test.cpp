@@ -252,23 +252,31 @@ TEST_P(RunnerOptions, ExitStatusAndMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runner, RunnerOptions,
-    testing::Values(OptionCase{"Help", "--help", 0, "--frame WxH"},
-                    OptionCase{"SeedNotANumber", "--headless --seed abc", 2, "--seed wants a whole number"},
-                    OptionCase{"SeedNegative", "--headless --seed -1", 2, "--seed wants a whole number"},
-                    OptionCase{"SeedTooLarge", "--headless --seed 4294967296", 2, "--seed wants a whole number"},
-                    OptionCase{"SecondsNotANumber", "--headless --seconds nan", 2, "--seconds wants"},
-                    OptionCase{"SecondsHuge", "--headless --seconds 1e30", 2, "--seconds wants"},
-                    OptionCase{"SecondsJunk", "--headless --seconds 2s", 2, "--seconds wants"},
-                    OptionCase{"FrameJunk", "--headless --frame 768x1024x3", 2, "--frame wants WxH"},
-                    OptionCase{"FrameTiny", "--headless --frame 8x8", 2, "--frame wants WxH"},
-                    OptionCase{"FreezeNegative", "--freeze-after -5", 2, "--freeze-after wants"},
-                    OptionCase{"AssetScaleFour", "--headless --asset-scale 4", 2, "--asset-scale wants"},
-                    OptionCase{"AssetScaleNegative", "--headless --asset-scale -1", 2, "--asset-scale wants"},
-                    OptionCase{"AssetScaleFraction", "--headless --asset-scale 1.5", 2, "--asset-scale wants"},
-                    OptionCase{"AssetScaleMissing", "--headless --asset-scale", 2, "--asset-scale wants"},
-                    OptionCase{"UnknownOption", "--fast", 2, "unknown option --fast"},
-                    OptionCase{"MissingValue", "--headless --frame", 2, "--frame wants"},
-                    OptionCase{"NoDisplay", "--data /tmp/salon-no-display", 1, "no display found"}),
+    testing::Values(
+        OptionCase{"Help", "--help", 0, "--frame WxH"},
+        OptionCase{"SeedNotANumber", "--headless --seed abc", 2, "--seed wants a whole number"},
+        OptionCase{"SeedNegative", "--headless --seed -1", 2, "--seed wants a whole number"},
+        OptionCase{"SeedTooLarge", "--headless --seed 4294967296", 2, "--seed wants a whole number"},
+        OptionCase{"SecondsNotANumber", "--headless --seconds nan", 2, "--seconds wants"},
+        OptionCase{"SecondsHuge", "--headless --seconds 1e30", 2, "--seconds wants"},
+        OptionCase{"SecondsJunk", "--headless --seconds 2s", 2, "--seconds wants"},
+        OptionCase{"FrameJunk", "--headless --frame 768x1024x3", 2, "--frame wants WxH"},
+        OptionCase{"FrameTiny", "--headless --frame 8x8", 2, "--frame wants WxH"},
+        // Past what software GL draws a second of in time.
+        OptionCase{"FrameSideTooLong", "--headless --frame 4097x16", 2, "--frame wants WxH"},
+        OptionCase{"FrameTooManyPixels", "--headless --frame 4096x2049", 2, "--frame wants WxH"},
+        OptionCase{"FrameOfEightK", "--headless --frame 8192x8192", 2, "--frame wants WxH"},
+        // Taken: it goes on to look for a display.
+        OptionCase{"FrameLargestWide", "--frame 4096x2048 --data /tmp/salon-no-display", 1, "no display found"},
+        OptionCase{"FrameLargestTall", "--frame 2048x4096 --data /tmp/salon-no-display", 1, "no display found"},
+        OptionCase{"FreezeNegative", "--freeze-after -5", 2, "--freeze-after wants"},
+        OptionCase{"AssetScaleFour", "--headless --asset-scale 4", 2, "--asset-scale wants"},
+        OptionCase{"AssetScaleNegative", "--headless --asset-scale -1", 2, "--asset-scale wants"},
+        OptionCase{"AssetScaleFraction", "--headless --asset-scale 1.5", 2, "--asset-scale wants"},
+        OptionCase{"AssetScaleMissing", "--headless --asset-scale", 2, "--asset-scale wants"},
+        OptionCase{"UnknownOption", "--fast", 2, "unknown option --fast"},
+        OptionCase{"MissingValue", "--headless --frame", 2, "--frame wants"},
+        OptionCase{"NoDisplay", "--data /tmp/salon-no-display", 1, "no display found"}),
     [](const testing::TestParamInfo<OptionCase>& info) { return info.param.what; });
 
 }  // namespace

@@ -4,7 +4,8 @@
 #   tools/fuzz/run.sh [SECONDS] [TARGET...]    fuzz for SECONDS each (default 600)
 #   tools/fuzz/run.sh --replay                 only run the saved corpora once
 # New inputs go to build-fuzz/corpus/<target> (the saved corpus is only read);
-# crashes to build-fuzz/crashes/<target>/, logs to build-fuzz/logs/.
+# crashes to build-fuzz/crashes/<target>/, logs to build-fuzz/logs/. The first
+# run fetches the libpng and zlib sources into build-fuzz/src (apt-get source).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 # Every tests/fuzz/fuzz_<target>.cpp is a target, as tests/fuzz/CMakeLists.txt has it.
@@ -16,8 +17,29 @@ if [ "${1:-}" = "--replay" ]; then replay=1; shift; elif [ -n "${1:-}" ]; then s
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=("${targets_all[@]}")
 
+# The sources of the libpng and zlib the runners link, from Debian's source
+# packages, so the fuzz build can instrument them (tests/fuzz/CMakeLists.txt).
+# apt works on a sources list and package lists of its own in build-fuzz/apt:
+# the machine's apt setup is left as it is.
+sources=build-fuzz/src
+if ! ls -d $sources/libpng1.6-*/ $sources/zlib-*/ >/dev/null 2>&1; then
+  apt_dir=$PWD/build-fuzz/apt
+  mkdir -p "$apt_dir/lists/partial" "$sources"
+  suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian $suite main" \
+    >"$apt_dir/sources.list"
+  apt_opts=(-o Dir::Etc::SourceList="$apt_dir/sources.list" -o Dir::Etc::SourceParts=/dev/null
+            -o Dir::State::Lists="$apt_dir/lists")
+  if apt-get "${apt_opts[@]}" update >build-fuzz/apt/update.log 2>&1 &&
+     (cd "$sources" && apt-get "${apt_opts[@]}" source libpng1.6 zlib >../apt/source.log 2>&1); then
+    echo "libpng and zlib sources in $sources"
+  else
+    echo "no libpng/zlib sources (see build-fuzz/apt/*.log): fuzzing the shared libraries, blind inside" >&2
+  fi
+fi
+
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSALON_SANITIZE=ON \
-  -DSALON_FUZZ=ON -DSALON_BENCH=OFF >/dev/null
+  -DSALON_FUZZ=ON -DSALON_BENCH=OFF -DSALON_FUZZ_SOURCES="$PWD/$sources" >/dev/null
 cmake --build build-fuzz -j"$(nproc)" --target "${targets[@]/#/fuzz_}" >/dev/null
 
 # The sanitizer options are compiled into the targets (tests/sanitizer_options.cpp).

@@ -73,6 +73,8 @@ def main():
             "rss_mb_second_quarter_max": max(samples[quarter:2 * quarter] or samples or [0]),
             "rss_mb_last_quarter_max": max(samples[-quarter:] or [0]), "rss_mb_samples": samples})
     total["seconds"] = round(time.time() - started)
+    total["events_per_second"] = round(total["events"] / max(1, total["seconds"]), 1)
+    total["rss_mb_peak"] = max((max(pr["rss_mb_samples"] or [0]) for pr in total["processes"]), default=0)
     with open(os.path.join(args.out, "total.json"), "w") as f:
         json.dump(total, f, indent=1)
     brief = dict(total)
