@@ -43,7 +43,8 @@ bool driverMode() { return js_driver_mode() != 0; }
 bool forcedFrame(int& width, int& height) {
   int w = 0, h = 0;
   if (js_forced_frame(&w, &h) == 0) return false;
-  if (w < 16 || h < 16 || w > 8192 || h > 8192) {
+  // The native runner's bound: 16 to 4096 a side, 4096x2048 pixels at most.
+  if (w < 16 || h < 16 || w > 4096 || h > 4096 || static_cast<long>(w) * h > 4096L * 2048) {
     engine::logLine("platform", "the page forced a %dx%d frame; the canvas decides", w, h);
     return false;
   }

@@ -12,7 +12,7 @@ namespace platform::web {
 bool testServed();
 // Whether the address asked for the driver (?driver): frames only on `wait`.
 bool driverMode();
-// A frame size forced by the address (?frame=WxH, 16 to 8192 a side), else false.
+// A frame size forced by the address (?frame=WxH, 16 to 4096 a side, 4096x2048 pixels at most), else false.
 bool forcedFrame(int& width, int& height);
 // The picture set the page downloaded (1, 2 or 3): the only one there is.
 int assetScale();

@@ -198,7 +198,7 @@ test('a store over 1 MB in IndexedDB is set aside before the game reads it', asy
 for (const frame of ['100000x100000', '8x8']) {
   test(`a test page's ?frame=${frame} leaves the canvas to the window`, async () => {
     const page = await open(tester, `?driver&frame=${frame}&nosw`);
-    assert.ok(logged(page, /\?frame needs WxH between 16 and 8192 a side/), page.consoleLines.join('\n'));
+    assert.ok(logged(page, /\?frame needs WxH, 16 to 4096 a side and 4096x2048 pixels at most/), page.consoleLines.join('\n'));
     const canvas = await page.evaluate(() => { const c = document.getElementById('canvas'); return [c.width, c.height]; });
     assert.deepEqual(canvas, [VIEW.width, VIEW.height]);
     assert.equal(JSON.parse(await page.evaluate(() => window.salon.cmd('wait 0.1'))).frames, 6, 'the driver runs');

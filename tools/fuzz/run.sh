@@ -21,8 +21,10 @@ targets=("$@")
 # packages, so the fuzz build can instrument them (tests/fuzz/CMakeLists.txt).
 # apt works on a sources list and package lists of its own in build-fuzz/apt:
 # the machine's apt setup is left as it is.
+# A replay only runs the saved inputs: it links the shared libraries as they
+# are, with no download and no build of theirs.
 sources=build-fuzz/src
-if ! ls -d $sources/libpng1.6-*/ $sources/zlib-*/ >/dev/null 2>&1; then
+if [ $replay = 0 ] && ! ls -d $sources/libpng1.6-*/ $sources/zlib-*/ >/dev/null 2>&1; then
   apt_dir=$PWD/build-fuzz/apt
   mkdir -p "$apt_dir/lists/partial" "$sources"
   suite=$(. /etc/os-release && echo "$VERSION_CODENAME")

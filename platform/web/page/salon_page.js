@@ -27,13 +27,13 @@
   const ready = new Promise((resolve, reject) => { readyResolve = resolve; readyReject = reject; });
   ready.catch(() => {});  // a game that cannot start says so on the page; the rejection is for whoever waits
 
-  // Each side between 16 and 8192 pixels, as the native runner's --frame.
+  // As the native runner's --frame: 16 to 4096 pixels a side, 4096x2048 at most.
   const frameAsked = (() => {
     if (!testServed || !params.has('frame')) return null;
     const m = /^(\d{1,5})x(\d{1,5})$/.exec(params.get('frame'));
     const f = m && [Number(m[1]), Number(m[2])];
-    if (f && f.every((n) => n >= 16 && n <= 8192)) return f;
-    console.log('[page] ?frame needs WxH between 16 and 8192 a side; the window decides');
+    if (f && f.every((n) => n >= 16 && n <= 4096) && f[0] * f[1] <= 4096 * 2048) return f;
+    console.log('[page] ?frame needs WxH, 16 to 4096 a side and 4096x2048 pixels at most; the window decides');
     return null;
   })();
   function forcedFrame() { return frameAsked; }
