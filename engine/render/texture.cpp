@@ -68,25 +68,39 @@ Coverage scanTexels(int w, int h, const uint8_t* texels, uint8_t* straight) {
   c.y0 = std::max(0, y0 - 1);
   c.x1 = std::min(w, x1 + 2);
   c.y1 = std::min(h, y1 + 2);
-  if (!c.opaque) c.inner = findOpaqueInterior(image);
   return c;
+}
+
+Coverage emptyCoverage() {
+  Coverage c;
+  c.empty = true;
+  return c;
+}
+
+// The opaque centre of a picture that is blended only for its edges (alpha
+// is the same before and after premultiplying).
+void findInterior(const Image& image, Coverage& c) {
+  if (!c.empty && !c.opaque) c.inner = findOpaqueInterior(image);
 }
 
 }  // namespace
 
 Coverage measureCoverage(const Image& image) {
-  if (image.pixels.size() < static_cast<size_t>(image.width) * image.height * 4) return Coverage{true};
-  return scanTexels(image.width, image.height, image.pixels.data(), nullptr);
+  if (image.pixels.size() < static_cast<size_t>(image.width) * image.height * 4) return emptyCoverage();
+  Coverage c = scanTexels(image.width, image.height, image.pixels.data(), nullptr);
+  findInterior(image, c);
+  return c;
 }
 
 Coverage premultiplyAndMeasure(Image& image) {
   if (image.pixels.size() < static_cast<size_t>(image.width) * image.height * 4) {
     image.premultiply();
-    return Coverage{true};
+    return emptyCoverage();
   }
   uint8_t* p = image.pixels.data();
   Coverage c = scanTexels(image.width, image.height, p, image.premultiplied ? nullptr : p);
   image.premultiplied = true;
+  findInterior(image, c);
   return c;
 }
 
