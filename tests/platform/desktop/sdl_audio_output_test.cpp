@@ -357,7 +357,10 @@ TEST(SdlAudioOutput, CallsReturnWhileADecodeIsStuckAndOnlyFreshPlaysStartWhenItL
   out.render(block.data(), 1000);
   EXPECT_FLOAT_EQ(peak(block), LatchedDecoder::levelOf(kWav));
   EXPECT_EQ(out.cachedEffects(), 2u);
-  EXPECT_EQ(decoder.opens(), 3);  // two effects and the music
+  // Two effects and the music, whose open runs on the feed's own thread: on a
+  // busy machine it may come a moment after the effects' decodes.
+  for (int i = 0; i < 500 && decoder.opens() < 3; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(decoder.opens(), 3);
 }
 
 TEST(SdlAudioOutput, AFailedDecodeLogsOnceAndStopAllCancelsTheWaitingPlays) {
