@@ -29,6 +29,7 @@
 #include "tests/support/engine_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/pictures.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -37,13 +38,8 @@ using namespace particles_test;
 
 using AllLines = testing_support::LogCapture;  // every tag
 
-struct Scratch {
-  fs::path dir;
-  Scratch() {
-    std::string pattern = (fs::temp_directory_path() / "salon_hostile_XXXXXX").string();
-    dir = ::mkdtemp(pattern.data());
-  }
-  ~Scratch() { fs::remove_all(dir); }
+struct Scratch : testing_support::ScratchDir {
+  Scratch() : ScratchDir("salon_hostile") {}
 };
 
 std::vector<unsigned char> zeroRows(uint32_t width, uint32_t rows) {

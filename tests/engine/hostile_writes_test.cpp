@@ -33,18 +33,14 @@
 #include "tests/support/engine_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/pictures.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Scratch {
-  fs::path dir;
-  Scratch() {
-    std::string pattern = (fs::temp_directory_path() / "salon_writes_XXXXXX").string();
-    dir = ::mkdtemp(pattern.data());
-  }
-  ~Scratch() { fs::remove_all(dir); }
+struct Scratch : testing_support::ScratchDir {
+  Scratch() : ScratchDir("salon_writes") {}
 };
 
 std::string contents(const fs::path& path) {
