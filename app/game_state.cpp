@@ -1,5 +1,8 @@
 #include "app/game_state.h"
 
+#include <string>
+#include <unordered_map>
+
 #include "app/screen.h"
 #include "app/screen_shape.h"
 #include "engine/core/log.h"
@@ -162,11 +165,17 @@ void applyLookChoice(engine::TextureCache& textures, int tone, int texture) {
 }
 
 std::string lookPictureOf(const std::string& loaded) {
-  std::string found;
-  forEachLookPicture([&](const LookPictures& p, const std::string& name) {
-    for (int tone = 1; tone <= (p.tones ? kSkinTones : 1) && found.empty(); ++tone)
-      for (int texture = 1; texture <= (p.textures ? kHairTextures : 1); ++texture)
-        if (lookVariantName(name, tone, texture) == loaded) found = name;
-  });
-  return found;
+  // Every variant's plain picture, worked out once: a tone pick asks this for
+  // each picture on screen.
+  static const std::unordered_map<std::string, std::string> plainOf = [] {
+    std::unordered_map<std::string, std::string> map;
+    forEachLookPicture([&](const LookPictures& p, const std::string& name) {
+      for (int tone = 1; tone <= (p.tones ? kSkinTones : 1); ++tone)
+        for (int texture = 1; texture <= (p.textures ? kHairTextures : 1); ++texture)
+          map.emplace(lookVariantName(name, tone, texture), name);
+    });
+    return map;
+  }();
+  auto it = plainOf.find(loaded);
+  return it == plainOf.end() ? std::string() : it->second;
 }

@@ -14,9 +14,8 @@ namespace {
 
 constexpr uint32_t kSrcAlpha = 770;
 
-// Each effect gets its own random stream; the order of creation fixes it, so
-// a run replays the same.
-uint32_t g_nextSeed = 1;
+// Effects made with no director at hand (tools, tests) count on their own.
+uint32_t g_seedWithoutDirector = 1;
 
 uint8_t channel(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -62,7 +61,9 @@ bool ParticleSystemNode::init(ParticleConfig config, std::shared_ptr<Texture> te
   if (blend.src == kSrcAlpha) blend.src = 1;  // colours are already multiplied by alpha
   setBlendFunc(blend);
   setPosition(config.sourcePosition);
-  emitter_ = std::make_unique<ParticleEmitter>(std::move(config), g_nextSeed++);
+  Director* director = Director::current();
+  const uint32_t seed = director ? director->nextParticleSeed() : g_seedWithoutDirector++;
+  emitter_ = std::make_unique<ParticleEmitter>(std::move(config), seed);
   texture_ = std::move(texture);
   return true;
 }

@@ -11,6 +11,7 @@
 // handler or action call-back and is released only once nothing of it runs.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -115,6 +116,10 @@ class Director {
   Renderer& renderer() { return *renderer_; }
   TextureCache& textures() { return *textures_; }
   ParticleConfigCache& particleConfigs() { return particleConfigs_; }
+  // Each effect gets its own random stream, numbered in the order effects
+  // are made since this director began: a run replays the same whatever ran
+  // before it in the process.
+  uint32_t nextParticleSeed() { return nextParticleSeed_++; }
   AudioEngine& audio() { return *audio_; }
   // The persistent key-value store; the platform opens its file at start.
   KeyValueStore& store() { return store_; }
@@ -125,6 +130,7 @@ class Director {
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<TextureCache> textures_;
   ParticleConfigCache particleConfigs_;
+  uint32_t nextParticleSeed_ = 1;
   std::unique_ptr<AudioEngine> audio_;
   KeyValueStore store_;
 

@@ -188,3 +188,26 @@ TEST(ParticleNode, AParticleIsATurnedSquareWithPremultipliedColour) {
   EXPECT_EQ(drawn[0].a, 128);
   services().releasePool.drain();
 }
+
+// A game run replays the same whatever ran before it in the process: the
+// effects of each director are seeded from its own count.
+TEST(ParticleNode, EachDirectorSeedsItsEffectsAfresh) {
+  auto spawnPoints = [] {
+    Stage s;
+    ParticleConfig c = standing(8);
+    c.sourcePositionVariance = {50, 50};
+    std::vector<Vec2> points;
+    for (int effect = 0; effect < 2; ++effect) {
+      auto* node = makeNode<ParticleSystemNode>(c, nullptr);
+      s.layer->addChild(node);
+      s.frames(1 / 60.0f);
+      for (const Particle& p : node->emitter().particles()) points.push_back(p.position);
+    }
+    return points;
+  };
+  const std::vector<Vec2> first = spawnPoints();
+  ASSERT_EQ(first.size(), 16u);
+  EXPECT_NE(std::vector<Vec2>(first.begin(), first.begin() + 8), std::vector<Vec2>(first.begin() + 8, first.end()))
+      << "two effects of one run have streams of their own";
+  EXPECT_EQ(spawnPoints(), first);
+}

@@ -1,9 +1,8 @@
 // The counted frame figures of every scene, on the null backend, against the
 // table in bench/frame_figures.txt: a figure more than 5 % worse fails, and so
-// does one more than 5 % better, so the table keeps up with the gains. The
-// figures hold for a fresh process, as ctest runs each test: particle emitters
-// take their seeds from a process-wide count, so particle tests run earlier in
-// the same process move the particles' quads. Write the table again with
+// does one more than 5 % better, so the table keeps up with the gains. Each
+// shape gets a director of its own, whose effects are seeded from one, so the
+// figures do not depend on what ran before in the process. Write the table again with
 //   SALON_WRITE_FRAME_FIGURES=1 build/tests/salon_tests --gtest_filter='FrameFigures.*'
 #include "bench/frame_figures.h"
 
