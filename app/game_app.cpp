@@ -71,13 +71,15 @@ bool GameApp::didFinishLaunching() {
 void GameApp::didEnterBackground() {
   Director* director = Director::current();
   director->stopAnimation();
-  director->audio().pauseBackgroundMusic();
+  musicPausedByLeaving_ = !director->audio().isMusicPaused();
+  if (musicPausedByLeaving_) director->audio().pauseBackgroundMusic();
   director->audio().pauseAllEffects();
 }
 
 void GameApp::willEnterForeground() {
   Director* director = Director::current();
   director->startAnimation();
-  director->audio().resumeBackgroundMusic();
+  if (musicPausedByLeaving_) director->audio().resumeBackgroundMusic();
+  musicPausedByLeaving_ = false;
   director->audio().resumeAllEffects();
 }

@@ -12,6 +12,11 @@ class GameApp : public host::HostApplication {
   bool didFinishLaunching() override;
   void didEnterBackground() override;
   void willEnterForeground() override;
+
+ private:
+  // Music the game itself had paused (under the finale's jingle) stays paused
+  // on return; only what going away paused comes back.
+  bool musicPausedByLeaving_ = false;
 };
 
 // Screen class of a frame: short side over long side, in single precision,

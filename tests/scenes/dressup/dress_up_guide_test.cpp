@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_app.h"
 #include "app/game_state.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/core/events.h"
@@ -173,6 +174,11 @@ TEST_F(DressUpGuide, TheFinaleShowsTheLookOffThenFreezesHerInThePhotoFrame) {
   EXPECT_TRUE(dress->finaleSpotlight->visible());
   EXPECT_GT(dress->finaleDim->opacity(), 150);
   EXPECT_TRUE(engine.director.audio().isMusicPaused()) << "the music waits for the show's jingle";
+  // Going away mid-show and coming back keeps the music waiting.
+  GameApp app;
+  app.didEnterBackground();
+  app.willEnterForeground();
+  EXPECT_TRUE(engine.director.audio().isMusicPaused()) << "coming back brings no music over the jingle";
   // Taps on the stage change nothing: the cards have gone with the strips.
   tap(dress->characterLayer);
   tap(dress->categoryThumb[DressUP::Dress]);
