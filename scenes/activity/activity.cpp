@@ -15,7 +15,7 @@ bool Activity::init() {
   settingPanel = SettingPanel::create();
   if (!settingPanel) return false;
   addChild(settingPanel, 100);
-  lookCamera = LookCamera::create([this] { return keepLook(); });
+  lookCamera = LookCamera::create([this](engine::Image* kept) { return keepLook(kept); });
   if (!lookCamera) return false;
   addChild(lookCamera, 101);
   // The camera is no part of any picture, shared or kept.
@@ -47,14 +47,15 @@ void Activity::describeSettingPanel(engine::JsonWriter& out) const {
   out.endObject();
 }
 
-bool Activity::keepLook() {
+bool Activity::keepLook(engine::Image* keptCopy) {
   if (!settingPanel) return false;
   bool kept = false;
-  settingPanel->captureActivity([&kept](const engine::Image& picture) {
+  settingPanel->captureActivity([&kept, keptCopy](const engine::Image& picture) {
     Gallery gallery(Gallery::defaultFolder());
     kept = gallery.keep(picture);
     // The album takes the picture the host shares; the host asks a grown-up first.
     if (!kept) return;
+    if (keptCopy) *keptCopy = picture;
     engine::logLine("gallery", "kept %s", gallery.looks().front().path.c_str());
     if (handLookToHost(gallery.looks().front().path)) PlatformHelper::saveImageToCameraRoll();
   });

@@ -15,6 +15,9 @@
 #include "app/screen.h"
 #include "scenes/activity/tall_screen.h"
 
+namespace engine {
+struct Image;
+}
 class LookCamera;
 class SettingPanel;
 
@@ -32,8 +35,9 @@ class Activity : public ScreenLayer {
   // Draws the activity as the screen shows it, without the settings panel,
   // the camera and the controls of leftOutOfShare(), keeps the picture among
   // the gallery's looks and then asks the host to put it in the photo album;
-  // false, with a log line, when it could not be kept.
-  bool keepLook();
+  // false, with a log line, when it could not be kept. A kept picture is
+  // also copied into `keptCopy` when one is given.
+  bool keepLook(engine::Image* keptCopy = nullptr);
 
  protected:
   // `level` goes into Currant_Level when the activity is built: 1 spa, 2

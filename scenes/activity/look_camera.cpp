@@ -37,7 +37,7 @@ constexpr const char* kShutter = "camera_shutter.mp3";
 
 }  // namespace
 
-LookCamera* LookCamera::create(std::function<bool()> keep) {
+LookCamera* LookCamera::create(Keeper keep) {
   LookCamera* camera = createScreen<LookCamera>();
   if (camera) camera->keep_ = std::move(keep);
   return camera;
@@ -74,7 +74,8 @@ bool LookCamera::init() {
 
 void LookCamera::press() {
   playSound(kShutter);
-  bool kept = keep_ && keep_();
+  Image picture;
+  bool kept = keep_ && keep_(&picture);
   flash->stopAllActions();
   flash->setOpacity(255);
   flash->runAction(fadeOut(kTiming.flashOut));
@@ -84,19 +85,14 @@ void LookCamera::press() {
     return;
   }
   ++keptLooks;
-  flyKeptPicture();
+  flyKeptPicture(std::move(picture));
 }
 
-// The newest look, read back from the gallery, shrinks from the whole screen
-// into the corner and fades there.
-void LookCamera::flyKeptPicture() {
-  Gallery gallery(Gallery::defaultFolder());
-  if (gallery.count() == 0) return;
-  auto bytes = FileSystem::readFile(gallery.looks().front().path);
-  if (!bytes) return;
-  auto image = decodePng(bytes->data(), bytes->size(), gallery.looks().front().path);
-  if (!image) return;
-  auto texture = Director::current()->textures().fromImage(kFlyKey, shrunk(std::move(*image), kFlyShrink));
+// The look just kept (the picture the gallery wrote, not read back) shrinks
+// from the whole screen into the corner and fades there.
+void LookCamera::flyKeptPicture(Image picture) {
+  if (picture.empty()) return;
+  auto texture = Director::current()->textures().fromImage(kFlyKey, shrunk(std::move(picture), kFlyShrink));
   if (keptPicture) keptPicture->removeFromParent();
   keptPicture = texture ? Sprite::createWithTexture(texture) : nullptr;
   Sprite* kept = keptPicture;

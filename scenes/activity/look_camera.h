@@ -11,14 +11,17 @@
 #include "app/screen.h"
 
 namespace engine {
+struct Image;
 class Menu;
 class MenuItemImage;
 }  // namespace engine
 
 class LookCamera : public engine::Layer {
  public:
-  // `keep` takes the picture and says whether the look was kept.
-  static LookCamera* create(std::function<bool()> keep);
+  // `keep` takes the picture, says whether the look was kept and, when it
+  // was, hands the picture back in `kept` for the flight into the corner.
+  using Keeper = std::function<bool(engine::Image* kept)>;
+  static LookCamera* create(Keeper keep);
   bool init() override;
   const char* typeName() const override { return "LookCamera"; }
   void describeState(engine::JsonWriter& out) const override;
@@ -33,7 +36,7 @@ class LookCamera : public engine::Layer {
   int32_t keptLooks = 0;                  // kept by this camera since the activity was built
 
  private:
-  void flyKeptPicture();
+  void flyKeptPicture(engine::Image picture);
 
-  std::function<bool()> keep_;
+  Keeper keep_;
 };

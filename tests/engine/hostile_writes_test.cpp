@@ -163,7 +163,7 @@ class FailedSaves : public ::testing::Test {
     engine::Layer* activity = engine::Layer::create();
     scene->addChild(activity);
     SettingPanel* panel = SettingPanel::create();
-    LookCamera* camera = LookCamera::create([panel, gallery] {
+    LookCamera* camera = LookCamera::create([panel, gallery](engine::Image*) {
       bool kept = false;
       panel->captureActivity([&](const engine::Image& picture) { kept = Gallery(gallery.string()).keep(picture); });
       return kept;

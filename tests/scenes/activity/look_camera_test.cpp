@@ -114,6 +114,9 @@ TEST_F(LookCameraTest, APressKeepsTheLookWithoutPanelOrCameraAndAsksForTheAlbum)
   ASSERT_EQ(kept->height, 1024);
   EXPECT_GT(alphaAt(*kept, cardAt), 0) << "the activity itself is in the picture";
   for (Vec2 p : {cameraAt, settingsAt, shareAt}) EXPECT_EQ(alphaAt(*kept, p), 0) << p.x << "," << p.y;
+  // The flying picture is the kept one, shrunk to a quarter.
+  ASSERT_NE(activity->lookCamera->keptPicture, nullptr) << "the kept look flies into the corner";
+  EXPECT_EQ(activity->lookCamera->keptPicture->contentSize(), Size(192, 256));
   // Everything is back on the screen afterwards.
   EXPECT_TRUE(activity->lookCamera->visible());
   EXPECT_TRUE(activity->settingPanel->menu->visible());
