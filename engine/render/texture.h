@@ -132,6 +132,12 @@ class TextureCache final : public GpuResource {
   void clearSubstitutes() { substitutes_.clear(); }
   // The name `name` loads from now.
   const std::string& substituteFor(const std::string& name) const;
+  // Loads `name` as load() does (substitute, set, fallbacks, log lines) and
+  // keeps it cached, so a screen built later takes it at no cost: a platform
+  // whose tasks must stay short loads a screen's pictures a few a frame this
+  // way before building it. True when the picture is there. It stays until
+  // the next dropUnused() that finds nothing holding it.
+  bool preload(const std::string& name) { return load(name) != nullptr; }
   // As load, but an empty name means "no picture" and gives null quietly.
   std::shared_ptr<Texture> loadOptional(const std::string& name) { return name.empty() ? nullptr : load(name); }
   // The texture cached under `key`, without loading anything; null if none.
