@@ -64,9 +64,11 @@ bool GameApp::didFinishLaunching() {
 
   director->setDesignResolution(designSizeFor(frame));
 
-  director->runWithScene(buildFirstScene());
+  if (!firstScreenWaits_) showFirstScreen();
   return true;
 }
+
+void GameApp::showFirstScreen() { Director::current()->runWithScene(buildFirstScene()); }
 
 void GameApp::didEnterBackground() {
   Director* director = Director::current();

@@ -12,6 +12,15 @@ class GameApp : public host::HostApplication {
   bool didFinishLaunching() override;
   void didEnterBackground() override;
   void willEnterForeground() override;
+
+  // Whether the launch leaves the first screen to showFirstScreen() (see
+  // launch_steps in app/game_session.h); set before the launch.
+  void setFirstScreenWaits(bool waits) { firstScreenWaits_ = waits; }
+  // Builds the first screen and shows it.
+  void showFirstScreen();
+
+ private:
+  bool firstScreenWaits_ = false;
 };
 
 // Screen class of a frame: short side over long side, in single precision,

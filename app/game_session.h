@@ -38,8 +38,8 @@ namespace launch_steps {
 void askFor();
 // A launch is waiting for showFirstScreen().
 bool waiting();
-// The pictures the first screen opens (tools/web/scene_assets.txt's title
-// section), in the order it loads them.
+// The pictures the first screen reads while it is built, on this frame's
+// shape (tests/app/launch_steps_test.cpp checks the list against the screen).
 const std::vector<std::string>& firstScreenPictures();
 // Reads, decodes and uploads the next of them into the director's picture
 // cache (TextureCache::preload); false, doing nothing, once none is left or
