@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include "app/fit_scale.h"
+#include "app/game_session.h"
 #include "app/game_state.h"
 #include "app/navigation.h"
 #include "app/screen_shape.h"
@@ -68,7 +69,13 @@ bool GameApp::didFinishLaunching() {
   return true;
 }
 
-void GameApp::showFirstScreen() { Director::current()->runWithScene(buildFirstScene()); }
+void GameApp::showFirstScreen() {
+  Director* director = Director::current();
+  // Together first, on as many threads as the platform gives, rather than
+  // one by one as the screen asks for them.
+  director->textures().preloadAll(launch_steps::firstScreenPictures());
+  director->runWithScene(buildFirstScene());
+}
 
 void GameApp::didEnterBackground() {
   Director* director = Director::current();

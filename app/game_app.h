@@ -16,7 +16,7 @@ class GameApp : public host::HostApplication {
   // Whether the launch leaves the first screen to showFirstScreen() (see
   // launch_steps in app/game_session.h); set before the launch.
   void setFirstScreenWaits(bool waits) { firstScreenWaits_ = waits; }
-  // Builds the first screen and shows it.
+  // Builds the first screen and shows it, its pictures decoded together first.
   void showFirstScreen();
 
  private:

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/headless/egl_context.h"
+#include "platform/headless/thread_work_pool.h"
 #include "platform/shared/runner_options.h"
 #include "platform/shared/running_game.h"
 
@@ -60,5 +61,6 @@ int main(int argc, char** argv) {
     return runWindow(argv);
   }
   platform::applyRunnerOptions(o);
+  platform::installThreadWorkPool();
   return runHeadless(o);
 }

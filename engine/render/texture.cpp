@@ -7,6 +7,7 @@
 
 #include "engine/core/file_system.h"
 #include "engine/core/log.h"
+#include "engine/core/work_pool.h"
 #include "engine/render/png_codec.h"
 
 namespace engine {
@@ -281,6 +282,51 @@ std::shared_ptr<Texture> TextureCache::loadByName(const std::string& name, bool 
   return texture;
 }
 
+void TextureCache::preloadAll(const std::vector<std::string>& names) {
+  // Only the plain case goes to the pool: the set's own copy of the name (or
+  // its substitute) is there. Whatever else needs deciding is load()'s.
+  struct Job {
+    std::string name, key, file;
+    std::optional<std::vector<unsigned char>> bytes;
+    Image image;
+    Coverage coverage;
+    bool decoded = false;
+  };
+  std::vector<Job> jobs;
+  std::set<std::string> taken;
+  for (const std::string& name : names) {
+    Job job{name, substituteFor(name), {}, {}, {}, {}, false};
+    if (cache_.count(job.key) || failed_.count(job.key) || !taken.insert(job.key).second) continue;
+    const bool own = set_ > 1 ? files().hasSetCopy(set_, job.key) : files().containsAsset(job.key);
+    if (own) {
+      job.file = FileSystem::setCopyName(set_, job.key);
+      job.bytes = files().readAsset(job.file);
+    }
+    jobs.push_back(std::move(job));
+  }
+  const auto limit = static_cast<uint32_t>(maxPictureSide());
+  workPool().run(jobs.size(), [&jobs, limit](size_t i) {
+    Job& job = jobs[i];
+    if (!job.bytes) return;
+    PngDecoding png = pngCodec().decode(job.bytes->data(), job.bytes->size(), limit);
+    job.bytes.reset();
+    if (png.result != PngDecoding::Result::kDecoded) return;
+    job.image = Image{static_cast<int>(png.width), static_cast<int>(png.height), false, std::move(png.pixels)};
+    job.coverage = premultiplyAndMeasure(job.image);
+    job.decoded = true;
+  });
+  for (Job& job : jobs) {
+    if (!job.decoded) {
+      load(job.name);
+      continue;
+    }
+    auto texture = place(job.key, job.image, job.coverage, true);
+    texture->setContentScale(static_cast<float>(set_));
+    cache_[job.key] = {texture, true, std::move(job.file)};
+    job.image = Image{};  // the pixels are the GPU's now
+  }
+}
+
 std::shared_ptr<Texture> TextureCache::fromImage(const std::string& key, Image image, bool atlas) {
   image.premultiply();  // once: upload leaves premultiplied pixels as they are
   kept_[key] = image;
@@ -291,6 +337,11 @@ std::shared_ptr<Texture> TextureCache::fromImage(const std::string& key, Image i
 
 std::shared_ptr<Texture> TextureCache::upload(const std::string& key, Image image, bool atlas) {
   const Coverage coverage = premultiplyAndMeasure(image);
+  return place(key, image, coverage, atlas);
+}
+
+std::shared_ptr<Texture> TextureCache::place(const std::string& key, const Image& image, const Coverage& coverage,
+                                             bool atlas) {
   std::shared_ptr<Texture> texture;
   if (atlas && image.width <= kAtlasPictureLimit && image.height <= kAtlasPictureLimit)
     texture = placeInAtlas(key, image);

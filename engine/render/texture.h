@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/geometry.h"
 #include "engine/render/gpu.h"
@@ -138,6 +139,12 @@ class TextureCache final : public GpuResource {
   // way before building it. True when the picture is there. It stays until
   // the next dropUnused() that finds nothing holding it.
   bool preload(const std::string& name) { return load(name) != nullptr; }
+  // Preloads all of `names` at once: their files are read here, decoded and
+  // premultiplied on the work pool's threads (engine/core/work_pool.h), and
+  // uploaded here in the order given. A picture that does not decode at the
+  // first try, or must fall back to another set or name, loads as load()
+  // would, with its log lines.
+  void preloadAll(const std::vector<std::string>& names);
   // As load, but an empty name means "no picture" and gives null quietly.
   std::shared_ptr<Texture> loadOptional(const std::string& name) { return name.empty() ? nullptr : load(name); }
   // The texture cached under `key`, without loading anything; null if none.
@@ -180,6 +187,8 @@ class TextureCache final : public GpuResource {
   std::optional<Decoded> decodeBest(const std::string& name, bool quiet);
   std::shared_ptr<Texture> loadByName(const std::string& name, bool quiet = false);
   std::shared_ptr<Texture> upload(const std::string& key, Image image, bool atlas);
+  // Premultiplied pixels whose coverage is known.
+  std::shared_ptr<Texture> place(const std::string& key, const Image& image, const Coverage& coverage, bool atlas);
   std::shared_ptr<Texture> placeInAtlas(const std::string& key, const Image& image);
 
   GpuBackend* gpu_;

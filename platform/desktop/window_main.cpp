@@ -12,6 +12,7 @@
 #include "platform/desktop/desktop_host.h"
 #include "platform/desktop/sdl_audio_output.h"
 #include "platform/desktop/sdl_window.h"
+#include "platform/headless/thread_work_pool.h"
 #include "platform/shared/runner_options.h"
 #include "platform/shared/running_game.h"
 
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   platform::applyRunnerOptions(o);
+  platform::installThreadWorkPool();
   platform::SdlWindow* window = nullptr;
   platform::GameParts parts;
   parts.width = o.width;
