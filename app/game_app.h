@@ -2,6 +2,7 @@
 // background music, design resolution and the first scene.
 #pragma once
 
+#include "engine/core/geometry.h"
 #include "host/host_application.h"
 
 class GameApp : public host::HostApplication {
@@ -26,3 +27,7 @@ class GameApp : public host::HostApplication {
 // Screen class of a frame: short side over long side, in single precision,
 // compared as a double with 0.7 (tall when not greater).
 bool isTallFrame(float width, float height);
+
+// The picture set a frame asks for: the runner's choice, else the set for
+// the design area's scale on the frame, at most 2x on tall frames.
+int wantedPictureSet(engine::Size frame, bool tall);

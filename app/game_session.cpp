@@ -1,7 +1,10 @@
 #include "app/game_session.h"
 
+#include <algorithm>
+
 #include "app/game_state.h"
 #include "engine/core/file_system.h"
+#include "engine/render/picture_set.h"
 
 namespace {
 
@@ -40,13 +43,31 @@ void askFor() { waitingLaunch.asked = true; }
 
 bool waiting() { return waitingLaunch.app != nullptr; }
 
-const std::vector<std::string>& firstScreenPictures() {
+namespace {
+
+const std::vector<std::string>& picturesOnFrame(bool tall) {
   // The backdrop first: the largest, and the one a tall frame swaps.
   static const std::vector<std::string> shortFrame = {"main_bg.png", "title.png", "play.png", "more.png",
                                                       "glenvary_girl.png"};
   static const std::vector<std::string> tallFrame = {"main_bg_tall.png", "title.png", "play.png", "more.png",
                                                      "glenvary_girl.png"};
-  return isIphone5 ? tallFrame : shortFrame;
+  return tall ? tallFrame : shortFrame;
+}
+
+}  // namespace
+
+const std::vector<std::string>& firstScreenPictures() { return picturesOnFrame(isIphone5); }
+
+std::vector<std::string> firstScreenFiles(engine::Size framePixels) {
+  const bool tall = isTallFrame(framePixels.width, framePixels.height);
+  // As the director takes it: no sharper than the assets hold.
+  int set = std::clamp(wantedPictureSet(framePixels, tall), 1, engine::kLargestPictureSet);
+  while (set > 1 && !engine::files().hasPictureSet(set)) --set;
+  std::vector<std::string> found;
+  for (const std::string& name : picturesOnFrame(tall))
+    if (set > 1 ? engine::files().hasSetCopy(set, name) : engine::files().containsAsset(name))
+      found.push_back(engine::FileSystem::setCopyName(set, name));
+  return found;
 }
 
 bool preloadNext() {

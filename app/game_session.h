@@ -41,6 +41,10 @@ bool waiting();
 // The pictures the first screen reads while it is built, on this frame's
 // shape (tests/app/launch_steps_test.cpp checks the list against the screen).
 const std::vector<std::string>& firstScreenPictures();
+// The asset files of those pictures the launch on a frame of `framePixels`
+// will read ("2x/main_bg_tall.png"), for a platform that decodes them ahead
+// (engine::DecodedAhead) while it makes the GL context.
+std::vector<std::string> firstScreenFiles(engine::Size framePixels);
 // Reads, decodes and uploads the next of them into the director's picture
 // cache (TextureCache::preload); false, doing nothing, once none is left or
 // no launch waits.

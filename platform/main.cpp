@@ -12,6 +12,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/game_session.h"
 #include "platform/headless/egl_context.h"
 #include "platform/headless/thread_work_pool.h"
 #include "platform/shared/runner_options.h"
@@ -20,6 +21,9 @@
 namespace {
 
 int runHeadless(const platform::RunnerOptions& o) {
+  // The title's pictures decode while the GL context is made.
+  const platform::DecodingAhead ahead(
+      launch_steps::firstScreenFiles({static_cast<float>(o.width), static_cast<float>(o.height)}));
   platform::GameParts parts;
   parts.width = o.width;
   parts.height = o.height;

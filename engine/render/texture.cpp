@@ -105,6 +105,59 @@ Coverage premultiplyAndMeasure(Image& image) {
   return c;
 }
 
+std::unique_ptr<DecodedPicture> decodeForUpload(const std::vector<unsigned char>& bytes, int maxSide) {
+  PngDecoding png = pngCodec().decode(bytes.data(), bytes.size(), static_cast<uint32_t>(maxSide));
+  if (png.result != PngDecoding::Result::kDecoded) return nullptr;
+  auto decoded = std::make_unique<DecodedPicture>();
+  decoded->image = Image{static_cast<int>(png.width), static_cast<int>(png.height), false, std::move(png.pixels)};
+  decoded->coverage = premultiplyAndMeasure(decoded->image);
+  return decoded;
+}
+
+void DecodedAhead::expect(const std::string& file) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  slots_[file] = Slot{};
+}
+
+void DecodedAhead::deliver(const std::string& file, std::unique_ptr<DecodedPicture> picture) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = slots_.find(file);
+    if (it == slots_.end()) return;  // forgotten meanwhile
+    it->second.delivered = true;
+    it->second.picture = std::move(picture);
+  }
+  changed_.notify_all();
+}
+
+bool DecodedAhead::expecting(const std::string& file) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return slots_.count(file) != 0;
+}
+
+std::unique_ptr<DecodedPicture> DecodedAhead::take(const std::string& file) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  auto it = slots_.find(file);
+  if (it == slots_.end()) return nullptr;
+  changed_.wait(lock, [&] { return it->second.delivered; });  // only take and forget erase, on one thread
+  std::unique_ptr<DecodedPicture> picture = std::move(it->second.picture);
+  slots_.erase(it);
+  return picture;
+}
+
+void DecodedAhead::forget() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait(lock, [&] {
+    return std::all_of(slots_.begin(), slots_.end(), [](const auto& slot) { return slot.second.delivered; });
+  });
+  slots_.clear();
+}
+
+DecodedAhead& decodedAhead() {
+  static DecodedAhead ahead;
+  return ahead;
+}
+
 Texture::Texture(GpuBackend* gpu, int width, int height, const uint8_t* pixels, std::string name)
     : gpu_(gpu),
       width_(width),
@@ -288,42 +341,40 @@ void TextureCache::preloadAll(const std::vector<std::string>& names) {
   struct Job {
     std::string name, key, file;
     std::optional<std::vector<unsigned char>> bytes;
-    Image image;
-    Coverage coverage;
-    bool decoded = false;
+    std::unique_ptr<DecodedPicture> decoded;
   };
   std::vector<Job> jobs;
   std::set<std::string> taken;
   for (const std::string& name : names) {
-    Job job{name, substituteFor(name), {}, {}, {}, {}, false};
+    Job job{name, substituteFor(name), {}, {}, {}};
     if (cache_.count(job.key) || failed_.count(job.key) || !taken.insert(job.key).second) continue;
     const bool own = set_ > 1 ? files().hasSetCopy(set_, job.key) : files().containsAsset(job.key);
     if (own) {
       job.file = FileSystem::setCopyName(set_, job.key);
-      job.bytes = files().readAsset(job.file);
+      if (decodedAhead().expecting(job.file))
+        job.decoded = decodedAhead().take(job.file);
+      else
+        job.bytes = files().readAsset(job.file);
     }
     jobs.push_back(std::move(job));
   }
-  const auto limit = static_cast<uint32_t>(maxPictureSide());
+  const int limit = maxPictureSide();
   workPool().run(jobs.size(), [&jobs, limit](size_t i) {
     Job& job = jobs[i];
     if (!job.bytes) return;
-    PngDecoding png = pngCodec().decode(job.bytes->data(), job.bytes->size(), limit);
+    job.decoded = decodeForUpload(*job.bytes, limit);
     job.bytes.reset();
-    if (png.result != PngDecoding::Result::kDecoded) return;
-    job.image = Image{static_cast<int>(png.width), static_cast<int>(png.height), false, std::move(png.pixels)};
-    job.coverage = premultiplyAndMeasure(job.image);
-    job.decoded = true;
   });
   for (Job& job : jobs) {
-    if (!job.decoded) {
+    // Decoded ahead for a larger device than this one: load() refuses it as it should.
+    if (!job.decoded || job.decoded->image.width > limit || job.decoded->image.height > limit) {
       load(job.name);
       continue;
     }
-    auto texture = place(job.key, job.image, job.coverage, true);
+    auto texture = place(job.key, job.decoded->image, job.decoded->coverage, true);
     texture->setContentScale(static_cast<float>(set_));
     cache_[job.key] = {texture, true, std::move(job.file)};
-    job.image = Image{};  // the pixels are the GPU's now
+    job.decoded.reset();  // the pixels are the GPU's now
   }
 }
 

@@ -11,7 +11,9 @@
 // onto the page.
 #pragma once
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -52,6 +54,44 @@ Coverage measureCoverage(const Image& premultiplied);
 // Premultiplies straight pixels (as Image::premultiply does) and measures
 // them in the same pass; premultiplied ones are only measured.
 Coverage premultiplyAndMeasure(Image& image);
+
+// A picture ready to upload: premultiplied, its coverage measured.
+struct DecodedPicture {
+  Image image;
+  Coverage coverage;
+};
+// Decodes PNG bytes into one; null when they do not decode at the first
+// try (load() then decides, with its log lines). Safe on any thread.
+std::unique_ptr<DecodedPicture> decodeForUpload(const std::vector<unsigned char>& bytes, int maxSide);
+
+// Pictures decoded ahead of the game, by asset file name ("2x/main_bg.png"):
+// a platform with threads decodes the first screen's while it makes the GL
+// context, and TextureCache::preloadAll takes them from here. Any thread.
+class DecodedAhead {
+ public:
+  // `file` is on its way.
+  void expect(const std::string& file);
+  // What decoding `file` gave (null: it did not decode).
+  void deliver(const std::string& file, std::unique_ptr<DecodedPicture> picture);
+  // Whether `file` was expected and not yet taken.
+  bool expecting(const std::string& file) const;
+  // What was delivered for `file`, waiting while it is on its way; null
+  // when it was never expected or did not decode.
+  std::unique_ptr<DecodedPicture> take(const std::string& file);
+  // Waits for whatever is on its way and lets it all go (a guess that was
+  // not taken holds pixel memory).
+  void forget();
+
+ private:
+  struct Slot {
+    bool delivered = false;
+    std::unique_ptr<DecodedPicture> picture;
+  };
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  std::unordered_map<std::string, Slot> slots_;
+};
+DecodedAhead& decodedAhead();
 
 class Texture {
  public:

@@ -7,7 +7,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/file_system.h"
 #include "engine/core/log.h"
+#include "engine/render/texture.h"
 
 namespace platform {
 namespace {
@@ -52,5 +54,37 @@ int usableCores() {
 }
 
 void installThreadWorkPool() { engine::setWorkPool(makeThreadWorkPool(std::min(usableCores(), 4))); }
+
+DecodingAhead::DecodingAhead(const std::vector<std::string>& files) {
+  struct Job {
+    std::string file;
+    std::vector<unsigned char> bytes;
+  };
+  std::vector<Job> jobs;
+  for (const std::string& file : files)
+    if (auto bytes = engine::files().readAsset(file)) {
+      engine::decodedAhead().expect(file);
+      jobs.push_back({file, std::move(*bytes)});
+    }
+  if (jobs.empty()) return;
+  std::vector<std::string> expected;
+  for (const Job& job : jobs) expected.push_back(job.file);
+  try {
+    thread_ = std::thread([jobs = std::move(jobs)]() mutable {
+      makeThreadWorkPool(std::min(usableCores(), 4))->run(jobs.size(), [&jobs](size_t i) {
+        Job& job = jobs[i];
+        engine::decodedAhead().deliver(job.file, engine::decodeForUpload(job.bytes, engine::kMaxPictureSide));
+        job.bytes = {};
+      });
+    });
+  } catch (const std::system_error&) {
+    // Nothing on its way after all: the game decodes them itself.
+    for (const std::string& file : expected) engine::decodedAhead().deliver(file, nullptr);
+  }
+}
+
+DecodingAhead::~DecodingAhead() {
+  if (thread_.joinable()) thread_.join();
+}
 
 }  // namespace platform
