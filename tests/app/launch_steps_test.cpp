@@ -105,10 +105,17 @@ TEST(LaunchSteps, TheFirstScreenWaitsForItsPicturesAndThenNeedsNoOther) {
   }
 }
 
-TEST(LaunchSteps, WithoutAskingTheLaunchShowsTheFirstScreenAtOnce) {
-  SteppedLaunch game(768, 1024, false);
-  EXPECT_FALSE(launch_steps::waiting());
-  EXPECT_NE(game.engine.director.runningScene(), nullptr);
-  EXPECT_FALSE(launch_steps::preloadNext());
-  EXPECT_FALSE(game.assets->pictures.empty());
+TEST(LaunchSteps, WithoutAskingTheLaunchShowsTheFirstScreenAtOnceReadingTheFilesNamedAhead) {
+  // The files a runner decodes ahead for a frame are the ones the launch
+  // reads: the short frame's, the tall one's, and the 2x set's.
+  for (auto [width, height] : {std::pair{768, 1024}, std::pair{720, 1280}, std::pair{1080, 1920}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    SteppedLaunch game(width, height, false);
+    const std::vector<std::string> ahead =
+        launch_steps::firstScreenFiles({static_cast<float>(width), static_cast<float>(height)});
+    EXPECT_FALSE(launch_steps::waiting());
+    EXPECT_NE(game.engine.director.runningScene(), nullptr);
+    EXPECT_FALSE(launch_steps::preloadNext());
+    EXPECT_EQ(game.assets->pictures, std::set<std::string>(ahead.begin(), ahead.end()));
+  }
 }

@@ -5,13 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <thread>
 
 #include "engine/core/file_system.h"
 #include "engine/core/work_pool.h"
 #include "engine/particles/particle_node.h"
+#include "engine/render/png_codec.h"
 #include "engine/render/texture.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/render_texture.h"
@@ -389,4 +392,44 @@ TEST(PictureSet, PreloadingTogetherOnThreadsLoadsWhatLoadingOneByOneDoes) {
     EXPECT_NE(oneByOne[0].find("cover 00"), std::string::npos) << "the fixture's framed picture is blended";
   }
   engine::setWorkPool(nullptr);
+}
+
+TEST(PictureSet, APictureDecodedAheadIsTakenOnceItArrivesAndAFailedOneLoadsFromItsFile) {
+  SetRoot assets;
+  assets.picture("images", "a.png", testing_support::solid(4, 4, 200, 0, 0));
+  assets.picture("images", "b.png", testing_support::solid(4, 4, 0, 200, 0));
+  // What arrives for a.png differs from its file, so taking it shows.
+  const Image ahead = testing_support::solid(6, 2, 0, 0, 200, 100);
+  std::string error;
+  auto encoded = pngCodec().encode(ahead.pixels.data(), ahead.width, ahead.height, 4, error);
+  ASSERT_TRUE(encoded) << error;
+  const std::vector<unsigned char> bytes(encoded->begin(), encoded->end());
+
+  testing_support::NullEngine engine;
+  TextureCache& textures = engine.director.textures();
+  decodedAhead().expect("a.png");
+  decodedAhead().expect("b.png");
+  std::thread decoder([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));  // the cache must wait for it
+    decodedAhead().deliver("a.png", decodeForUpload(bytes, kMaxPictureSide));
+    decodedAhead().deliver("b.png", nullptr);
+  });
+  textures.preloadAll({"a.png", "b.png"});
+  decoder.join();
+  std::shared_ptr<Texture> a = textures.find("a.png"), b = textures.find("b.png");
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(a->width(), 6);
+  EXPECT_FALSE(a->coverage().opaque) << "premultiplied and measured ahead";
+  EXPECT_EQ(b->width(), 4) << "read from its file";
+  EXPECT_FALSE(decodedAhead().expecting("a.png"));
+  EXPECT_FALSE(decodedAhead().expecting("b.png"));
+  EXPECT_EQ(decodedAhead().take("a.png"), nullptr) << "taken once";
+
+  // A guess nobody takes goes once it has arrived.
+  decodedAhead().expect("c.png");
+  std::thread late([&] { decodedAhead().deliver("c.png", decodeForUpload(bytes, kMaxPictureSide)); });
+  decodedAhead().forget();
+  late.join();
+  EXPECT_FALSE(decodedAhead().expecting("c.png"));
 }
