@@ -8,6 +8,7 @@ class InlinePool final : public WorkPool {
   void run(size_t count, const std::function<void(size_t)>& job) override {
     for (size_t i = 0; i < count; ++i) job(i);
   }
+  int threads() const override { return 1; }
 };
 
 std::unique_ptr<WorkPool>& installed() {

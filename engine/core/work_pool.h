@@ -17,6 +17,8 @@ class WorkPool {
   // Runs job(0) .. job(count - 1), each once, in any order and on any of its
   // threads (the caller's included), and returns when all are done.
   virtual void run(size_t count, const std::function<void(size_t)>& job) = 0;
+  // How many jobs it may run at once (the inline pool: 1).
+  virtual int threads() const = 0;
 };
 
 // The pool installed, or the inline one.

@@ -347,6 +347,12 @@ void TextureCache::preloadAll(const std::vector<std::string>& names) {
   std::set<std::string> taken;
   for (const std::string& name : names) {
     Job job{name, substituteFor(name), {}, {}, {}};
+    // One thread and nothing decoded ahead: one picture's pixels at a time
+    // (the browser's heap keeps the largest size it ever grew to).
+    if (workPool().threads() <= 1 && !decodedAhead().expecting(FileSystem::setCopyName(set_, job.key))) {
+      load(name);
+      continue;
+    }
     if (cache_.count(job.key) || failed_.count(job.key) || !taken.insert(job.key).second) continue;
     const bool own = set_ > 1 ? files().hasSetCopy(set_, job.key) : files().containsAsset(job.key);
     if (own) {

@@ -183,7 +183,8 @@ class TextureCache final : public GpuResource {
   // premultiplied on the work pool's threads (engine/core/work_pool.h), and
   // uploaded here in the order given. A picture that does not decode at the
   // first try, or must fall back to another set or name, loads as load()
-  // would, with its log lines.
+  // would, with its log lines. On an inline pool, pictures not decoded
+  // ahead simply load one after the other.
   void preloadAll(const std::vector<std::string>& names);
   // As load, but an empty name means "no picture" and gives null quietly.
   std::shared_ptr<Texture> loadOptional(const std::string& name) { return name.empty() ? nullptr : load(name); }

@@ -38,6 +38,8 @@ class ThreadWorkPool final : public engine::WorkPool {
     for (std::thread& helper : helpers) helper.join();
   }
 
+  int threads() const override { return threads_; }
+
  private:
   int threads_;
 };

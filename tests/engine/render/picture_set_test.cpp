@@ -10,6 +10,7 @@
 #include <fstream>
 #include <random>
 #include <thread>
+#include <utility>
 
 #include "engine/core/file_system.h"
 #include "engine/core/work_pool.h"
@@ -349,9 +350,9 @@ TEST(PictureSet, PreloadingTogetherOnThreadsLoadsWhatLoadingOneByOneDoes) {
   // substitute and a missing substitute; one name twice.
   const std::vector<std::string> names = {"framed.png",  "plain_only.png", "broken2x.png", "big.png",
                                           "missing.png", "s.png",          "t.png",        "framed.png"};
-  engine::setWorkPool(platform::makeThreadWorkPool(4));
-  for (int set : {1, 2}) {
-    SCOPED_TRACE(std::to_string(set) + "x");
+  for (auto [set, threads] : {std::pair{1, 4}, std::pair{2, 4}, std::pair{2, 1}}) {
+    SCOPED_TRACE(std::to_string(set) + "x, " + std::to_string(threads) + " threads");
+    engine::setWorkPool(platform::makeThreadWorkPool(threads));
     SetRoot assets;
     for (int scale : {1, 2}) {
       const std::string folder = scale == 1 ? "images" : "2x";
