@@ -1,12 +1,14 @@
 #include "app/game_app.h"
 
 #include "app/fit_scale.h"
+#include "app/game_session.h"
 #include "app/game_state.h"
 #include "app/navigation.h"
 #include "app/screen_shape.h"
 #include "engine/core/file_system.h"
 #include "engine/core/log.h"
 #include "engine/render/picture_set.h"
+#include "engine/render/texture.h"
 #include "engine/scene/director.h"
 
 using engine::Director;
@@ -21,6 +23,13 @@ bool isTallFrame(float width, float height) {
   return static_cast<double>(ratio) <= 0.7;
 }
 
+int wantedPictureSet(engine::Size frame, bool tall) {
+  const int asked = engine::files().requestedPictureSet();
+  if (asked) return asked;
+  return engine::pictureSetForScale(engine::uniformDesignScale(frame, {768, 1024}),
+                                    tall ? 2 : engine::kLargestPictureSet);
+}
+
 namespace {
 
 // Pictures as sharp as the frame shows them: the set for the design area's
@@ -30,7 +39,7 @@ namespace {
 void choosePictureSet(Director& director, engine::Size frame) {
   const float scale = engine::uniformDesignScale(frame, {768, 1024});
   const int asked = engine::files().requestedPictureSet();
-  const int wanted = asked ? asked : engine::pictureSetForScale(scale, isIphone5 ? 2 : engine::kLargestPictureSet);
+  const int wanted = wantedPictureSet(frame, isIphone5);
   const int set = director.usePictureSet(wanted);
   if (set < wanted)
     engine::logLine("pictures", "the %dx set for a frame at %.2fx (the assets have no %dx set)", set, scale, wanted);
@@ -64,8 +73,17 @@ bool GameApp::didFinishLaunching() {
 
   director->setDesignResolution(designSizeFor(frame));
 
-  director->runWithScene(buildFirstScene());
+  if (!firstScreenWaits_) showFirstScreen();
   return true;
+}
+
+void GameApp::showFirstScreen() {
+  Director* director = Director::current();
+  // Together first, on as many threads as the platform gives, rather than
+  // one by one as the screen asks for them.
+  director->textures().preloadAll(launch_steps::firstScreenPictures());
+  director->runWithScene(buildFirstScene());
+  engine::decodedAhead().forget();  // a guess the screen did not take
 }
 
 void GameApp::didEnterBackground() {

@@ -12,13 +12,18 @@
 #include <iostream>
 #include <string>
 
+#include "app/game_session.h"
 #include "platform/headless/egl_context.h"
+#include "platform/headless/thread_work_pool.h"
 #include "platform/shared/runner_options.h"
 #include "platform/shared/running_game.h"
 
 namespace {
 
 int runHeadless(const platform::RunnerOptions& o) {
+  // The title's pictures decode while the GL context is made.
+  const platform::DecodingAhead ahead(
+      launch_steps::firstScreenFiles({static_cast<float>(o.width), static_cast<float>(o.height)}));
   platform::GameParts parts;
   parts.width = o.width;
   parts.height = o.height;
@@ -60,5 +65,6 @@ int main(int argc, char** argv) {
     return runWindow(argv);
   }
   platform::applyRunnerOptions(o);
+  platform::installThreadWorkPool();
   return runHeadless(o);
 }

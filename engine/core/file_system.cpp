@@ -173,6 +173,14 @@ bool FileSystem::hasAsset(const std::string& name) const {
   return false;
 }
 
+bool FileSystem::containsAsset(const std::string& name) const {
+  if (!isSafeName(name)) return false;
+  if (source_) return source_->contains(name);
+  std::error_code ec;
+  return std::any_of(searchDirs_.begin(), searchDirs_.end(),
+                     [&](const std::string& dir) { return fs::is_regular_file(dir + "/" + name, ec); });
+}
+
 std::optional<std::string> FileSystem::resolve(const std::string& name) const {
   if (!isSafeName(name)) {
     logLine("files", "refused asset name \"%s\"", name.c_str());

@@ -36,6 +36,8 @@ class FileSystem {
   bool hasAssetSource() const { return source_ != nullptr; }
   // Whether the asset exists; a refused or missing name is logged.
   bool hasAsset(const std::string& name) const;
+  // The same, quietly.
+  bool containsAsset(const std::string& name) const;
 
   // Whether the root holds the folder of picture set `set` (2 or 3); set 1 is
   // the plain assets. A platform's source cannot list folders: it counts as

@@ -7,6 +7,7 @@
 
 #include "engine/core/file_system.h"
 #include "engine/core/log.h"
+#include "engine/core/work_pool.h"
 #include "engine/render/png_codec.h"
 
 namespace engine {
@@ -102,6 +103,59 @@ Coverage premultiplyAndMeasure(Image& image) {
   image.premultiplied = true;
   findInterior(image, c);
   return c;
+}
+
+std::unique_ptr<DecodedPicture> decodeForUpload(const std::vector<unsigned char>& bytes, int maxSide) {
+  PngDecoding png = pngCodec().decode(bytes.data(), bytes.size(), static_cast<uint32_t>(maxSide));
+  if (png.result != PngDecoding::Result::kDecoded) return nullptr;
+  auto decoded = std::make_unique<DecodedPicture>();
+  decoded->image = Image{static_cast<int>(png.width), static_cast<int>(png.height), false, std::move(png.pixels)};
+  decoded->coverage = premultiplyAndMeasure(decoded->image);
+  return decoded;
+}
+
+void DecodedAhead::expect(const std::string& file) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  slots_[file] = Slot{};
+}
+
+void DecodedAhead::deliver(const std::string& file, std::unique_ptr<DecodedPicture> picture) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = slots_.find(file);
+    if (it == slots_.end()) return;  // forgotten meanwhile
+    it->second.delivered = true;
+    it->second.picture = std::move(picture);
+  }
+  changed_.notify_all();
+}
+
+bool DecodedAhead::expecting(const std::string& file) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return slots_.count(file) != 0;
+}
+
+std::unique_ptr<DecodedPicture> DecodedAhead::take(const std::string& file) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  auto it = slots_.find(file);
+  if (it == slots_.end()) return nullptr;
+  changed_.wait(lock, [&] { return it->second.delivered; });  // only take and forget erase, on one thread
+  std::unique_ptr<DecodedPicture> picture = std::move(it->second.picture);
+  slots_.erase(it);
+  return picture;
+}
+
+void DecodedAhead::forget() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait(lock, [&] {
+    return std::all_of(slots_.begin(), slots_.end(), [](const auto& slot) { return slot.second.delivered; });
+  });
+  slots_.clear();
+}
+
+DecodedAhead& decodedAhead() {
+  static DecodedAhead ahead;
+  return ahead;
 }
 
 Texture::Texture(GpuBackend* gpu, int width, int height, const uint8_t* pixels, std::string name)
@@ -281,6 +335,55 @@ std::shared_ptr<Texture> TextureCache::loadByName(const std::string& name, bool 
   return texture;
 }
 
+void TextureCache::preloadAll(const std::vector<std::string>& names) {
+  // Only the plain case goes to the pool: the set's own copy of the name (or
+  // its substitute) is there. Whatever else needs deciding is load()'s.
+  struct Job {
+    std::string name, key, file;
+    std::optional<std::vector<unsigned char>> bytes;
+    std::unique_ptr<DecodedPicture> decoded;
+  };
+  std::vector<Job> jobs;
+  std::set<std::string> taken;
+  for (const std::string& name : names) {
+    Job job{name, substituteFor(name), {}, {}, {}};
+    // One thread and nothing decoded ahead: one picture's pixels at a time
+    // (the browser's heap keeps the largest size it ever grew to).
+    if (workPool().threads() <= 1 && !decodedAhead().expecting(FileSystem::setCopyName(set_, job.key))) {
+      load(name);
+      continue;
+    }
+    if (cache_.count(job.key) || failed_.count(job.key) || !taken.insert(job.key).second) continue;
+    const bool own = set_ > 1 ? files().hasSetCopy(set_, job.key) : files().containsAsset(job.key);
+    if (own) {
+      job.file = FileSystem::setCopyName(set_, job.key);
+      if (decodedAhead().expecting(job.file))
+        job.decoded = decodedAhead().take(job.file);
+      else
+        job.bytes = files().readAsset(job.file);
+    }
+    jobs.push_back(std::move(job));
+  }
+  const int limit = maxPictureSide();
+  workPool().run(jobs.size(), [&jobs, limit](size_t i) {
+    Job& job = jobs[i];
+    if (!job.bytes) return;
+    job.decoded = decodeForUpload(*job.bytes, limit);
+    job.bytes.reset();
+  });
+  for (Job& job : jobs) {
+    // Decoded ahead for a larger device than this one: load() refuses it as it should.
+    if (!job.decoded || job.decoded->image.width > limit || job.decoded->image.height > limit) {
+      load(job.name);
+      continue;
+    }
+    auto texture = place(job.key, job.decoded->image, job.decoded->coverage, true);
+    texture->setContentScale(static_cast<float>(set_));
+    cache_[job.key] = {texture, true, std::move(job.file)};
+    job.decoded.reset();  // the pixels are the GPU's now
+  }
+}
+
 std::shared_ptr<Texture> TextureCache::fromImage(const std::string& key, Image image, bool atlas) {
   image.premultiply();  // once: upload leaves premultiplied pixels as they are
   kept_[key] = image;
@@ -291,6 +394,11 @@ std::shared_ptr<Texture> TextureCache::fromImage(const std::string& key, Image i
 
 std::shared_ptr<Texture> TextureCache::upload(const std::string& key, Image image, bool atlas) {
   const Coverage coverage = premultiplyAndMeasure(image);
+  return place(key, image, coverage, atlas);
+}
+
+std::shared_ptr<Texture> TextureCache::place(const std::string& key, const Image& image, const Coverage& coverage,
+                                             bool atlas) {
   std::shared_ptr<Texture> texture;
   if (atlas && image.width <= kAtlasPictureLimit && image.height <= kAtlasPictureLimit)
     texture = placeInAtlas(key, image);

@@ -11,10 +11,13 @@
 // onto the page.
 #pragma once
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/geometry.h"
 #include "engine/render/gpu.h"
@@ -51,6 +54,44 @@ Coverage measureCoverage(const Image& premultiplied);
 // Premultiplies straight pixels (as Image::premultiply does) and measures
 // them in the same pass; premultiplied ones are only measured.
 Coverage premultiplyAndMeasure(Image& image);
+
+// A picture ready to upload: premultiplied, its coverage measured.
+struct DecodedPicture {
+  Image image;
+  Coverage coverage;
+};
+// Decodes PNG bytes into one; null when they do not decode at the first
+// try (load() then decides, with its log lines). Safe on any thread.
+std::unique_ptr<DecodedPicture> decodeForUpload(const std::vector<unsigned char>& bytes, int maxSide);
+
+// Pictures decoded ahead of the game, by asset file name ("2x/main_bg.png"):
+// a platform with threads decodes the first screen's while it makes the GL
+// context, and TextureCache::preloadAll takes them from here. Any thread.
+class DecodedAhead {
+ public:
+  // `file` is on its way.
+  void expect(const std::string& file);
+  // What decoding `file` gave (null: it did not decode).
+  void deliver(const std::string& file, std::unique_ptr<DecodedPicture> picture);
+  // Whether `file` was expected and not yet taken.
+  bool expecting(const std::string& file) const;
+  // What was delivered for `file`, waiting while it is on its way; null
+  // when it was never expected or did not decode.
+  std::unique_ptr<DecodedPicture> take(const std::string& file);
+  // Waits for whatever is on its way and lets it all go (a guess that was
+  // not taken holds pixel memory).
+  void forget();
+
+ private:
+  struct Slot {
+    bool delivered = false;
+    std::unique_ptr<DecodedPicture> picture;
+  };
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  std::unordered_map<std::string, Slot> slots_;
+};
+DecodedAhead& decodedAhead();
 
 class Texture {
  public:
@@ -132,6 +173,19 @@ class TextureCache final : public GpuResource {
   void clearSubstitutes() { substitutes_.clear(); }
   // The name `name` loads from now.
   const std::string& substituteFor(const std::string& name) const;
+  // Loads `name` as load() does (substitute, set, fallbacks, log lines) and
+  // keeps it cached, so a screen built later takes it at no cost: a platform
+  // whose tasks must stay short loads a screen's pictures a few a frame this
+  // way before building it. True when the picture is there. It stays until
+  // the next dropUnused() that finds nothing holding it.
+  bool preload(const std::string& name) { return load(name) != nullptr; }
+  // Preloads all of `names` at once: their files are read here, decoded and
+  // premultiplied on the work pool's threads (engine/core/work_pool.h), and
+  // uploaded here in the order given. A picture that does not decode at the
+  // first try, or must fall back to another set or name, loads as load()
+  // would, with its log lines. On an inline pool, pictures not decoded
+  // ahead simply load one after the other.
+  void preloadAll(const std::vector<std::string>& names);
   // As load, but an empty name means "no picture" and gives null quietly.
   std::shared_ptr<Texture> loadOptional(const std::string& name) { return name.empty() ? nullptr : load(name); }
   // The texture cached under `key`, without loading anything; null if none.
@@ -174,6 +228,8 @@ class TextureCache final : public GpuResource {
   std::optional<Decoded> decodeBest(const std::string& name, bool quiet);
   std::shared_ptr<Texture> loadByName(const std::string& name, bool quiet = false);
   std::shared_ptr<Texture> upload(const std::string& key, Image image, bool atlas);
+  // Premultiplied pixels whose coverage is known.
+  std::shared_ptr<Texture> place(const std::string& key, const Image& image, const Coverage& coverage, bool atlas);
   std::shared_ptr<Texture> placeInAtlas(const std::string& key, const Image& image);
 
   GpuBackend* gpu_;

@@ -9,9 +9,11 @@
 #include <iostream>
 #include <string>
 
+#include "app/game_session.h"
 #include "platform/desktop/desktop_host.h"
 #include "platform/desktop/sdl_audio_output.h"
 #include "platform/desktop/sdl_window.h"
+#include "platform/headless/thread_work_pool.h"
 #include "platform/shared/runner_options.h"
 #include "platform/shared/running_game.h"
 
@@ -65,6 +67,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   platform::applyRunnerOptions(o);
+  platform::installThreadWorkPool();
+  // The title's pictures decode while the window and its GL context are made
+  // (a window the desktop sizes otherwise takes what matches and frees the rest).
+  const platform::DecodingAhead ahead(
+      launch_steps::firstScreenFiles({static_cast<float>(o.width), static_cast<float>(o.height)}));
   platform::SdlWindow* window = nullptr;
   platform::GameParts parts;
   parts.width = o.width;

@@ -5,16 +5,22 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <thread>
+#include <utility>
 
 #include "engine/core/file_system.h"
+#include "engine/core/work_pool.h"
 #include "engine/particles/particle_node.h"
+#include "engine/render/png_codec.h"
 #include "engine/render/texture.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/render_texture.h"
 #include "engine/scene/sprite.h"
+#include "platform/headless/thread_work_pool.h"
 #include "tests/engine/particles/particle_test_support.h"
 #include "tests/support/draw_recorder.h"
 #include "tests/support/engine_fixture.h"
@@ -320,4 +326,111 @@ TEST(PictureSet, ANewSubstituteShowsOnTheNextLoadThoughTheOldOneIsStillHeld) {
   engine.director.usePictureSet(2);  // a new set forgets the pictures, not the substitutes
   EXPECT_EQ(textures.substituteFor("a.png"), "a_tone2.png");
   EXPECT_EQ(textures.load("a.png")->name(), "a_tone2.png");
+}
+
+namespace {
+
+// What a loaded picture comes to, as far as drawing it goes.
+std::string describe(const std::shared_ptr<Texture>& t) {
+  if (!t) return "none";
+  const Coverage& c = t->coverage();
+  return t->name() + " " + std::to_string(t->width()) + "x" + std::to_string(t->height()) + " @" +
+         std::to_string(t->contentScale()) + (t->inAtlas() ? " atlas" : " own") + " cover " + std::to_string(c.empty) +
+         std::to_string(c.opaque) + " " + std::to_string(c.x0) + "," + std::to_string(c.y0) + "-" +
+         std::to_string(c.x1) + "," + std::to_string(c.y1) + " inner " + std::to_string(c.inner.x0) + "," +
+         std::to_string(c.inner.y0) + "-" + std::to_string(c.inner.x1) + "," + std::to_string(c.inner.y1);
+}
+
+}  // namespace
+
+TEST(PictureSet, PreloadingTogetherOnThreadsLoadsWhatLoadingOneByOneDoes) {
+  // A picture with a transparent frame (its coverage and opaque centre show
+  // the premultiplied pass ran), one without a 2x copy, one whose 2x copy
+  // is broken, a big one that needs a texture of its own, a missing one, a
+  // substitute and a missing substitute; one name twice.
+  const std::vector<std::string> names = {"framed.png",  "plain_only.png", "broken2x.png", "big.png",
+                                          "missing.png", "s.png",          "t.png",        "framed.png"};
+  for (auto [set, threads] : {std::pair{1, 4}, std::pair{2, 4}, std::pair{2, 1}}) {
+    SCOPED_TRACE(std::to_string(set) + "x, " + std::to_string(threads) + " threads");
+    engine::setWorkPool(platform::makeThreadWorkPool(threads));
+    SetRoot assets;
+    for (int scale : {1, 2}) {
+      const std::string folder = scale == 1 ? "images" : "2x";
+      Image framed = testing_support::solid(20 * scale, 12 * scale, 0, 0, 0, 0);
+      for (int y = 2 * scale; y < 10 * scale; ++y)
+        for (int x = 3 * scale; x < 17 * scale; ++x) {
+          uint8_t* p = framed.at(x, y);
+          p[0] = 200, p[1] = 100, p[2] = 50, p[3] = x == 3 * scale || y == 2 * scale ? 128 : 255;
+        }
+      assets.picture(folder, "framed.png", framed);
+      assets.picture(folder, "big.png", testing_support::solid(300 * scale, 10 * scale, 9, 9, 9));
+      assets.picture(folder, "s_v.png", testing_support::solid(4 * scale, 4 * scale, 1, 2, 3));
+      assets.picture(folder, "s.png", testing_support::solid(4 * scale, 4 * scale, 3, 2, 1));
+      assets.picture(folder, "t.png", testing_support::solid(5 * scale, 5 * scale, 3, 2, 1, 60));
+    }
+    assets.picture("images", "plain_only.png", testing_support::solid(6, 6, 0, 255, 0));
+    assets.picture("images", "broken2x.png", testing_support::solid(7, 7, 0, 0, 255));
+    assets.text("2x", "broken2x.png", "not a picture");
+
+    std::vector<std::string> oneByOne, together, logOneByOne, logTogether;
+    for (bool preload : {false, true}) {
+      testing_support::NullEngine engine;
+      ASSERT_EQ(engine.director.usePictureSet(set), set);
+      TextureCache& textures = engine.director.textures();
+      textures.setSubstitute("s.png", "s_v.png");
+      textures.setSubstitute("t.png", "t_gone.png");
+      testing_support::LogCapture log;
+      if (preload) {
+        textures.preloadAll(names);
+        EXPECT_NE(textures.find("framed.png"), nullptr) << "kept cached";
+        EXPECT_NE(textures.find("s_v.png"), nullptr) << "cached under the substitute's name";
+      }
+      for (const std::string& name : names) (preload ? together : oneByOne).push_back(describe(textures.load(name)));
+      (preload ? logTogether : logOneByOne) = log.lines;
+    }
+    EXPECT_EQ(together, oneByOne);
+    EXPECT_EQ(logTogether, logOneByOne);
+    EXPECT_NE(oneByOne[0].find("cover 00"), std::string::npos) << "the fixture's framed picture is blended";
+  }
+  engine::setWorkPool(nullptr);
+}
+
+TEST(PictureSet, APictureDecodedAheadIsTakenOnceItArrivesAndAFailedOneLoadsFromItsFile) {
+  SetRoot assets;
+  assets.picture("images", "a.png", testing_support::solid(4, 4, 200, 0, 0));
+  assets.picture("images", "b.png", testing_support::solid(4, 4, 0, 200, 0));
+  // What arrives for a.png differs from its file, so taking it shows.
+  const Image ahead = testing_support::solid(6, 2, 0, 0, 200, 100);
+  std::string error;
+  auto encoded = pngCodec().encode(ahead.pixels.data(), ahead.width, ahead.height, 4, error);
+  ASSERT_TRUE(encoded) << error;
+  const std::vector<unsigned char> bytes(encoded->begin(), encoded->end());
+
+  testing_support::NullEngine engine;
+  TextureCache& textures = engine.director.textures();
+  decodedAhead().expect("a.png");
+  decodedAhead().expect("b.png");
+  std::thread decoder([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));  // the cache must wait for it
+    decodedAhead().deliver("a.png", decodeForUpload(bytes, kMaxPictureSide));
+    decodedAhead().deliver("b.png", nullptr);
+  });
+  textures.preloadAll({"a.png", "b.png"});
+  decoder.join();
+  std::shared_ptr<Texture> a = textures.find("a.png"), b = textures.find("b.png");
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(a->width(), 6);
+  EXPECT_FALSE(a->coverage().opaque) << "premultiplied and measured ahead";
+  EXPECT_EQ(b->width(), 4) << "read from its file";
+  EXPECT_FALSE(decodedAhead().expecting("a.png"));
+  EXPECT_FALSE(decodedAhead().expecting("b.png"));
+  EXPECT_EQ(decodedAhead().take("a.png"), nullptr) << "taken once";
+
+  // A guess nobody takes goes once it has arrived.
+  decodedAhead().expect("c.png");
+  std::thread late([&] { decodedAhead().deliver("c.png", decodeForUpload(bytes, kMaxPictureSide)); });
+  decodedAhead().forget();
+  late.join();
+  EXPECT_FALSE(decodedAhead().expecting("c.png"));
 }
