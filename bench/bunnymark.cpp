@@ -1,7 +1,8 @@
 // The sprite peer's scene through the engine, 768x1024 headless, the frame
 // finished before the next starts. BENCH_SHORTCUTS=0 turns the renderer's
-// shortcuts off, so the engine does the peer's work (whole quads, all blended,
-// sampled linearly) and only its own frame is compared.
+// shortcuts off: whole quads, all blended, sampled linearly. That is more than
+// the peer does: SDL_Renderer samples nearest unless asked otherwise, and its
+// window has no alpha channel where ours has one.
 // usage: bunnymark N [frames]
 #include <cstdio>
 #include <cstdlib>

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # The engine beside its peers, in rounds on this machine's GL: the sprite peer
 # (SDL_Renderer bunnymark) against build/bench/bunnymark at 10k and 50k
-# sprites (the engine with its shortcuts on, and off: then it does the peer's
-# work, whole quads all blended and sampled linearly), and every scene's finished frame against the fill floor (one
+# sprites (the engine with its shortcuts on, and off: whole quads all blended
+# and sampled linearly, where the peer samples nearest), and every scene's finished frame against the fill floor (one
 # full-screen blended quad, the fill peer) at 768x1024 and 1080x1920. One round
 # runs every configuration once, back to back; each figure is the median of
 # the rounds, with the range of the rounds beside it. CPU is all threads of the
 # process, per frame. The sprite runs share one set of process settings: two
-# cores (taskset -c 2,3), as many rasterizer threads, the same allocator
-# thresholds (set from outside, so the peer gets them too).
+# cores (taskset -c 2,3, or SPRITE_CORES), as many rasterizer threads, the same
+# allocator thresholds (set from outside, so the peer gets them too).
 # With the browser build present, the bunnymark and the play-through run in
 # Chromium too, beside the native figures.
 # usage: bench/compare.sh [rounds] [build dir]
@@ -83,7 +83,7 @@ trap 'rm -f "$raw" "$counted"' EXIT
 # The sprite runs' shared process settings; bunnymark leaves the allocator to them.
 sprite_run() {
   LP_NUM_THREADS=2 BENCH_DEFAULT_MALLOC=1 GLIBC_TUNABLES=glibc.malloc.mmap_threshold=67108864:glibc.malloc.trim_threshold=134217728 \
-    taskset -c 2,3 "$@" 2>/dev/null
+    taskset -c "${SPRITE_CORES:-2,3}" "$@" 2>/dev/null
 }
 field() { sed -n "s/.*[ ]$1=\([^ ]*\).*/\1/p" | head -1; }
 for ((r = 1; r <= rounds; r++)); do

@@ -28,11 +28,10 @@ namespace {
 bool whole(float v) { return std::fabs(v - std::round(v)) < 1e-3f; }
 
 // Texels land one to one on whole pixels: linear and nearest sampling agree.
-bool texelExact(const Vertex (&q)[4], const Viewport& view, int texelsWide, int texelsHigh) {
+bool texelExact(const Vertex (&q)[4], Vec2 pixelsPerPoint, int texelsWide, int texelsHigh) {
   if (q[0].y != q[1].y || q[2].y != q[3].y || q[0].x != q[2].x || q[1].x != q[3].x) return false;
   if (q[0].v != q[1].v || q[2].v != q[3].v || q[0].u != q[2].u || q[1].u != q[3].u) return false;
-  float sx = view.width > 0 ? view.pixelWidth / view.width : 1.0f;
-  float sy = view.height > 0 ? view.pixelHeight / view.height : 1.0f;
+  const float sx = pixelsPerPoint.x, sy = pixelsPerPoint.y;
   float x0 = q[0].x * sx, x1 = q[1].x * sx, y0 = q[0].y * sy, y1 = q[2].y * sy;
   if (!whole(x0) || !whole(x1) || !whole(y0) || !whole(y1)) return false;
   // Texel edges on pixel edges, so texel centres fall on pixel centres.
@@ -78,10 +77,15 @@ float quadArea(float ax, float ay, float bx, float by) { return 0.5f * std::fabs
 
 }  // namespace
 
-Renderer::Box Renderer::boxAround(const Vertex (&q)[4]) {
+Vec2 Renderer::pixelsPerPoint(const Viewport& view) {
+  return {view.width > 0 ? view.pixelWidth / view.width : 1.0f,
+          view.height > 0 ? view.pixelHeight / view.height : 1.0f};
+}
+
+Renderer::Box Renderer::boxAround(const Vertex* q) {
   Box b{q[0].x, q[0].y, q[0].x, q[0].y};
-  for (const Vertex& v : q)
-    b.x0 = std::min(b.x0, v.x), b.x1 = std::max(b.x1, v.x), b.y0 = std::min(b.y0, v.y), b.y1 = std::max(b.y1, v.y);
+  for (const Vertex* v = q; v != q + 4; ++v)
+    b.x0 = std::min(b.x0, v->x), b.x1 = std::max(b.x1, v->x), b.y0 = std::min(b.y0, v->y), b.y1 = std::max(b.y1, v->y);
   return b;
 }
 
@@ -104,15 +108,14 @@ bool Renderer::outsideDrawableArea(const Box& b) const {
 
 // How much of a box lies within the target and the clip (exact for quads
 // along the axes, near enough for turned ones).
-float Renderer::visibleShare(const Box& b) const {
+float Renderer::visibleShare(const Box& b, const Viewport& view, const Rect* clip) {
   const float area = (b.x1 - b.x0) * (b.y1 - b.y0);
   if (!(area > 0)) return 0;
-  const Viewport& view = currentView();
   float x0 = b.x0, y0 = b.y0, x1 = b.x1, y1 = b.y1;
   if (view.width > 0 && view.height > 0)
     x0 = std::max(x0, 0.0f), y0 = std::max(y0, 0.0f), x1 = std::min(x1, view.width), y1 = std::min(y1, view.height);
-  if (const ClipEntry* clip = currentClip()) {
-    const Rect& r = clip->rect;
+  if (clip) {
+    const Rect& r = *clip;
     x0 = std::max(x0, r.minX()), y0 = std::max(y0, r.minY()), x1 = std::min(x1, r.maxX()), y1 = std::min(y1, r.maxY());
   }
   return x1 > x0 && y1 > y0 ? (x1 - x0) * (y1 - y0) / area : 0.0f;
@@ -138,17 +141,18 @@ void Renderer::addQuad(const Texture* texture, BlendFunc blend, const Vertex (&c
     if (blend == blend::kPremultiplied && cover.opaque && quad[0].a == 255 && uniform) blend = blend::kOpaque;
     tinted = !(uniform && quad[0].r == 255 && quad[0].g == 255 && quad[0].b == 255 && quad[0].a == 255);
   }
+  const Vec2 scale = pixelsPerPoint(currentView());
   if (shortcuts_ && straight && blend == blend::kPremultiplied && quad[0].a == 255 && sameColour(quad) &&
-      splitOpaqueCentre(texture, quad, tinted))
+      splitOpaqueCentre(texture, quad, tinted, scale))
     return;
-  queueQuad(texture, blend, quad, tinted, straight, true);
+  queueQuad(texture, blend, quad, tinted, straight, true, scale);
 }
 
 // A quad of a picture opaque inside draws its centre unblended and its edges
 // blended, when the centre is large enough to pay for the draw it adds.
 // The pieces meet where their texture coordinates do, so every pixel is
 // drawn once with the texel it had. True when the quad was queued in pieces.
-bool Renderer::splitOpaqueCentre(const Texture* texture, const Vertex (&quad)[4], bool tinted) {
+bool Renderer::splitOpaqueCentre(const Texture* texture, const Vertex (&quad)[4], bool tinted, Vec2 scale) {
   const OpaqueRect& inner = texture->coverage().inner;
   if (inner.empty()) return false;
   const float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
@@ -160,30 +164,32 @@ bool Renderer::splitOpaqueCentre(const Texture* texture, const Vertex (&quad)[4]
   Vertex centre[4] = {quad[0], quad[1], quad[2], quad[3]};
   if (!trim(centre, iu0, iu1, iv0, iv1)) return false;
   const Box box = boxAround(centre);
-  const Viewport& view = currentView();
-  const float sx = view.width > 0 ? view.pixelWidth / view.width : 1.0f;
-  const float sy = view.height > 0 ? view.pixelHeight / view.height : 1.0f;
   // Splitting a batch of this texture in progress (icons of one atlas page)
   // costs a draw more than splitting before one.
   const Command* last = commands_.empty() ? nullptr : &commands_.back();
   const bool inBatch =
       last && last->kind == Command::Draw && last->texture == texture->handle() && last->blend == blend::kPremultiplied;
   const float pays = inBatch ? 4 * kOpaqueCentreMinPixels : kOpaqueCentreMinPixels;
-  if ((box.x1 - box.x0) * sx * (box.y1 - box.y0) * sy * visibleShare(box) < pays) return false;
+  const ClipEntry* clip = currentClip();
+  if ((box.x1 - box.x0) * scale.x * (box.y1 - box.y0) * scale.y *
+          visibleShare(box, currentView(), clip ? &clip->rect : nullptr) <
+      pays)
+    return false;
   // The centre first: the edges then stay open for the next quad of the texture.
-  queueQuad(texture, blend::kOpaque, centre, tinted, true, false);
+  queueQuad(texture, blend::kOpaque, centre, tinted, true, false, scale);
   // The edges, below, above, left and right of the centre.
   const float strips[4][4] = {{u0, u1, v0, iv0}, {u0, u1, iv1, v1}, {u0, iu0, iv0, iv1}, {iu1, u1, iv0, iv1}};
   for (const auto& r : strips) {
     if (r[0] >= r[1] || r[2] >= r[3]) continue;
     Vertex strip[4] = {quad[0], quad[1], quad[2], quad[3]};
-    if (trim(strip, r[0], r[1], r[2], r[3])) queueQuad(texture, blend::kPremultiplied, strip, tinted, true, true);
+    if (trim(strip, r[0], r[1], r[2], r[3]))
+      queueQuad(texture, blend::kPremultiplied, strip, tinted, true, true, scale);
   }
   return true;
 }
 
 void Renderer::queueQuad(const Texture* texture, BlendFunc blend, Vertex (&quad)[4], bool tinted, bool straight,
-                         bool mayJoinBlended) {
+                         bool mayJoinBlended, Vec2 scale) {
   const Box box = boxAround(quad);
   if (shortcuts_ && outsideDrawableArea(box)) return;
   Sampling sampling = Sampling::Linear;
@@ -194,17 +200,8 @@ void Renderer::queueQuad(const Texture* texture, BlendFunc blend, Vertex (&quad)
       v.v = r.origin.y + v.v * r.size.height;
     }
   }
-  const Viewport& view = currentView();
-  if (shortcuts_ && straight && texelExact(quad, view, texture->pageWidth(), texture->pageHeight()))
+  if (shortcuts_ && straight && texelExact(quad, scale, texture->pageWidth(), texture->pageHeight()))
     sampling = Sampling::Nearest;
-  const float pixelArea =
-      quadArea(quad[3].x - quad[0].x, quad[3].y - quad[0].y, quad[2].x - quad[1].x, quad[2].y - quad[1].y) *
-      (view.width > 0 ? view.pixelWidth / view.width : 1.0f) *
-      (view.height > 0 ? view.pixelHeight / view.height : 1.0f);
-  const float texelArea =
-      quadArea(quad[3].u - quad[0].u, quad[3].v - quad[0].v, quad[2].u - quad[1].u, quad[2].v - quad[1].v) *
-      static_cast<float>(texture->pageWidth()) * static_cast<float>(texture->pageHeight());
-  const float shown = visibleShare(box);
   TextureHandle handle = texture->handle();
   Command* last = commands_.empty() ? nullptr : &commands_.back();
   // An opaque quad may join blended quads of its texture: blending it changes
@@ -222,12 +219,17 @@ void Renderer::queueQuad(const Texture* texture, BlendFunc blend, Vertex (&quad)
     draw.blend = blend;
     draw.mode = {sampling, tinted};
     draw.firstQuad = vertices_.size() / 4;
+    // What the counted figures need: the batch's target and clip, and its page's size.
+    draw.view = currentView();
+    const ClipEntry* clip = currentClip();
+    draw.clipOn = clip != nullptr;
+    draw.clip = clip ? clip->rect : Rect{};
+    draw.pageWidth = texture->pageWidth();
+    draw.pageHeight = texture->pageHeight();
     commands_.push_back(std::move(draw));
   }
   vertices_.insert(vertices_.end(), quad, quad + 4);
   commands_.back().quadCount++;
-  commands_.back().pixels += pixelArea * shown;
-  commands_.back().texels += texelArea * shown;
   if (!targetStack_.empty()) {
     TargetEntry& t = targetStack_.back();
     float x0 = box.x0, x1 = box.x1, y0 = box.y0, y1 = box.y1;
@@ -352,6 +354,29 @@ void Renderer::addStep(std::function<void(GpuBackend&)> step) {
   commands_.push_back(std::move(c));
 }
 
+// The figures of a draw, summed over its quads here rather than as each is
+// queued: counting costs nothing on the way in and one pass per flush.
+void Renderer::countDraw(const Command& c, const Vertex* quads) {
+  const Vec2 scale = pixelsPerPoint(c.view);
+  double pixels = 0, texels = 0;
+  for (size_t i = 0; i < c.quadCount; ++i) {
+    const Vertex* q = quads + i * 4;
+    const float pixelArea =
+        quadArea(q[3].x - q[0].x, q[3].y - q[0].y, q[2].x - q[1].x, q[2].y - q[1].y) * scale.x * scale.y;
+    const float texelArea = quadArea(q[3].u - q[0].u, q[3].v - q[0].v, q[2].u - q[1].u, q[2].v - q[1].v) *
+                            static_cast<float>(c.pageWidth) * static_cast<float>(c.pageHeight);
+    const float shown = visibleShare(boxAround(q), c.view, c.clipOn ? &c.clip : nullptr);
+    pixels += pixelArea * shown;
+    texels += texelArea * shown;
+  }
+  count([&](RenderStats& s) {
+    s.drawCalls++;
+    s.quads += static_cast<int>(c.quadCount);
+    (c.blend == blend::kOpaque ? s.opaquePixels : s.blendedPixels) += pixels;
+    s.texelsSampled += texels;
+  });
+}
+
 void Renderer::flush() {
   count([](RenderStats& s) { s.flushes++; });
   if (commands_.empty()) return;
@@ -383,12 +408,7 @@ void Renderer::flush() {
           count([&](RenderStats& s) { s.vertexBytes += vertices.size() * sizeof(Vertex); });
         }
         gpu_->drawUploaded(c.firstQuad, static_cast<int>(c.quadCount), c.texture, c.blend, c.mode);
-        count([&](RenderStats& s) {
-          s.drawCalls++;
-          s.quads += static_cast<int>(c.quadCount);
-          (c.blend == blend::kOpaque ? s.opaquePixels : s.blendedPixels) += c.pixels;
-          s.texelsSampled += c.texels;
-        });
+        countDraw(c, vertices.data() + c.firstQuad * 4);
         break;
       case Command::Target: gpu_->bindTarget(c.target, c.view); break;
       case Command::Clip: gpu_->setScissor(c.clipOn, c.clip); break;

@@ -118,9 +118,9 @@ class Renderer {
     BlendFunc blend;
     DrawMode mode;
     size_t firstQuad = 0, quadCount = 0;
-    double pixels = 0, texels = 0;  // covered by its quads
+    int pageWidth = 0, pageHeight = 0;  // of the texture drawn
     TargetHandle target = 0;
-    Viewport view;
+    Viewport view;  // also a draw's, for its counted figures
     Color4F color;
     bool clipOn = false;
     Rect clip;
@@ -135,15 +135,18 @@ class Renderer {
   struct Box {
     float x0, y0, x1, y1;
   };
-  static Box boxAround(const Vertex (&quad)[4]);
-  const Viewport& currentView() const;  // of the target being recorded for
+  static Box boxAround(const Vertex* quad);  // of 4 corners
+  const Viewport& currentView() const;       // of the target being recorded for
+  static Vec2 pixelsPerPoint(const Viewport& view);
   bool outsideDrawableArea(const Box& quadBox) const;
-  float visibleShare(const Box& quadBox) const;
+  static float visibleShare(const Box& quadBox, const Viewport& view, const Rect* clip);
   // A split-off opaque centre must cover this many pixels to pay for its draw.
   static constexpr float kOpaqueCentreMinPixels = 32768;
-  bool splitOpaqueCentre(const Texture* texture, const Vertex (&quad)[4], bool tinted);
+  // `scale` is the current view's pixels per point.
+  bool splitOpaqueCentre(const Texture* texture, const Vertex (&quad)[4], bool tinted, Vec2 scale);
   void queueQuad(const Texture* texture, BlendFunc blend, Vertex (&quad)[4], bool tinted, bool straight,
-                 bool mayJoinBlended);
+                 bool mayJoinBlended, Vec2 scale);
+  void countDraw(const Command& draw, const Vertex* quads);
   // Queues the scissor state that the current target needs now.
   void queueClipState();
 

@@ -291,6 +291,39 @@ TEST_F(Recording, PixelsAndTexelsCountWhatTheQuadsCoverOnTheTarget) {
   }
 }
 
+// The figures are summed when the queue runs: each draw counts with the clip
+// and the target it was queued under, not those in force at the flush.
+TEST_F(Recording, PixelsCountWithTheClipAndTargetTheyWereQueuedUnder) {
+  Renderer& renderer = director.renderer();
+  const std::shared_ptr<Texture> opaque = director.textures().find("opaque.png");
+  ASSERT_TRUE(opaque);
+  auto square = [](float side) {
+    Vertex q[4] = {{0, 0, 0, 1, 255, 255, 255, 255},
+                   {side, 0, 1, 1, 255, 255, 255, 255},
+                   {0, side, 0, 0, 255, 255, 255, 255},
+                   {side, side, 1, 0, 255, 255, 255, 255}};
+    return std::vector<Vertex>(q, q + 4);
+  };
+  auto add = [&](const std::vector<Vertex>& q) {
+    const Vertex corners[4] = {q[0], q[1], q[2], q[3]};
+    renderer.addQuad(opaque.get(), blend::kPremultiplied, corners);
+  };
+  renderer.flush();
+  renderer.resetStats();
+  renderer.pushClip(Rect(0, 0, 50, 100));  // half of the square
+  add(square(100));
+  renderer.popClip();
+  renderer.pushTarget(7, Viewport{64, 64, 128, 128});  // four pixels a point
+  add(square(32));
+  renderer.popTarget();
+  add(square(100));
+  renderer.flush();
+  const RenderStats& stats = renderer.stats();
+  EXPECT_EQ(stats.drawCalls, 3);
+  EXPECT_NEAR(stats.opaquePixels, 5000 + 4096 + 10000, 0.01);
+  EXPECT_NEAR(stats.texelsSampled, 32 + 64 + 64, 0.01);
+}
+
 TEST(GpuCounts, TextureMemoryAndUploadsFollowWhatIsMadeFilledAndFreed) {
   auto gpu = makeNullGpuBackend();
   const std::vector<uint8_t> pixels(16 * 8 * 4, 255);
