@@ -20,7 +20,7 @@
 #include "engine/scene/layer.h"
 #include "engine/scene/render_texture.h"
 #include "engine/scene/sprite.h"
-#include "platform/headless/thread_work_pool.h"
+#include "platform/shared/thread_work_pool.h"
 #include "tests/engine/particles/particle_test_support.h"
 #include "tests/support/draw_recorder.h"
 #include "tests/support/engine_fixture.h"

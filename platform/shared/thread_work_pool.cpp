@@ -1,4 +1,4 @@
-#include "platform/headless/thread_work_pool.h"
+#include "platform/shared/thread_work_pool.h"
 
 #include <sched.h>
 

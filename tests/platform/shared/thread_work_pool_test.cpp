@@ -1,6 +1,6 @@
 // The native runners' work pool: every job runs once, jobs really run at the
 // same time, and the inline pool (the browser's) runs them in order.
-#include "platform/headless/thread_work_pool.h"
+#include "platform/shared/thread_work_pool.h"
 
 #include <gtest/gtest.h>
 
