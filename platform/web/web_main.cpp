@@ -153,6 +153,11 @@ EMSCRIPTEN_KEEPALIVE void salon_insets(float top, float right, float bottom, flo
   if (game) game->director->setSafeInsets({top, right, bottom, left});
 }
 
+// A package landed: the music asked for before its file came may start now.
+EMSCRIPTEN_KEEPALIVE void salon_files_arrived() {
+  if (game) game->director->audio().filesArrived();
+}
+
 // The page's exit confirmation: yes leaves the game in the background.
 EMSCRIPTEN_KEEPALIVE void salon_exit_answer(int yes) {
   engine::logLine("host", "exit dialog answered %s", yes ? "yes" : "no");

@@ -519,6 +519,7 @@
     if (!started || !fetching || !wasWaiting || left > depsAtStart) return;
     try { FS.unlink('/assets/pending/' + fetching); } catch (e) { /* never marked */ }
     console.log('[page] the ' + fetching + ' package is in');
+    Module._salon_files_arrived();
     fetchNextPackage();
   };
   // A download that failed (the loader throws) is tried again a little later;
