@@ -445,8 +445,12 @@ for (const name of engines) {
           for (const name of expected.filter((n) => n.endsWith('.data'))) assert.ok(all.get(name) > 0, `${name} arrived whole`);
           assert.deepEqual(await tab.evaluate(() => { const c = document.getElementById('canvas'); return [c.width, c.height]; }), device.canvas);
           assert.equal(await tab.evaluate(() => window.Module.page.assetScale()), device.set);
-          // The set alone holds every picture the title asks for.
-          assert.deepEqual(launchLogs.filter((e) => e.tag === 'files' || e.tag === 'render'), []);
+          // The set alone holds every picture the title asks for; only the
+          // music is missing, and waits for its file in the next package.
+          const waiting = launchLogs.filter((e) => e.tag === 'audio' && e.text.endsWith('waits for its file'))
+            .map((e) => /"([^"]+)"/.exec(e.text)[1]);
+          assert.deepEqual(waiting, ['glenvary1.m4a']);
+          assert.deepEqual(launchLogs.filter((e) => (e.tag === 'files' && !e.text.includes(`"${waiting[0]}"`)) || e.tag === 'render'), []);
           const insets = await tab.evaluate(() => window.salon.insets());
           assert.deepEqual(insets.map(Math.round), device.insets);
           // A screen built after launch keeps its top button out of the insets.
