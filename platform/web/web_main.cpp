@@ -208,6 +208,19 @@ EMSCRIPTEN_KEEPALIVE void salon_exit_answer(int yes) {
 
 namespace {
 
+// The title is on screen: the page takes the game, its frames run it.
+void showTitle() {
+  game->shownScene = game->director->runningScene();
+  // Opening the store may have set a damaged one aside, which no write
+  // reports: kept now, the next start does not find the damaged file again.
+  platform::web::persistSoon();
+  EM_ASM({ Module.page.started(); });
+  if (!game->driverClock) {
+    game->lastMs = emscripten_get_now();
+    emscripten_set_main_loop(frame, 0, false);
+  }
+}
+
 void assembleGame(void*) {
   // The driver listens before the game starts, as in the headless runner. On
   // the driver's clock it answers `dialog` through the recording host; in real
@@ -232,16 +245,8 @@ void assembleGame(void*) {
     return;
   }
   game->director = &game->running->director();
-  game->shownScene = game->director->runningScene();
   game->driver = game->running->driver();
-  // Opening the store may have set a damaged one aside, which no write
-  // reports: kept now, the next start does not find the damaged file again.
-  platform::web::persistSoon();
-  EM_ASM({ Module.page.started(); });
-  if (!game->driverClock) {
-    game->lastMs = emscripten_get_now();
-    emscripten_set_main_loop(frame, 0, false);
-  }
+  showTitle();
 }
 
 }  // namespace
