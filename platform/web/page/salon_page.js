@@ -495,12 +495,24 @@
       started() {
         started = true;
         Module._salon_insets(...canvasInsets());
-        $('loading').style.display = 'none';
+        // Faded out, not taken out of the page at once: a browser counts the
+        // loading screen as the page's largest paint only if it stays a moment.
+        Object.assign($('loading').style, { opacity: 0, pointerEvents: 'none' });
+        setTimeout(() => { $('loading').style.visibility = 'hidden'; }, 300);
         readyResolve();
         requestAnimationFrame(() => setTimeout(fetchNextPackage, 0));  // after the first frame
       },
     },
   };
+
+  // Making the WebGL context takes a while on a slow device: made now, as the
+  // program downloads, the game's own ask finds it made (a canvas has one
+  // context). The attributes are the game's (web_main.cpp).
+  setTimeout(() => {
+    try {
+      canvas.getContext('webgl', { alpha: false, depth: true, stencil: true, antialias: false, premultipliedAlpha: true });
+    } catch (e) { /* the game finds out and says so */ }
+  }, 0);
 
   // What tests and tools use: cmd answers as the headless runner's driver
   // does. The game refuses all but node, dump, state and events on a page not
