@@ -15,7 +15,7 @@
 namespace {
 
 constexpr const char* kWaitName = "packageWait";
-constexpr const char* kWaitPicture = "look_ring.png";  // in the title's package, so always there
+constexpr const char* kWaitPicture = "look_ring.png";
 constexpr float kCheckEvery = 0.1f;
 
 // Over the current screen while the next one's package is still coming: a
@@ -60,6 +60,8 @@ class PackageWait : public engine::Layer {
 };
 
 }  // namespace
+
+const char* packageWaitPicture() { return kWaitPicture; }
 
 void goTo(Destination to) {
   if (packageReady(engine::files(), to)) {

@@ -107,6 +107,8 @@ Opened openedByScreen() {
       const std::string& music = engine.director.audio().musicName();
       if (!music.empty() && source->opened.erase(music)) opened.music[to].insert(music);
       opened.files[to].insert(source->opened.begin(), source->opened.end());
+      // Shown over the title while the selection's package comes.
+      if (to == Destination::Title) opened.files[to].insert(packageWaitPicture());
     }
   }
   engine::setLogToStderr(true);
