@@ -22,6 +22,7 @@ import { createInterface } from 'node:readline';
 import { ENGINES, NO_WEBGL, OFFLINE_KIND, TOUCH_KIND, launch, sleep } from './engines.mjs';
 import { serve } from './serve.mjs';
 import { readScript, dragPath } from './script.mjs';
+import { assertNoWebGlNotice } from './notices.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const root = join(here, '..', '..');
@@ -382,15 +383,7 @@ for (const name of engines) {
           const outcome = await tab.evaluate(() => Promise.race([window.salon.ready.then(() => 'started', (e) => e.message),
             new Promise((r) => setTimeout(() => r('never settled'), 20000))]));
           assert.equal(outcome, 'no WebGL', `the page's errors: ${(await tab.problems()).join(' | ')}`);
-          const shown = await tab.evaluate(() => {
-            const notice = document.getElementById('no-webgl'), img = notice.querySelector('img');
-            return { visible: getComputedStyle(notice).display !== 'none', picture: img.complete && img.naturalWidth > 0,
-              loading: getComputedStyle(document.getElementById('loading')).display, text: document.body.innerText };
-          });
-          assert.ok(shown.visible && shown.picture, JSON.stringify(shown));
-          assert.equal(shown.loading, 'none');
-          assert.match(shown.text, /this browser gives the game no WebGL/);
-          assert.match(shown.text, /hardware acceleration/);
+          await assertNoWebGlNotice(tab);
           const lines = await tab.consoleLines();
           assert.ok(lines.includes('[page] the game cannot start: no WebGL'), lines.slice(-20).join(' | '));
           assert.deepEqual(await tab.problems(), []);
