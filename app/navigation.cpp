@@ -68,8 +68,14 @@ void goTo(Destination to) {
     switchToScene(buildScene(to));
     return;
   }
-  engine::Scene* current = engine::Director::current()->runningScene();
-  if (!current) return;
+  engine::Director* director = engine::Director::current();
+  engine::Scene* current = director->runningScene();
+  if (!current) {
+    // Nothing on screen yet (a launch in steps): the wait gets an empty screen.
+    current = engine::Scene::create();
+    if (!current) return;
+    director->runWithScene(current);
+  }
   if (auto* waiting = dynamic_cast<PackageWait*>(current->childByName(kWaitName))) {
     waiting->to = to;
     return;

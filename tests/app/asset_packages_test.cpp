@@ -211,8 +211,10 @@ TEST(AssetPackages, EachScreenWaitsForItsOwnPackageAndTheEarlierOnes) {
   fs::remove_all(root);
 }
 
-TEST(AssetPackages, AScreenWhosePackageIsLateWaitsOnTheCurrentOneWithTouchesHeld) {
-  // The game's folders beside a pending mark for the spa's package.
+namespace {
+
+// The game's folders beside a pending mark for the spa's package.
+fs::path rootWithSpaPending() {
   const fs::path assets = fs::path(SALON_SOURCE_DIR) / "assets";
   const fs::path root = fs::path(testing::TempDir()) / "salon-late-package";
   fs::remove_all(root);
@@ -220,6 +222,36 @@ TEST(AssetPackages, AScreenWhosePackageIsLateWaitsOnTheCurrentOneWithTouchesHeld
   for (const auto& e : fs::directory_iterator(assets))
     if (e.is_directory()) fs::create_directory_symlink(e.path(), root / e.path().filename());
   std::ofstream(root / "pending" / "spa");
+  return root;
+}
+
+}  // namespace
+
+TEST(AssetPackages, ALateScreenAskedForBeforeAnyScreenRunsWaitsOnAnEmptyOne) {
+  const fs::path root = rootWithSpaPending();
+  const std::string oldRoot = engine::files().assetRoot();
+  engine::files().setAssetRoot(root.string());
+  {
+    testing_support::NullEngine engine;
+    resetSharedGameState();
+    goTo(Destination::Spa);
+    for (int i = 0; i < 30; ++i) engine.director.frame(1.0f / 60);
+    engine::Scene* waiting = engine.director.runningScene();
+    ASSERT_TRUE(waiting);
+    EXPECT_TRUE(waiting->findByName("packageWait"));
+    fs::remove(root / "pending" / "spa");
+    for (int i = 0; i < 30; ++i) engine.director.frame(1.0f / 60);
+    ASSERT_TRUE(engine.director.runningScene());
+    EXPECT_TRUE(engine.director.runningScene()->findByName("sponge")) << "the spa, once its package is in";
+  }
+  engine::files().setAssetRoot(oldRoot);
+  resetSharedGameState();
+  resetScreenShape();
+  fs::remove_all(root);
+}
+
+TEST(AssetPackages, AScreenWhosePackageIsLateWaitsOnTheCurrentOneWithTouchesHeld) {
+  const fs::path root = rootWithSpaPending();
   const std::string oldRoot = engine::files().assetRoot();
   engine::files().setAssetRoot(root.string());
   {
