@@ -213,50 +213,51 @@ TEST(AssetPackages, EachScreenWaitsForItsOwnPackageAndTheEarlierOnes) {
 
 namespace {
 
-// The game's folders beside a pending mark for the spa's package.
-fs::path rootWithSpaPending() {
-  const fs::path assets = fs::path(SALON_SOURCE_DIR) / "assets";
+// The game's folders beside a pending mark for the spa's package, as the
+// asset root while it lives; the shared game state is reset on both sides.
+struct SpaPendingRoot {
   const fs::path root = fs::path(testing::TempDir()) / "salon-late-package";
-  fs::remove_all(root);
-  fs::create_directories(root / "pending");
-  for (const auto& e : fs::directory_iterator(assets))
-    if (e.is_directory()) fs::create_directory_symlink(e.path(), root / e.path().filename());
-  std::ofstream(root / "pending" / "spa");
-  return root;
-}
+  const std::string oldRoot = engine::files().assetRoot();
+  SpaPendingRoot() {
+    fs::remove_all(root);
+    fs::create_directories(root / "pending");
+    for (const auto& e : fs::directory_iterator(fs::path(SALON_SOURCE_DIR) / "assets"))
+      if (e.is_directory()) fs::create_directory_symlink(e.path(), root / e.path().filename());
+    std::ofstream(root / "pending" / "spa");
+    engine::files().setAssetRoot(root.string());
+    resetSharedGameState();
+  }
+  ~SpaPendingRoot() {
+    engine::files().setAssetRoot(oldRoot);
+    resetSharedGameState();
+    resetScreenShape();
+    fs::remove_all(root);
+  }
+  void spaArrives() const { fs::remove(root / "pending" / "spa"); }
+};
 
 }  // namespace
 
 TEST(AssetPackages, ALateScreenAskedForBeforeAnyScreenRunsWaitsOnAnEmptyOne) {
-  const fs::path root = rootWithSpaPending();
-  const std::string oldRoot = engine::files().assetRoot();
-  engine::files().setAssetRoot(root.string());
+  const SpaPendingRoot assets;
   {
     testing_support::NullEngine engine;
-    resetSharedGameState();
     goTo(Destination::Spa);
     for (int i = 0; i < 30; ++i) engine.director.frame(1.0f / 60);
     engine::Scene* waiting = engine.director.runningScene();
     ASSERT_TRUE(waiting);
     EXPECT_TRUE(waiting->findByName("packageWait"));
-    fs::remove(root / "pending" / "spa");
+    assets.spaArrives();
     for (int i = 0; i < 30; ++i) engine.director.frame(1.0f / 60);
     ASSERT_TRUE(engine.director.runningScene());
     EXPECT_TRUE(engine.director.runningScene()->findByName("sponge")) << "the spa, once its package is in";
   }
-  engine::files().setAssetRoot(oldRoot);
-  resetSharedGameState();
-  resetScreenShape();
-  fs::remove_all(root);
 }
 
 TEST(AssetPackages, AScreenWhosePackageIsLateWaitsOnTheCurrentOneWithTouchesHeld) {
-  const fs::path root = rootWithSpaPending();
-  const std::string oldRoot = engine::files().assetRoot();
-  engine::files().setAssetRoot(root.string());
+  const SpaPendingRoot assets;
   {
     testing_support::NullEngine engine;
-    resetSharedGameState();
     GameApp app;
     ASSERT_TRUE(app.didFinishLaunching());
     auto run = [&](float seconds) {
@@ -277,13 +278,9 @@ TEST(AssetPackages, AScreenWhosePackageIsLateWaitsOnTheCurrentOneWithTouchesHeld
     engine.director.touchUp(0, at);
     run(2);
     EXPECT_EQ(engine.director.runningScene(), title);
-    fs::remove(root / "pending" / "spa");
+    assets.spaArrives();
     run(0.5f);
     EXPECT_NE(engine.director.runningScene(), title);
     EXPECT_TRUE(engine.director.runningScene()->findByName("sponge")) << "the spa, once its package is in";
   }
-  engine::files().setAssetRoot(oldRoot);
-  resetSharedGameState();
-  resetScreenShape();
-  fs::remove_all(root);
 }
