@@ -1,5 +1,5 @@
-// The browser brings the game's files in packages, one for the title and the
-// selection, then one for each activity and the gallery, fetched in
+// The browser brings the game's files in packages, one for the title, one for
+// the selection, then one for each activity and the gallery, fetched in
 // packageOrder() while the child plays. The page marks a package that is not
 // in yet with an empty file <asset root>/pending/<package>, and removes it
 // when the package lands; everywhere else there are no marks and every

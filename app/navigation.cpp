@@ -15,7 +15,7 @@
 namespace {
 
 constexpr const char* kWaitName = "packageWait";
-constexpr const char* kWaitPicture = "look_ring.png";  // in the title's package, so always there
+constexpr const char* kWaitPicture = "look_ring.png";
 constexpr float kCheckEvery = 0.1f;
 
 // Over the current screen while the next one's package is still coming: a
@@ -61,13 +61,21 @@ class PackageWait : public engine::Layer {
 
 }  // namespace
 
+const char* packageWaitPicture() { return kWaitPicture; }
+
 void goTo(Destination to) {
   if (packageReady(engine::files(), to)) {
     switchToScene(buildScene(to));
     return;
   }
-  engine::Scene* current = engine::Director::current()->runningScene();
-  if (!current) return;
+  engine::Director* director = engine::Director::current();
+  engine::Scene* current = director->runningScene();
+  if (!current) {
+    // Nothing on screen yet (a launch in steps): the wait gets an empty screen.
+    current = engine::Scene::create();
+    if (!current) return;
+    director->runWithScene(current);
+  }
   if (auto* waiting = dynamic_cast<PackageWait*>(current->childByName(kWaitName))) {
     waiting->to = to;
     return;

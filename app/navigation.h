@@ -17,3 +17,6 @@ engine::Scene* buildFirstScene();
 
 // Replaces the running scene by a new scene of `to` at once, without a transition.
 void goTo(Destination to);
+// The picture turning over a screen while the next one's package is still
+// coming: the first package must bring it.
+const char* packageWaitPicture();

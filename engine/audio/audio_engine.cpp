@@ -5,6 +5,7 @@
 #include "engine/core/events.h"
 #include "engine/core/file_system.h"
 #include "engine/core/json.h"
+#include "engine/core/log.h"
 
 namespace engine {
 namespace {
@@ -27,15 +28,27 @@ void AudioEngine::playBackgroundMusic(const std::string& name, bool loop) {
   report("playMusic", name, loop ? 1 : 0);
   musicName_ = name;
   musicPaused_ = false;
-  if (files().hasAsset(name))
-    output_->playMusic(name, loop);
-  else
+  musicLoop_ = loop;
+  musicWaiting_ = !files().hasAsset(name);
+  if (musicWaiting_) {
+    logLine("audio", "the music \"%s\" waits for its file", name.c_str());
     output_->stopMusic();
+  } else {
+    output_->playMusic(name, loop);
+  }
+}
+
+void AudioEngine::filesArrived() {
+  if (!musicWaiting_ || !files().hasAsset(musicName_)) return;
+  musicWaiting_ = false;
+  output_->playMusic(musicName_, musicLoop_);
+  if (musicPaused_) output_->pauseMusic();
 }
 
 void AudioEngine::stopBackgroundMusic() {
   report("stopMusic");
   musicName_.clear();
+  musicWaiting_ = false;
   output_->stopMusic();
 }
 

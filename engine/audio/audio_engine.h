@@ -14,6 +14,9 @@ class AudioEngine {
  public:
   explicit AudioEngine(std::unique_ptr<AudioOutput> output);
 
+  // A track whose file is not in yet (the browser brings files in packages
+  // while the game runs) waits for it: filesArrived() starts it then, as if
+  // it had played all along (paused, if the game paused it meanwhile).
   void playBackgroundMusic(const std::string& name, bool loop);
   void stopBackgroundMusic();
   void pauseBackgroundMusic();
@@ -22,6 +25,9 @@ class AudioEngine {
   float backgroundMusicVolume() const { return musicVolume_; }
   bool isMusicPaused() const { return musicPaused_; }
   const std::string& musicName() const { return musicName_; }
+  bool isMusicWaiting() const { return musicWaiting_; }
+  // The platform brought more files: a waiting track whose file is among them starts.
+  void filesArrived();
 
   // Plays an effect; returns its id (never 0), also when the file is missing
   // (then nothing is heard and one log line says why).
@@ -43,6 +49,8 @@ class AudioEngine {
   float musicVolume_ = 1.0f;
   float effectsVolume_ = 1.0f;
   bool musicPaused_ = false;
+  bool musicLoop_ = false;
+  bool musicWaiting_ = false;  // asked for, its file not in yet
   std::string musicName_;
 };
 

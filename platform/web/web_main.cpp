@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/game_app.h"
 #include "engine/core/file_system.h"
 #include "engine/core/json.h"
 #include "engine/core/log.h"
@@ -94,10 +95,49 @@ EM_BOOL onContextLost(int, const void*, void*) {
 EM_BOOL onContextRestored(int, const void*, void*) {
   engine::logLine("platform", "the WebGL context was restored");
   emscripten_webgl_make_context_current(game->context);
-  game->director->contextRestored();
+  if (game->director) game->director->contextRestored();
   game->contextLost = false;
   return EM_TRUE;
 }
+
+// The canvas's WebGL context in the game's format, current; false (logged)
+// when the browser gives none.
+bool makeContext(const engine::SurfaceAttributes& format) {
+  EmscriptenWebGLContextAttributes attrs;
+  emscripten_webgl_init_context_attributes(&attrs);
+  attrs.alpha = EM_FALSE;  // an opaque canvas whatever the alpha bits: the page must not show through
+  attrs.depth = format.depthBits > 0 ? EM_TRUE : EM_FALSE;
+  attrs.stencil = format.stencilBits > 0 ? EM_TRUE : EM_FALSE;
+  attrs.antialias = EM_FALSE;
+  attrs.premultipliedAlpha = EM_TRUE;
+  attrs.majorVersion = 1;
+  attrs.minorVersion = 0;
+  game->context = emscripten_webgl_create_context("#canvas", &attrs);
+  if (game->context <= 0) {
+    engine::logLine("platform", "this browser gives no WebGL context");
+    game->noWebGl = true;
+    return false;
+  }
+  emscripten_webgl_make_context_current(game->context);
+  emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_FALSE, onContextLost);
+  emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_FALSE, onContextRestored);
+  return true;
+}
+
+int failStart() {
+  platform::web::startFailed(game->noWebGl ? "no WebGL" : "the game could not be put together");
+  game->running.reset();
+  if (game->context > 0) {
+    emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_FALSE, nullptr);
+    emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_FALSE, nullptr);
+  }
+  delete game;  // the page's calls find no game rather than half of one
+  game = nullptr;
+  return 1;
+}
+
+// Whether the game is put together: the page's calls before that find nothing to do.
+bool assembled() { return game && game->director; }
 
 }  // namespace
 
@@ -105,7 +145,7 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* salon_cmd(const char* line) {
   static std::string answer;
-  if (!game)
+  if (!assembled())
     answer = refusal("not started");
   else if (!line || strnlen(line, kMaxLine + 1) > kMaxLine)
     answer = refusal("a command line holds at most " + std::to_string(kMaxLine) + " bytes");
@@ -118,7 +158,7 @@ EMSCRIPTEN_KEEPALIVE const char* salon_cmd(const char* line) {
 
 // phase: 0 down, 1 move, 2 up, 3 cancel; drawing-buffer pixels from the top left.
 EMSCRIPTEN_KEEPALIVE void salon_touch(int phase, float x, float y) {
-  if (!game || game->driverClock) return;
+  if (!assembled() || game->driverClock) return;
   engine::Vec2 p{x, y};
   switch (phase) {
     case 0: game->director->touchDown(kTouchId, p); break;
@@ -129,11 +169,11 @@ EMSCRIPTEN_KEEPALIVE void salon_touch(int phase, float x, float y) {
 }
 
 EMSCRIPTEN_KEEPALIVE void salon_back() {
-  if (game && !game->driverClock) game->director->keyReleased(engine::KeyCode::Back);
+  if (assembled() && !game->driverClock) game->director->keyReleased(engine::KeyCode::Back);
 }
 
 EMSCRIPTEN_KEEPALIVE void salon_visible(int visible) {
-  if (!game || game->driverClock || game->hidden == !visible) return;
+  if (!assembled() || game->driverClock || game->hidden == !visible) return;
   game->hidden = !visible;
   if (visible)
     game->director->enterForeground();
@@ -142,7 +182,7 @@ EMSCRIPTEN_KEEPALIVE void salon_visible(int visible) {
 }
 
 EMSCRIPTEN_KEEPALIVE void salon_resize(int width, int height) {
-  if (!game || width < 16 || height < 16) return;
+  if (!assembled() || width < 16 || height < 16) return;
   if (game->director->frameSize().width == width && game->director->frameSize().height == height) return;
   game->director->setView(width, height, game->director->viewTitle());
 }
@@ -150,7 +190,12 @@ EMSCRIPTEN_KEEPALIVE void salon_resize(int width, int height) {
 // The safe-area insets in drawing-buffer pixels, from the page at launch and
 // on each resize; screens keep their buttons out of them when built.
 EMSCRIPTEN_KEEPALIVE void salon_insets(float top, float right, float bottom, float left) {
-  if (game) game->director->setSafeInsets({top, right, bottom, left});
+  if (assembled()) game->director->setSafeInsets({top, right, bottom, left});
+}
+
+// A package landed: the music asked for before its file came may start now.
+EMSCRIPTEN_KEEPALIVE void salon_files_arrived() {
+  if (assembled()) game->director->audio().filesArrived();
 }
 
 // The page's exit confirmation: yes leaves the game in the background.
@@ -161,6 +206,54 @@ EMSCRIPTEN_KEEPALIVE void salon_exit_answer(int yes) {
 
 }  // extern "C"
 
+namespace {
+
+// The title is on screen: the page takes the game, its frames run it.
+void showTitle() {
+  game->shownScene = game->director->runningScene();
+  // Opening the store may have set a damaged one aside, which no write
+  // reports: kept now, the next start does not find the damaged file again.
+  platform::web::persistSoon();
+  EM_ASM({ Module.page.started(); });
+  if (!game->driverClock) {
+    game->lastMs = emscripten_get_now();
+    emscripten_set_main_loop(frame, 0, false);
+  }
+}
+
+void assembleGame(void*) {
+  // The driver listens before the game starts, as in the headless runner. On
+  // the driver's clock it answers `dialog` through the recording host; in real
+  // time the page's own dialog does.
+  platform::GameParts parts;
+  parts.driver = true;
+  parts.makeSurface = [](const engine::SurfaceAttributes&, int& width, int& height) {
+    auto surface = std::make_unique<WebGlSurface>();
+    surface->context = game->context;
+    if (!platform::web::forcedFrame(width, height)) emscripten_get_canvas_element_size("#canvas", &width, &height);
+    return std::unique_ptr<platform::Surface>(std::move(surface));
+  };
+  parts.makeAudio = []() -> std::unique_ptr<engine::AudioOutput> {
+    if (game->driverClock) return std::make_unique<engine::NullAudioOutput>();
+    return std::make_unique<platform::WebAudioOutput>();
+  };
+  if (!game->driverClock) parts.host = std::make_unique<platform::WebHost>();
+  parts.insets = platform::web::safeInsets();
+  game->running = platform::RunningGame::assemble(std::move(parts));
+  if (!game->running) {
+    failStart();
+    return;
+  }
+  game->director = &game->running->director();
+  game->driver = game->running->driver();
+  showTitle();
+}
+
+}  // namespace
+
+// The start, one step a task, so that none holds the page for long: main()
+// makes the GL context; the next task puts the game together and shows the
+// title; then the page's animation frames run it.
 int main() {
   engine::random().reseed(1);  // the headless runner's default seed, for the driver's comparisons
   engine::files().setAssetRoot("/assets");
@@ -173,59 +266,7 @@ int main() {
   game = new WebGame();
   game->testServed = platform::web::testServed();
   game->driverClock = game->testServed && platform::web::driverMode();
-
-  // The driver listens before the game starts, as in the headless runner. On
-  // the driver's clock it answers `dialog` through the recording host; in real
-  // time the page's own dialog does.
-  platform::GameParts parts;
-  parts.driver = true;
-  parts.makeSurface = [](const engine::SurfaceAttributes& format, int& width, int& height) {
-    EmscriptenWebGLContextAttributes attrs;
-    emscripten_webgl_init_context_attributes(&attrs);
-    attrs.alpha = EM_FALSE;  // an opaque canvas whatever the alpha bits: the page must not show through
-    attrs.depth = format.depthBits > 0 ? EM_TRUE : EM_FALSE;
-    attrs.stencil = format.stencilBits > 0 ? EM_TRUE : EM_FALSE;
-    attrs.antialias = EM_FALSE;
-    attrs.premultipliedAlpha = EM_TRUE;
-    attrs.majorVersion = 1;
-    attrs.minorVersion = 0;
-    auto surface = std::make_unique<WebGlSurface>();
-    surface->context = emscripten_webgl_create_context("#canvas", &attrs);
-    if (surface->context <= 0) {
-      engine::logLine("platform", "this browser gives no WebGL context");
-      game->noWebGl = true;
-      return std::unique_ptr<platform::Surface>();
-    }
-    game->context = surface->context;
-    emscripten_webgl_make_context_current(surface->context);
-    emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_FALSE, onContextLost);
-    emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_FALSE, onContextRestored);
-    if (!platform::web::forcedFrame(width, height)) emscripten_get_canvas_element_size("#canvas", &width, &height);
-    return std::unique_ptr<platform::Surface>(std::move(surface));
-  };
-  parts.makeAudio = []() -> std::unique_ptr<engine::AudioOutput> {
-    if (game->driverClock) return std::make_unique<engine::NullAudioOutput>();
-    return std::make_unique<platform::WebAudioOutput>();
-  };
-  if (!game->driverClock) parts.host = std::make_unique<platform::WebHost>();
-  parts.insets = platform::web::safeInsets();
-  game->running = platform::RunningGame::assemble(std::move(parts));
-  if (!game->running) {
-    platform::web::startFailed(game->noWebGl ? "no WebGL" : "the game could not be put together");
-    delete game;  // the page's calls find no game rather than half of one
-    game = nullptr;
-    return 1;
-  }
-  game->director = &game->running->director();
-  game->shownScene = game->director->runningScene();
-  game->driver = game->running->driver();
-  // Opening the store may have set a damaged one aside, which no write
-  // reports: kept now, the next start does not find the damaged file again.
-  platform::web::persistSoon();
-  EM_ASM({ Module.page.started(); });
-  if (!game->driverClock) {
-    game->lastMs = emscripten_get_now();
-    emscripten_set_main_loop(frame, 0, false);
-  }
+  if (!makeContext(GameApp().surfaceAttributes())) return failStart();
+  emscripten_async_call(assembleGame, nullptr, 0);
   return 0;
 }

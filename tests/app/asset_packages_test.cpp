@@ -69,13 +69,28 @@ constexpr Destination kScreens[] = {Destination::Title,  Destination::Selection,
                                     Destination::MakeUp, Destination::DressUp,   Destination::Gallery};
 
 // What each screen opens while it is built and runs for a few seconds, on
-// the design's frame and on a tall phone's (which shows the tall backdrops).
-std::map<Destination, std::set<std::string>> openedByScreen() {
+// the design's frame and on a tall phone's (which shows the tall backdrops),
+// and the music playing then: a track waits for its file, so it may come in
+// the package fetched after its screen's.
+struct Opened {
+  std::map<Destination, std::set<std::string>> files;
+  std::map<Destination, std::set<std::string>> music;
+};
+
+// The package fetched after `to`'s, or its own when none follows.
+const std::string& nextPackage(Destination to) {
+  const auto& order = packageOrder();
+  for (size_t i = 0; i + 1 < order.size(); ++i)
+    if (order[i] == packageOf(to)) return order[i + 1];
+  return packageOf(to);
+}
+
+Opened openedByScreen() {
   auto source = std::make_shared<NotingSource>(fs::path(SALON_SOURCE_DIR) / "assets");
   const std::string oldRoot = engine::files().assetRoot();
   engine::files().setAssetSource(source);
   engine::setLogToStderr(false);
-  std::map<Destination, std::set<std::string>> opened;
+  Opened opened;
   for (auto [width, height] : {std::pair{768, 1024}, std::pair{720, 1280}}) {
     testing_support::NullEngine engine(width, height);
     resetSharedGameState();
@@ -89,7 +104,11 @@ std::map<Destination, std::set<std::string>> openedByScreen() {
         engine.director.replaceScene(buildScene(to));
       }
       for (int i = 0; i < 240; ++i) engine.director.frame(1.0f / 60);
-      opened[to].insert(source->opened.begin(), source->opened.end());
+      const std::string& music = engine.director.audio().musicName();
+      if (!music.empty() && source->opened.erase(music)) opened.music[to].insert(music);
+      opened.files[to].insert(source->opened.begin(), source->opened.end());
+      // Shown over the title while the selection's package comes.
+      if (to == Destination::Title) opened.files[to].insert(packageWaitPicture());
     }
   }
   engine::setLogToStderr(true);
@@ -117,7 +136,7 @@ std::map<std::string, std::set<std::string>> readList() {
   return packages;
 }
 
-void writeList(const std::map<Destination, std::set<std::string>>& opened) {
+void writeList(const Opened& opened) {
   std::ofstream out(kList);
   out << "# Written by salon_tests (SALON_RECORD_SCENE_ASSETS=1, AssetPackages.*): the files each\n"
          "# screen opened, under the first package in fetching order that needs them. The web\n"
@@ -126,8 +145,10 @@ void writeList(const std::map<Destination, std::set<std::string>>& opened) {
   for (const std::string& package : packageOrder()) {
     out << "[" << package << "]\n";
     std::set<std::string> files;
-    for (const auto& [to, names] : opened)
+    for (const auto& [to, names] : opened.files)
       if (packageOf(to) == package) files.insert(names.begin(), names.end());
+    for (const auto& [to, names] : opened.music)
+      if (nextPackage(to) == package) files.insert(names.begin(), names.end());
     for (const std::string& f : files)
       if (earlier.insert(f).second) out << f << "\n";
   }
@@ -136,21 +157,41 @@ void writeList(const std::map<Destination, std::set<std::string>>& opened) {
 }  // namespace
 
 TEST(AssetPackages, EveryScreenOpensOnlyFilesOfItsPackageOrAnEarlierOne) {
-  const auto opened = openedByScreen();
-  ASSERT_FALSE(opened.at(Destination::Title).empty()) << "the title opened no file: the noting source is not used";
+  const Opened opened = openedByScreen();
+  ASSERT_FALSE(opened.files.at(Destination::Title).empty())
+      << "the title opened no file: the noting source is not used";
+  ASSERT_TRUE(opened.music.count(Destination::Title)) << "the launch asks for its music";
   if (std::getenv("SALON_RECORD_SCENE_ASSETS")) writeList(opened);
   const auto packages = readList();
   ASSERT_FALSE(packages.empty()) << kList;
-  for (Destination to : kScreens) {
-    std::set<std::string> allowed;
+  // Up to and including `last`, in fetching order.
+  auto filesUpTo = [&](const std::string& last) {
+    std::set<std::string> files;
     for (const std::string& p : packageOrder()) {
-      if (auto it = packages.find(p); it != packages.end()) allowed.insert(it->second.begin(), it->second.end());
-      if (p == packageOf(to)) break;
+      if (auto it = packages.find(p); it != packages.end()) files.insert(it->second.begin(), it->second.end());
+      if (p == last) break;
     }
-    for (const std::string& f : opened.at(to))
+    return files;
+  };
+  for (Destination to : kScreens) {
+    const std::set<std::string> allowed = filesUpTo(packageOf(to));
+    for (const std::string& f : opened.files.at(to))
       EXPECT_TRUE(allowed.count(f)) << packageOf(to) << " screen opens " << f
                                     << ", in no package fetched before it (SALON_RECORD_SCENE_ASSETS=1 records afresh)";
+    const std::set<std::string> soon = filesUpTo(nextPackage(to));
+    if (!opened.music.count(to)) continue;
+    for (const std::string& f : opened.music.at(to))
+      EXPECT_TRUE(soon.count(f)) << packageOf(to) << " screen plays " << f << ", in no package fetched by the next one";
   }
+}
+
+TEST(AssetPackages, TheListNamesThePackagesInTheGamesFetchingOrder) {
+  // The web build takes the order from the list, the game from packageOrder().
+  std::ifstream in(kList);
+  std::vector<std::string> listed;
+  for (std::string line; std::getline(in, line);)
+    if (line.size() > 2 && line.front() == '[' && line.back() == ']') listed.push_back(line.substr(1, line.size() - 2));
+  EXPECT_EQ(listed, packageOrder()) << "SALON_RECORD_SCENE_ASSETS=1 records the list afresh";
 }
 
 TEST(AssetPackages, EachScreenWaitsForItsOwnPackageAndTheEarlierOnes) {
@@ -170,20 +211,53 @@ TEST(AssetPackages, EachScreenWaitsForItsOwnPackageAndTheEarlierOnes) {
   fs::remove_all(root);
 }
 
-TEST(AssetPackages, AScreenWhosePackageIsLateWaitsOnTheCurrentOneWithTouchesHeld) {
-  // The game's folders beside a pending mark for the spa's package.
-  const fs::path assets = fs::path(SALON_SOURCE_DIR) / "assets";
+namespace {
+
+// The game's folders beside a pending mark for the spa's package, as the
+// asset root while it lives; the shared game state is reset on both sides.
+struct SpaPendingRoot {
   const fs::path root = fs::path(testing::TempDir()) / "salon-late-package";
-  fs::remove_all(root);
-  fs::create_directories(root / "pending");
-  for (const auto& e : fs::directory_iterator(assets))
-    if (e.is_directory()) fs::create_directory_symlink(e.path(), root / e.path().filename());
-  std::ofstream(root / "pending" / "spa");
   const std::string oldRoot = engine::files().assetRoot();
-  engine::files().setAssetRoot(root.string());
+  SpaPendingRoot() {
+    fs::remove_all(root);
+    fs::create_directories(root / "pending");
+    for (const auto& e : fs::directory_iterator(fs::path(SALON_SOURCE_DIR) / "assets"))
+      if (e.is_directory()) fs::create_directory_symlink(e.path(), root / e.path().filename());
+    std::ofstream(root / "pending" / "spa");
+    engine::files().setAssetRoot(root.string());
+    resetSharedGameState();
+  }
+  ~SpaPendingRoot() {
+    engine::files().setAssetRoot(oldRoot);
+    resetSharedGameState();
+    resetScreenShape();
+    fs::remove_all(root);
+  }
+  void spaArrives() const { fs::remove(root / "pending" / "spa"); }
+};
+
+}  // namespace
+
+TEST(AssetPackages, ALateScreenAskedForBeforeAnyScreenRunsWaitsOnAnEmptyOne) {
+  const SpaPendingRoot assets;
   {
     testing_support::NullEngine engine;
-    resetSharedGameState();
+    goTo(Destination::Spa);
+    for (int i = 0; i < 30; ++i) engine.director.frame(1.0f / 60);
+    engine::Scene* waiting = engine.director.runningScene();
+    ASSERT_TRUE(waiting);
+    EXPECT_TRUE(waiting->findByName("packageWait"));
+    assets.spaArrives();
+    for (int i = 0; i < 30; ++i) engine.director.frame(1.0f / 60);
+    ASSERT_TRUE(engine.director.runningScene());
+    EXPECT_TRUE(engine.director.runningScene()->findByName("sponge")) << "the spa, once its package is in";
+  }
+}
+
+TEST(AssetPackages, AScreenWhosePackageIsLateWaitsOnTheCurrentOneWithTouchesHeld) {
+  const SpaPendingRoot assets;
+  {
+    testing_support::NullEngine engine;
     GameApp app;
     ASSERT_TRUE(app.didFinishLaunching());
     auto run = [&](float seconds) {
@@ -204,13 +278,9 @@ TEST(AssetPackages, AScreenWhosePackageIsLateWaitsOnTheCurrentOneWithTouchesHeld
     engine.director.touchUp(0, at);
     run(2);
     EXPECT_EQ(engine.director.runningScene(), title);
-    fs::remove(root / "pending" / "spa");
+    assets.spaArrives();
     run(0.5f);
     EXPECT_NE(engine.director.runningScene(), title);
     EXPECT_TRUE(engine.director.runningScene()->findByName("sponge")) << "the spa, once its package is in";
   }
-  engine::files().setAssetRoot(oldRoot);
-  resetSharedGameState();
-  resetScreenShape();
-  fs::remove_all(root);
 }

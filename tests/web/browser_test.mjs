@@ -22,6 +22,7 @@ import { createInterface } from 'node:readline';
 import { ENGINES, NO_WEBGL, OFFLINE_KIND, TOUCH_KIND, launch, sleep } from './engines.mjs';
 import { serve } from './serve.mjs';
 import { readScript, dragPath } from './script.mjs';
+import { assertNoWebGlNotice } from './notices.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const root = join(here, '..', '..');
@@ -382,15 +383,7 @@ for (const name of engines) {
           const outcome = await tab.evaluate(() => Promise.race([window.salon.ready.then(() => 'started', (e) => e.message),
             new Promise((r) => setTimeout(() => r('never settled'), 20000))]));
           assert.equal(outcome, 'no WebGL', `the page's errors: ${(await tab.problems()).join(' | ')}`);
-          const shown = await tab.evaluate(() => {
-            const notice = document.getElementById('no-webgl'), img = notice.querySelector('img');
-            return { visible: getComputedStyle(notice).display !== 'none', picture: img.complete && img.naturalWidth > 0,
-              loading: getComputedStyle(document.getElementById('loading')).display, text: document.body.innerText };
-          });
-          assert.ok(shown.visible && shown.picture, JSON.stringify(shown));
-          assert.equal(shown.loading, 'none');
-          assert.match(shown.text, /this browser gives the game no WebGL/);
-          assert.match(shown.text, /hardware acceleration/);
+          await assertNoWebGlNotice(tab);
           const lines = await tab.consoleLines();
           assert.ok(lines.includes('[page] the game cannot start: no WebGL'), lines.slice(-20).join(' | '));
           assert.deepEqual(await tab.problems(), []);
@@ -445,8 +438,12 @@ for (const name of engines) {
           for (const name of expected.filter((n) => n.endsWith('.data'))) assert.ok(all.get(name) > 0, `${name} arrived whole`);
           assert.deepEqual(await tab.evaluate(() => { const c = document.getElementById('canvas'); return [c.width, c.height]; }), device.canvas);
           assert.equal(await tab.evaluate(() => window.Module.page.assetScale()), device.set);
-          // The set alone holds every picture the title asks for.
-          assert.deepEqual(launchLogs.filter((e) => e.tag === 'files' || e.tag === 'render'), []);
+          // The set alone holds every picture the title asks for; only the
+          // music is missing, and waits for its file in the next package.
+          const waiting = launchLogs.filter((e) => e.tag === 'audio' && e.text.endsWith('waits for its file'))
+            .map((e) => /"([^"]+)"/.exec(e.text)[1]);
+          assert.deepEqual(waiting, ['glenvary1.m4a']);
+          assert.deepEqual(launchLogs.filter((e) => (e.tag === 'files' && !e.text.includes(`"${waiting[0]}"`)) || e.tag === 'render'), []);
           const insets = await tab.evaluate(() => window.salon.insets());
           assert.deepEqual(insets.map(Math.round), device.insets);
           // A screen built after launch keeps its top button out of the insets.

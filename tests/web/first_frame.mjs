@@ -1,7 +1,8 @@
 // How soon a first visit shows the title, on a phone's CPU (Chromium slowed
 // 4x) over emulated fast and slow 4G (DevTools' presets), with no cache and no
 // service worker. Not part of the suite:
-//   node tests/web/first_frame.mjs [SITE_DIR] [ROUNDS]
+//   node tests/web/first_frame.mjs [SITE_DIR] [ROUNDS] [--gzip]
+// (--gzip: the server compresses the page, its scripts and the program, as a real host does)
 // Prints, per network, the median over the rounds of: the first title frame
 // (ms from navigation), the bytes fetched before it, and the main thread's
 // long tasks (over 50 ms) before it, the longest and their sum over 50 ms.
@@ -11,8 +12,10 @@ import { launchChromium } from './chromium.mjs';
 import { serve } from './serve.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
-const site = process.argv[2] || join(here, '..', '..', 'build-web', 'site');
-const rounds = Number(process.argv[3] || 3);
+const gzip = process.argv.includes('--gzip');
+const args = process.argv.filter((a) => a !== '--gzip');
+const site = args[2] || join(here, '..', '..', 'build-web', 'site');
+const rounds = Number(args[3] || 3);
 const NETWORKS = {
   'fast 4G': { latency: 165, downloadThroughput: (9 * 1024 * 1024) / 8 * 0.9, uploadThroughput: (1.5 * 1024 * 1024) / 8 * 0.9 },
   'slow 4G': { latency: 562.5, downloadThroughput: (1.6 * 1024 * 1024) / 8 * 0.9, uploadThroughput: (750 * 1024) / 8 * 0.9 },
@@ -46,7 +49,7 @@ async function firstVisit(browser, url, network) {
   return { shown, bytes, longest: Math.max(0, ...tasks.map(([, d]) => d)), blocking: tasks.reduce((s, [, d]) => s + d - 50, 0) };
 }
 
-const server = await serve(site);
+const server = await serve(site, { gzip });
 const browser = await launchChromium();
 const url = `http://127.0.0.1:${server.address().port}/index.html?nosw`;
 for (const [name, network] of Object.entries(NETWORKS)) {
@@ -55,7 +58,7 @@ for (const [name, network] of Object.entries(NETWORKS)) {
   const m = (k) => median(runs.map((x) => x[k]));
   console.log(`${name}, CPU 4x: title shown at ${(m('shown') / 1000).toFixed(2)} s, ` +
     `${(m('bytes') / 1e6).toFixed(2)} MB before it, longest task ${m('longest').toFixed(0)} ms, ` +
-    `blocking ${m('blocking').toFixed(0)} ms (median of ${rounds})`);
+    `blocking ${m('blocking').toFixed(0)} ms (median of ${rounds}${gzip ? ', compressed' : ''})`);
 }
 await browser.close();
 server.close();

@@ -12,6 +12,7 @@ import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launchChromium } from './chromium.mjs';
 import { serve } from './serve.mjs';
+import { assertNoWebGlNotice } from './notices.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const site = process.env.SALON_SITE || join(here, '..', '..', 'build-web', 'site');
@@ -49,17 +50,7 @@ test('without WebGL the page shows its picture and a line for the grown-up, and 
     const outcome = await page.evaluate(() => Promise.race([window.salon.ready.then(() => 'started', (e) => e.message),
       new Promise((r) => setTimeout(() => r('never settled'), 30000))]));
     assert.equal(outcome, 'no WebGL');
-    const shown = await page.evaluate(() => {
-      const notice = document.getElementById('no-webgl'), img = notice.querySelector('img');
-      return { visible: getComputedStyle(notice).display !== 'none', picture: img.complete && img.naturalWidth > 0,
-        loading: getComputedStyle(document.getElementById('loading')).display, text: document.body.innerText };
-    });
-    assert.ok(shown.visible && shown.picture, JSON.stringify(shown));
-    assert.equal(shown.loading, 'none');
-    assert.match(shown.text, /WebGL/);
-    assert.match(shown.text, /hardware acceleration/);
-    assert.match(shown.text, /another browser/);
-    assert.doesNotMatch(shown.text, /Running/);
+    await assertNoWebGlNotice(page);
     assert.deepEqual(page.problems, []);
   } finally {
     await noGl.close();

@@ -7,9 +7,12 @@
 // page, as a script file of its own (the page's Content-Security-Policy
 // refuses inline scripts): window.__salonConsole keeps the lines logged and
 // the errors nobody caught. `server.setOffline(true)` refuses every request,
-// as a network cut off would.
+// as a network cut off would. `gzip` compresses the page, its scripts and the
+// program for a browser that takes it, as a real host does (the packages are
+// pictures and sounds already compressed, and go as they are).
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
+import { gzipSync } from 'node:zlib';
 import { extname, join, normalize, resolve } from 'node:path';
 
 const TYPES = {
@@ -29,10 +32,12 @@ const RECORDER = `(function () {
   addEventListener('unhandledrejection', (e) => record.problems.push(String(e.reason && e.reason.message || e.reason)));
 })();`;
 const TEST_COOKIE = 'salon_test=1; Path=/; SameSite=Strict';
+const COMPRESSED = new Set(['.html', '.js', '.wasm', '.svg', '.webmanifest']);
 
-// `options` is the port or { port, recordConsole, forTests }.
+// `options` is the port or { port, recordConsole, forTests, gzip }.
 export function serve(dir, options = {}) {
-  const { port = 0, recordConsole = false, forTests = true } = typeof options === 'number' ? { port: options } : options;
+  const { port = 0, recordConsole = false, forTests = true, gzip = false } =
+    typeof options === 'number' ? { port: options } : options;
   const root = resolve(dir);
   let offline = false;
   const server = createServer(async (req, res) => {
@@ -51,6 +56,11 @@ export function serve(dir, options = {}) {
       if (recordConsole && extname(file) === '.html') {
         body = String(body).replace(/<head>/i, (head) => `${head}<script src="${RECORDER_PATH}"></script>`);
       }
+      if (gzip && COMPRESSED.has(extname(file)) && /\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
+        body = gzipSync(body);
+        headers['Content-Encoding'] = 'gzip';
+        headers.Vary = 'Accept-Encoding';
+      }
       res.writeHead(200, headers);
       res.end(body);
     } catch {
@@ -66,6 +76,7 @@ export function serve(dir, options = {}) {
 }
 
 if (import.meta.url === `file://${process.argv[1]}`) {
-  const server = await serve(process.argv[2] || '.', Number(process.argv[3] || 8080));
-  console.log(`serving ${process.argv[2] || '.'} on http://127.0.0.1:${server.address().port}/`);
+  const gzip = process.argv.includes('--gzip'), plain = process.argv.filter((a) => a !== '--gzip');
+  const server = await serve(plain[2] || '.', { port: Number(plain[3] || 8080), forTests: !process.argv.includes('--player'), gzip });
+  console.log(`serving ${plain[2] || '.'} on http://127.0.0.1:${server.address().port}/`);
 }

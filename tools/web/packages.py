@@ -8,8 +8,8 @@ The files each screen opened (tools/web/scene_assets.txt, recorded by
 salon_tests) go where the list puts them. Every other asset follows the
 recorded files of its family (the name with its numbers taken out: dress_7.png
 goes with dress_2.png), the small sounds (taps, clicks) come with the title,
-and the rest goes into the first package fetched after the title, so it is in
-before any activity can open it. A set's package holds each picture's best copy
+and the rest goes into the first activity's package (the spa's), so it is in
+before any activity can open it (each waits for every earlier package). A set's package holds each picture's best copy
 at or below the set, at that copy's own path, as the game looks them up.
 """
 
@@ -23,6 +23,7 @@ SCENE_ASSETS = os.path.join(HERE, "scene_assets.txt")
 SET_DIRS = {1: "images", 2: "2x", 3: "3x"}
 SMALL_SOUND = 20 * 1024
 SOUNDS = (".mp3", ".m4a", ".ogg", ".wav")
+REST = "spa"
 
 
 def read_scene_assets(path=SCENE_ASSETS):
@@ -74,7 +75,7 @@ def assign(root, order, placed):
         elif name.endswith(SOUNDS) and os.path.getsize(os.path.join(root, rel)) <= SMALL_SOUND:
             result[name] = order[0]
         else:
-            result[name] = order[1] if len(order) > 1 else order[0]
+            result[name] = REST if REST in order else order[min(1, len(order) - 1)]
     missing = sorted(set(placed) - set(assets))
     return result, assets, missing
 

@@ -108,6 +108,38 @@
   }
   const assetScale = pictureSet(canvas.width, canvas.height);
 
+  // ---- the downloads start here, before the rest of this script (the audio
+  // context alone takes a while on a phone): they run only after it, when
+  // window.Module is there. The title's package and the game are fetched
+  // beside the list, not after it: a round trip less before the first frame.
+  // The driver's page waits for the list, to take every package before main.
+  function addScript(src, onload, retries = 3) {
+    const script = document.createElement('script');
+    script.src = src;
+    script.async = false;
+    script.onload = onload;
+    script.onerror = () => {
+      script.remove();
+      if (retries > 0) setTimeout(() => addScript(src, onload, retries - 1), 3000);
+      else console.warn('[page] cannot fetch ' + src);
+    };
+    document.body.appendChild(script);
+  }
+  const TITLE = 'title';  // the first of SALON_PACKAGES, as app/asset_packages.cpp orders them
+  const packageScript = (name) => 'game_' + name + '_' + assetScale + 'x.js';
+  function loadRest() {
+    for (const name of self.SALON_PACKAGES.filter((n) => n !== TITLE)) addScript(packageScript(name));
+    addScript('game.js');
+  }
+  // The title's data too: its loader asks for it only once it runs, after
+  // the parser is done with the page.
+  const early = document.createElement('link');
+  Object.assign(early, { rel: 'preload', as: 'fetch', crossOrigin: 'anonymous', href: packageScript(TITLE).replace(/\.js$/, '.data') });
+  document.head.appendChild(early);
+  addScript('cache_list.js', onDriverClock ? loadRest : null);
+  addScript(packageScript(TITLE));
+  if (!onDriverClock) addScript('game.js');
+
   // ---- the single touch: the first pointer down owns it until it lifts
   let activePointer = null;
   function toBuffer(e) {
@@ -266,10 +298,20 @@
   // ---- Web Audio: buffers by asset name; music and effects each through a gain
   const audio = (() => {
     const Ctx = window.AudioContext || window.webkitAudioContext;
-    const ctx = Ctx ? new Ctx() : null;
+    // Made in a task of its own (it takes a while on a phone), or by the
+    // first call that needs it.
+    let ctx = null, gains = null;
     const buffers = new Map(), pending = new Map();
-    const gains = ctx ? { music: ctx.createGain(), effects: ctx.createGain() } : null;
-    if (ctx) { gains.music.connect(ctx.destination); gains.effects.connect(ctx.destination); }
+    function open() {
+      if (ctx || !Ctx) return;
+      ctx = new Ctx();
+      gains = { music: ctx.createGain(), effects: ctx.createGain() };
+      gains.music.connect(ctx.destination);
+      gains.effects.connect(ctx.destination);
+      heard = ctx.state === 'running';
+      ctx.addEventListener('statechange', () => { if (ctx.state === 'running') heard = true; });
+    }
+    setTimeout(open, 0);
     let music = null;  // { name, loop, source }
     let musicPaused = false;
     const effects = new Map();  // id -> { source, loop, name, pitch, pan, gain, started, offset, askedAt }
@@ -279,8 +321,7 @@
     // title's long greeting, say) would play over whatever screen the touch
     // leads to: they are dropped. Loops (the music) wait on.
     const STALE_MS = 500;
-    let heard = ctx ? ctx.state === 'running' : false;  // the context has run at least once
-    if (ctx) ctx.addEventListener('statechange', () => { if (ctx.state === 'running') heard = true; });
+    let heard = false;  // the context has run at least once
     function dropAskedBefore(time) {
       const stale = (x) => !x.loop && x.askedAt < time;
       effects.forEach((e, id) => {
@@ -347,7 +388,7 @@
         e.started = ctx.currentTime - e.offset / e.pitch;
       });
     }
-    return {
+    const calls = {
       load(name, bytes) {
         if (!ctx || buffers.has(name) || pending.has(name)) return;
         pending.set(name, ctx.decodeAudioData(bytes).then((b) => { buffers.set(name, b); pending.delete(name); return b; },
@@ -408,8 +449,10 @@
         return music && music.source ? [music.name, ...names] : names;
       },
       suspend(yes) { if (!ctx) return; if (yes) ctx.suspend(); else ctx.resume(); },
-      context: ctx,
     };
+    const opening = {};
+    for (const [name, call] of Object.entries(calls)) opening[name] = function (...args) { open(); return call.apply(this, args); };
+    return Object.defineProperty(opening, 'context', { get: () => (open(), ctx) });
   })();
 
   // ---- loading bar (Emscripten reports the data download through setStatus)
@@ -452,12 +495,24 @@
       started() {
         started = true;
         Module._salon_insets(...canvasInsets());
-        $('loading').style.display = 'none';
+        // Faded out, not taken out of the page at once: a browser counts the
+        // loading screen as the page's largest paint only if it stays a moment.
+        Object.assign($('loading').style, { opacity: 0, pointerEvents: 'none' });
+        setTimeout(() => { $('loading').style.visibility = 'hidden'; }, 300);
         readyResolve();
         requestAnimationFrame(() => setTimeout(fetchNextPackage, 0));  // after the first frame
       },
     },
   };
+
+  // Making the WebGL context takes a while on a slow device: made now, as the
+  // program downloads, the game's own ask finds it made (a canvas has one
+  // context). The attributes are the game's (web_main.cpp).
+  setTimeout(() => {
+    try {
+      canvas.getContext('webgl', { alpha: false, depth: true, stencil: true, antialias: false, premultipliedAlpha: true });
+    } catch (e) { /* the game finds out and says so */ }
+  }, 0);
 
   // What tests and tools use: cmd answers as the headless runner's driver
   // does. The game refuses all but node, dump, state and events on a page not
@@ -484,24 +539,10 @@
   // package lands it has a mark, /assets/pending/<name>, that the game waits
   // on before it opens a screen of that package. With ?driver everything
   // comes before main, so a test's session never waits on the network.
-  const TITLE = 'title';  // the first of SALON_PACKAGES, as app/asset_packages.cpp orders them
   let packagesLeft = [];
   let fetching = null;
   let packagesResolve;
   const packagesIn = new Promise((r) => { packagesResolve = r; });
-  function addScript(src, onload, retries = 3) {
-    const script = document.createElement('script');
-    script.src = src;
-    script.async = false;
-    script.onload = onload;
-    script.onerror = () => {
-      script.remove();
-      if (retries > 0) setTimeout(() => addScript(src, onload, retries - 1), 3000);
-      else console.warn('[page] cannot fetch ' + src);
-    };
-    document.body.appendChild(script);
-  }
-  const packageScript = (name) => 'game_' + name + '_' + assetScale + 'x.js';
   // A package's loader holds run dependencies until all its files are
   // written; it is in when the count is back where it was as it started.
   let depsNow = 0, depsAtStart = 0;
@@ -519,6 +560,7 @@
     if (!started || !fetching || !wasWaiting || left > depsAtStart) return;
     try { FS.unlink('/assets/pending/' + fetching); } catch (e) { /* never marked */ }
     console.log('[page] the ' + fetching + ' package is in');
+    Module._salon_files_arrived();
     fetchNextPackage();
   };
   // A download that failed (the loader throws) is tried again a little later;
@@ -546,16 +588,6 @@
       navigator.serviceWorker.addEventListener('message', (e) => { if (e.data === 'kept') done(true); });
       registration.active.postMessage('keep');
     }));
-  // The title's package and the game are fetched beside the list, not after
-  // it: a round trip less before the first frame. The driver's page waits for
-  // the list, to take every package before main.
-  function loadRest() {
-    for (const name of self.SALON_PACKAGES.filter((n) => n !== TITLE)) addScript(packageScript(name));
-    addScript('game.js');
-  }
-  addScript('cache_list.js', onDriverClock ? loadRest : null);
-  addScript(packageScript(TITLE));
-  if (!onDriverClock) addScript('game.js');
 
   // The worker keeps this device's set of packages (named in its address).
   // Its script and the scripts it imports are checked past the HTTP cache, so
