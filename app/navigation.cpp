@@ -18,45 +18,6 @@ constexpr const char* kWaitName = "packageWait";
 constexpr const char* kWaitPicture = "look_ring.png";  // in the title's package, so always there
 constexpr float kCheckEvery = 0.1f;
 
-// Stands between two screens for one frame of the clear colour: the last
-// screen goes as it enters, and the pictures only it showed with it at that
-// frame's end, so the next screen is built in the memory they held instead
-// of beside them (drawing the last screen once more would keep its pictures
-// alive through the build).
-class HandOver : public engine::Layer {
- public:
-  Destination to = Destination::Title;
-
-  bool init() override {
-    if (!Layer::init()) return false;
-    setName("handOver");
-    enableFrameUpdate();
-    return true;
-  }
-  void frameUpdate(float) override {
-    if (++frames_ != 2) return;
-    engine::Scene* next = buildScene(to);
-    if (!next && to != Destination::Title) {
-      // Nothing is left to go back to: the title always builds.
-      engine::logLine("game", "the next screen could not be built; back to the title");
-      next = buildScene(Destination::Title);
-    }
-    switchToScene(next);
-  }
-
- private:
-  int frames_ = 0;
-};
-
-engine::Scene* handOverTo(Destination to) {
-  engine::Scene* scene = engine::Scene::create();
-  auto* layer = scene ? engine::makeNode<HandOver>() : nullptr;
-  if (!layer) return buildScene(to);
-  layer->to = to;
-  scene->addChild(layer);
-  return scene;
-}
-
 // Over the current screen while the next one's package is still coming: a
 // turning picture, every touch and key held, and the switch once it is in.
 class PackageWait : public engine::Layer {
@@ -89,7 +50,7 @@ class PackageWait : public engine::Layer {
         [this] {
           if (packageReady(engine::files(), to)) {
             engine::logLine("game", "the %s package is in", packageOf(to).c_str());
-            switchToScene(handOverTo(to));
+            switchToScene(buildScene(to));
           } else {
             check();
           }
@@ -102,7 +63,7 @@ class PackageWait : public engine::Layer {
 
 void goTo(Destination to) {
   if (packageReady(engine::files(), to)) {
-    switchToScene(handOverTo(to));
+    switchToScene(buildScene(to));
     return;
   }
   engine::Scene* current = engine::Director::current()->runningScene();

@@ -1,14 +1,7 @@
 // The scene skeleton through the driver: every screen builds, takes touches
 // and leaves with the back key as a player expects.
-#include "app/navigation.h"
-
 #include <gtest/gtest.h>
 
-#include "app/game_app.h"
-#include "app/game_state.h"
-#include "engine/scene/director.h"
-#include "engine/scene/layer.h"
-#include "tests/support/engine_fixture.h"
 #include "tests/support/runner.h"
 
 using testing_support::Json;
@@ -86,44 +79,4 @@ TEST(Navigation, PlayIsPressedOnceAndTouchesAreOffUntilTheSwitch) {
   int switches = 0;
   for (const Json& e : game.events("scene")) switches += e["class"].str() == "LevelScreen";
   EXPECT_EQ(switches, 1);
-}
-
-namespace {
-// Marks when the screen it was added to is gone.
-struct GoneMark : engine::Node {
-  bool* gone = nullptr;
-  ~GoneMark() override {
-    if (gone) *gone = true;
-  }
-};
-}  // namespace
-
-// In process: between two screens one frame shows neither, the last screen
-// is gone before the next is built, and the next takes over the frame after.
-TEST(Navigation, TheLastScreenIsGoneBeforeTheNextIsBuilt) {
-  testing_support::NullEngine engine;
-  resetSharedGameState();
-  GameApp app;
-  ASSERT_TRUE(app.didFinishLaunching());
-  auto frames = [&](int n) {
-    for (int i = 0; i < n; ++i) engine.director.frame(1.0f / 60);
-  };
-  frames(60);
-  engine::Scene* title = engine.director.runningScene();
-  ASSERT_TRUE(title && title->findByName("playButton"));
-  bool titleGone = false;
-  auto* mark = engine::makeNode<GoneMark>();
-  ASSERT_TRUE(mark);
-  mark->gone = &titleGone;
-  title->addChild(mark);
-  goTo(Destination::Selection);
-  EXPECT_EQ(engine.director.runningScene(), title) << "a touch handler may still be running on it";
-  frames(1);
-  EXPECT_TRUE(titleGone);
-  ASSERT_NE(engine.director.runningScene(), nullptr);
-  EXPECT_FALSE(engine.director.runningScene()->findByName("spaButton")) << "not built yet";
-  frames(1);
-  EXPECT_TRUE(engine.director.runningScene()->findByName("spaButton"));
-  EXPECT_EQ(engine.director.runningScene()->screenName(), "LevelScreen");
-  resetSharedGameState();
 }
