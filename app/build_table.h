@@ -13,10 +13,13 @@
 // or as it is.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "app/fit_scale.h"
 #include "app/game_state.h"
@@ -76,6 +79,10 @@ struct BuildRow {
   std::optional<engine::Color3B> colour{};
   std::optional<engine::BlendFunc> blend{};
   std::optional<int> tag{};
+  // A canvas is made only over this part of the parent (the rows before it
+  // give it), in whole points of the window-sized canvas it stands for;
+  // null: window-sized.
+  engine::Rect (*covers)(const Screen&) = nullptr;
   void (*keep)(Screen&, int, engine::Node*) = nullptr;  // stores the node (index 0 for a single one)
   void (*then)(Screen&) = nullptr;                      // runs right after the row
 };
@@ -115,6 +122,30 @@ engine::Vec2 placeOfEach(const typename MemberOf<decltype(Member)>::Class& scree
   return (screen.*Member)[i]->position();
 }
 
+// A canvas over `part` of the window-sized canvas that would stand centred
+// on `centre`: its texels are the window-sized one's, so it shows the same
+// pixels, and nodes drawn into it land where they would have. Two points of
+// margin keep its edge texels transparent for linear sampling.
+inline engine::RenderTexture* canvasOver(engine::Size win, engine::Vec2 centre, const engine::Rect* part) {
+  using engine::Vec2;
+  const int w = static_cast<int>(win.width), h = static_cast<int>(win.height);
+  if (!part) return engine::RenderTexture::create(w, h);
+  constexpr float kMargin = 2;
+  auto span = [](float lo, float hi, int limit) {
+    int a = std::clamp(static_cast<int>(std::floor(lo - kMargin)), 0, limit);
+    int b = std::clamp(static_cast<int>(std::ceil(hi + kMargin)), a, limit);
+    return std::pair{a, b};
+  };
+  auto [x0, x1] = span(part->minX(), part->maxX(), w);
+  auto [y0, y1] = span(part->minY(), part->maxY(), h);
+  engine::RenderTexture* canvas = engine::RenderTexture::create(x1 - x0, y1 - y0);
+  if (!canvas) return nullptr;
+  const Vec2 corner = centre - Vec2{w / 2.0f, h / 2.0f};
+  canvas->setDrawOrigin({static_cast<float>(x0), static_cast<float>(y0)});
+  canvas->setPosition(corner + Vec2{(x0 + x1) / 2.0f, (y0 + y1) / 2.0f});
+  return canvas;
+}
+
 struct BuildDefaults {
   std::optional<int> tag{};  // for rows that give none
   bool tagPicturesOnly = false;
@@ -133,6 +164,11 @@ bool buildTable(Screen& screen, const BuildRow<Screen> (&rows)[N], BuildDefaults
     for (int i = row.count ? 1 : 0; i <= row.count; ++i) {
       Node* node = nullptr;
       bool noneApplied = row.hiddenBelowOne && row.number && *row.number < 1;
+      const Place& p = row.place;
+      Vec2 at = row.list ? row.list[i] : (p.tallAt && isIphone5 ? *p.tallAt : p.at);
+      if (p.fit) at = {at.x * fx, at.y * fy};
+      at = {at.x + p.plus.x + win.width * p.share.x + sideInset(p.side),
+            at.y + p.plus.y + win.height * p.share.y + (p.raise ? topRaise() : 0.0f) - (p.drop ? bottomDrop() : 0.0f)};
       switch (row.kind) {
         case NodeKind::Picture: {
           std::string file = row.tallFile && isIphone5 ? row.tallFile : row.file;
@@ -142,9 +178,12 @@ bool buildTable(Screen& screen, const BuildRow<Screen> (&rows)[N], BuildDefaults
         }
         case NodeKind::Particles: node = ParticleSystemNode::create(row.file); break;
         case NodeKind::Layer: node = Layer::create(); break;
-        case NodeKind::Canvas:
-          node = RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
+        case NodeKind::Canvas: {
+          std::optional<Rect> part;
+          if (row.covers) part = row.covers(screen);
+          node = canvasOver(win, at, part ? &*part : nullptr);
           break;
+        }
       }
       if (!node || !parent) {
         if (row.keep) complete = false;
@@ -154,12 +193,8 @@ bool buildTable(Screen& screen, const BuildRow<Screen> (&rows)[N], BuildDefaults
       std::optional<int> tag = row.tag;
       if (!tag && (!defaults.tagPicturesOnly || row.kind == NodeKind::Picture)) tag = defaults.tag;
       if (tag) node->setTag(*tag);
-      const Place& p = row.place;
-      Vec2 at = row.list ? row.list[i] : (p.tallAt && isIphone5 ? *p.tallAt : p.at);
-      if (p.fit) at = {at.x * fx, at.y * fy};
-      at = {at.x + p.plus.x + win.width * p.share.x + sideInset(p.side),
-            at.y + p.plus.y + win.height * p.share.y + (p.raise ? topRaise() : 0.0f) - (p.drop ? bottomDrop() : 0.0f)};
-      node->setPosition(row.sameAs ? row.sameAs(screen, i) : at);
+      // A canvas over a part has placed itself there.
+      if (!(row.kind == NodeKind::Canvas && row.covers)) node->setPosition(row.sameAs ? row.sameAs(screen, i) : at);
       switch (row.scaleBy) {
         case ScaleBy::Fit: node->setScale(row.scale.x * fx, row.scale.y * fy); break;
         case ScaleBy::FitXBoth: node->setScale(row.scale.x * fx, row.scale.y * fx); break;

@@ -141,7 +141,7 @@ void RenderTexture::drawNode(Node* node) {
     logLine("render", "drawing into a canvas that is not open");
     return;
   }
-  node->visit(*renderer_, Affine::identity());
+  node->visit(*renderer_, Affine{1, 0, 0, 1, -drawOrigin_.x, -drawOrigin_.y});
   // Current at once, so the canvas shown later in the queue sees its new texels.
   addDrawnContent();
 }

@@ -8,8 +8,11 @@
 // a queued step, so flush after it when the file must exist right away.
 //
 // Coordinates: a node drawn into the canvas is placed by its own transform
-// relative to its parent, so a window-sized canvas centred in a layer lines
-// up with the layer's other children.
+// relative to its parent, less the canvas's draw origin, so a window-sized
+// canvas centred in a layer lines up with the layer's other children, and a
+// smaller one placed over part of the layer does when its draw origin is
+// that part's corner (in the canvas's own coordinates, as the window-sized
+// canvas would have them).
 //
 // Size: a canvas is made in design points; it holds as many texels a point
 // as the picture set in use (fewer when the device cannot hold that many),
@@ -50,6 +53,9 @@ class RenderTexture : public Node, private GpuResource {
   // Clears the whole canvas (opens and closes it around the clear).
   void clear(Color4F color);
   bool isOpen() const { return open_; }
+  // The parent-space point that lands on the canvas's corner; zero by default.
+  void setDrawOrigin(Vec2 origin) { drawOrigin_ = origin; }
+  Vec2 drawOrigin() const { return drawOrigin_; }
 
   // Queues writing the canvas as a PNG named `fileName` in the writable
   // directory; `done` (optional) gets the result when the step runs.
@@ -91,6 +97,7 @@ class RenderTexture : public Node, private GpuResource {
   int width_ = 0, height_ = 0;  // texels
   int scale_ = 1;
   bool open_ = false;
+  Vec2 drawOrigin_{};
 };
 
 }  // namespace engine

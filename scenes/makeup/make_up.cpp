@@ -55,6 +55,13 @@ Vec2 makeUp::stripShownAt(const Category& category) const {
   return {sidePanel->positionX() - width / 2, category.shownAt.y};
 }
 
+// The face and the colours TakePhoto draws into the canvases: both are only
+// that big, and over the same part, since each is drawn into the other.
+Rect makeUp::paintedPart(const makeUp& scene) {
+  return paint::boxAround({scene.characterPhoto, scene.eyeShadowSprite, scene.blushSprite, scene.lipsSprite,
+                           scene.lipsPhoto, scene.lipsSecondLayer});
+}
+
 bool makeUp::buildFace() {
   using Row = BuildRow<makeUp>;
   const Vec2 held{0.5f, 0.2f};  // tools hang from this point of their picture, above the finger
@@ -92,9 +99,9 @@ bool makeUp::buildFace() {
       {.name = "lipsSecondLayer", .file = "lipstic_makeup_%d.png", .number = &lips, .place = {.at = {382, 475}},
        .hidden = true, .keep = keep<&makeUp::lipsSecondLayer>},
       {.name = "canvas", .kind = NodeKind::Canvas, .z = 2, .place = {.share = {0.5f, 0.5f}}, .scaleBy = ScaleBy::AsIs,
-       .keep = keep<&makeUp::canvas>},
+       .covers = paintedPart, .keep = keep<&makeUp::canvas>},
       {.name = "paintedFace", .kind = NodeKind::Canvas, .z = 1, .place = {.share = {0.5f, 0.5f}},
-       .scaleBy = ScaleBy::AsIs, .keep = keep<&makeUp::paintedFace>},
+       .scaleBy = ScaleBy::AsIs, .covers = paintedPart, .keep = keep<&makeUp::paintedFace>},
       {.name = "brushTip", .file = "Brush_100.png", .z = -100, .place = {.at = {-100, -158.2f}, .fit = true},
        .colour = Color3B{255, 0, 0}, .blend = blend::kErase, .keep = keep<&makeUp::brushTip>},
       {.name = "necklaceSprite", .file = "nacklece_makeup_%d.png", .number = &nackless1, .z = 5,

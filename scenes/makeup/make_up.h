@@ -168,6 +168,7 @@ class makeUp : public Activity {
   void putToolBack();
   void cleanFace();
   void wipeColours(const Category* only);
+  static engine::Rect paintedPart(const makeUp& scene);
   void handOver();
   // make_up_guide.cpp
   void startGuide();

@@ -60,7 +60,7 @@ void EraseCanvas::stamp(Vec2 position) {
     if (!stamp_) return;
     stamp_->setBlendFunc(blend::kErase);
   }
-  if (!stampReachesCanvas(position, canvas_->contentSize())) return;
+  if (!stampReachesCanvas(position - canvas_->drawOrigin(), canvas_->contentSize())) return;
   stamp_->setPosition(position);
   canvas_->drawNode(stamp_.get());
   settleLater(stamp_->boundingBox());
@@ -68,7 +68,7 @@ void EraseCanvas::stamp(Vec2 position) {
 
 void EraseCanvas::stampWith(Node* tip) {
   if (!canvas_ || !tip) return;
-  if (!stampReachesCanvas(tip->position(), canvas_->contentSize())) return;
+  if (!stampReachesCanvas(tip->position() - canvas_->drawOrigin(), canvas_->contentSize())) return;
   canvas_->drawNode(tip);
   settleLater(tip->boundingBox());
 }
@@ -106,8 +106,10 @@ void EraseCanvas::drawMaskSettling(Sprite* mask) {
     ++stats_.skipped;
     return;
   }
+  // The boxes are in the parent's space; the clip is in the canvas's.
+  const Vec2 origin = canvas_->drawOrigin();
   Renderer& renderer = Director::current()->renderer();
-  renderer.pushClip(*clip);
+  renderer.pushClip({clip->minX() - origin.x, clip->minY() - origin.y, clip->size.width, clip->size.height});
   canvas_->drawNode(mask);
   renderer.popClip();
   ++stats_.clipped;
@@ -119,6 +121,13 @@ void EraseCanvas::copiedUnder(const Sprite* cover, const Sprite* mask) {
   if (!cover || !mask) return;
   if (coverChecked_ == 0) coverChecked_ = coverIsOpaqueUnderMask(cover, mask) ? 1 : -1;
   if (coverChecked_ < 0) unsettled_.push_back({grow(mask->boundingBox(), kEdgeMargin), kSettleDraws});
+}
+
+Rect boxAround(const std::vector<const Node*>& nodes) {
+  std::optional<Rect> box;
+  for (const Node* node : nodes)
+    if (node) box = box ? unite(*box, node->boundingBox()) : node->boundingBox();
+  return box.value_or(Rect{});
 }
 
 bool coverIsOpaqueUnderMask(const Sprite* cover, const Sprite* mask) {

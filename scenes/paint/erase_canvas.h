@@ -50,8 +50,8 @@ class EraseCanvas {
   void setClipping(bool on) { clipping_ = on; }
   bool clipping() const { return clipping_; }
 
-  // Draws one erase stamp of "Brush_100.png" centred on `position` (canvas
-  // space); the canvas must be open. Stamps that cannot reach the canvas
+  // Draws one erase stamp of "Brush_100.png" centred on `position` (placed
+  // like the nodes drawn into the canvas); the canvas must be open. Stamps that cannot reach the canvas
   // are not drawn.
   void stamp(engine::Vec2 position);
   // The same with a stamp of the scene's own (a brush tip with its scale
@@ -95,6 +95,11 @@ class EraseCanvas {
   int coverChecked_ = 0;  // 0 unknown, 1 the copy is opaque under the mask, -1 it is not
   Stats stats_;
 };
+
+// The box around the given nodes in their parent's space (the ones missing
+// are left out; an empty box at the origin when all are): the part a paint
+// canvas must cover to hold every one of them.
+engine::Rect boxAround(const std::vector<const engine::Node*>& nodes);
 
 // True when every pixel that `mask` can colour lies where `cover` is fully
 // opaque (both sprites children of the same parent, unrotated). Reads both

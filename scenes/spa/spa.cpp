@@ -165,7 +165,7 @@ bool Spa::build() {
       {.name = "brushTip", .file = "Brush_100.png", .z = -1000, .place = {.at = {-100, -100}, .fit = true},
        .scaleBy = ScaleBy::Average, .blend = blend::kErase, .keep = keep<&Spa::brushTip>},
       {.name = "canvas", .kind = NodeKind::Canvas, .place = {.share = {0.5f, 0.5f}}, .scaleBy = ScaleBy::AsIs,
-       .keep = keep<&Spa::canvas>},
+       .covers = [](const Spa& spa) { return spa.paintedPart(); }, .keep = keep<&Spa::canvas>},
       {.name = "showerSpray", .kind = NodeKind::Particles, .file = "shower2.plist", .z = 20,
        .place = {.at = {100, 100}}, .scale = {1.5f, 1.5f}, .hidden = true, .keep = keep<&Spa::showerSpray>},
       {.name = "secondBrushTip", .file = "Brush_100.png", .z = -200, .place = {.at = {600, -350}, .fit = true},
@@ -187,6 +187,15 @@ bool Spa::build() {
   if (!hint) return false;
   next_item();
   return true;
+}
+
+// All that photo_init copies into the canvas and the masks the tools paint
+// there: the canvas is only that big.
+Rect Spa::paintedPart() const {
+  std::vector<const Node*> painted{characterPhoto, dust, dust2a, soapFoam, faceMask1, faceMask2};
+  painted.insert(painted.end(), browHairPhoto + 1, browHairPhoto + 7);
+  painted.insert(painted.end(), pimple + 1, pimple + 11);
+  return paint::boxAround(painted);
 }
 
 void Spa::addSmile() {

@@ -230,6 +230,7 @@ class Spa : public Activity {
   // What every tool shares (spa_treatment.cpp).
   void pulse(engine::Node* node, float k);
   void clearCanvas();
+  engine::Rect paintedPart() const;
   enum class MaskDraw { PerDab, Once };
   void brushStroke(engine::Vec2 offset, engine::Sprite* mask, MaskDraw when, bool flush);
   // Marks the spots under brushTip; calls `onSpot` for each newly covered one.

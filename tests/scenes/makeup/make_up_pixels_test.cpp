@@ -193,10 +193,21 @@ TEST_P(MakeUpPixels, ALipstickStrokeUncoversTheNewColourAlongTheStrokeOnly) {
   wait(0.1f);
   Image after = director->readWindow();
   Image canvas = scene->canvas->readPixels();
-  ASSERT_EQ(canvas.width, 768);
-  ASSERT_EQ(canvas.height, 1024);
-  // The canvas lines up with the scene layer: pixel (x, y from the bottom) is layer point (x, y).
-  auto canvasAlpha = [&](int x, int y) { return static_cast<int>(canvas.at(x, canvas.height - 1 - y)[3]); };
+  // Both canvases cover the face only, the same part of it, since each is drawn into the other.
+  const Rect face = scene->findByName("character")->boundingBox(), box = scene->canvas->boundingBox();
+  EXPECT_TRUE(box.minX() <= face.minX() && box.minY() <= face.minY() && box.maxX() >= face.maxX() &&
+              box.maxY() >= face.maxY());
+  EXPECT_LT(box.size.width * box.size.height, 0.8f * director->winSize().width * director->winSize().height);
+  const Rect under = scene->paintedFace->boundingBox();
+  EXPECT_TRUE(under.origin == box.origin && under.size == box.size);
+  ASSERT_EQ(canvas.width, static_cast<int>(box.size.width));
+  // The canvas lines up with the scene layer: pixel (x, y from the bottom) is
+  // layer point (x, y) less its draw origin.
+  const Vec2 origin = scene->canvas->drawOrigin();
+  auto canvasAlpha = [&](int x, int y) {
+    x -= static_cast<int>(origin.x), y -= static_cast<int>(origin.y);
+    return static_cast<int>(canvas.at(x, canvas.height - 1 - y)[3]);
+  };
   auto onScreen = [&](const Image& image, Vec2 layerPoint) {
     Vec2 f = onFrame(scene, layerPoint);
     return image.at(static_cast<int>(f.x), static_cast<int>(f.y));

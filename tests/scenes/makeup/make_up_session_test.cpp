@@ -142,9 +142,13 @@ TEST(MakeUpSession, OpensWithTheEyeColourStripAndShowsTheLookChosenSoFar) {
     EXPECT_EQ(node(runner, mark)["tag"].integer(), 0) << mark;
   EXPECT_EQ(node(runner, "arrowPrev")["opacity"].integer(), 150);
   EXPECT_EQ(node(runner, "arrowNext")["opacity"].integer(), 255);
-  Json canvas = node(runner, "canvas");
-  EXPECT_EQ(canvas["size"][0].num(), 768);
-  EXPECT_EQ(canvas["size"][1].num(), 1024);
+  // The paint canvas covers the girl, not the window: her box with a margin of at most three points.
+  Json canvas = node(runner, "canvas")["box"], girl = node(runner, "character")["box"];
+  for (int side = 0; side < 2; ++side) {
+    double grows = canvas[side].num() - girl[side].num(), widens = canvas[side + 2].num() - girl[side + 2].num();
+    EXPECT_TRUE(grows <= 0 && grows >= -3) << side;
+    EXPECT_TRUE(widens >= -grows && widens <= 6) << side;
+  }
   for (int k = 1; k <= 8; ++k) {
     Json strip = node(runner, "itemStrips[" + std::to_string(k) + "]");
     EXPECT_EQ(strip["tag"].integer(), 5000 + k);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/build_table.h"
 #include "engine/core/file_system.h"
 #include "engine/render/gpu.h"
 #include "engine/render/image.h"
@@ -30,10 +31,11 @@ struct Painting {
   Sprite* foam = nullptr;
   paint::EraseCanvas eraser;
 
-  explicit Painting(bool clipping) {
+  // `part`: the canvas covers only that part of the window, as the scenes make it.
+  explicit Painting(bool clipping, const Rect* part = nullptr) {
     files().setAssetRoot(std::string(SALON_SOURCE_DIR) + "/assets");
     if (!gl.context) return;
-    canvas = RenderTexture::create(768, 1024);
+    canvas = canvasOver({768, 1024}, {384, 512}, part);
     face = Sprite::create("spa_character.png");
     foam = Sprite::create("sop_mask.png");
     if (!canvas || !face || !foam) return;
@@ -84,8 +86,8 @@ Image decodeAsset(const std::string& name) {
   return image ? *image : Image{};
 }
 
-Image paintSession(bool clipping, paint::EraseCanvas::Stats* stats) {
-  Painting p(clipping);
+Image paintSession(bool clipping, paint::EraseCanvas::Stats* stats, const Rect* part = nullptr) {
+  Painting p(clipping, part);
   if (!p.ready()) return {};
   p.stroke(sweep({300, 520}, {460, 700}, 300));
   p.stroke(sweep({460, 700}, {300, 700}, 40));
@@ -108,6 +110,47 @@ TEST(EraseCanvas, ClippedMaskDrawingGivesExactlyThePixelsOfTheWholeMask) {
   EXPECT_EQ(whole.whole, 343);
   EXPECT_GT(clipped.clipped, 300) << "the cheap path really clipped";
   EXPECT_EQ(clipped.whole, 0);
+}
+
+// A canvas over the face alone holds the window-sized canvas's texels there
+// (stamps, the clipped masks and the copy all land in its own space), and
+// the window-sized one holds nothing outside that part. Parts off the whole
+// point, and one reaching past the window's edge, which is held to it.
+TEST(EraseCanvas, ACanvasOverAPartHoldsTheWindowSizedCanvasTexelsThere) {
+  Image whole = paintSession(true, nullptr);
+  if (whole.empty()) GTEST_SKIP() << "no EGL context";
+  for (Rect part : {Rect{60.4f, 60.7f, 620, 840}, Rect{210, 360, 340, 500}, Rect{-40, 100.5f, 600, 1000}}) {
+    SCOPED_TRACE(testing::Message() << part.minX() << "," << part.minY());
+    Painting p(true, &part);
+    ASSERT_TRUE(p.ready());
+    const Vec2 o = p.canvas->drawOrigin();
+    EXPECT_LE(o.x, std::max(part.minX(), 0.0f));
+    EXPECT_GE(o.x + p.canvas->contentSize().width, std::min(part.maxX(), 768.0f));
+    EXPECT_LE(o.y + p.canvas->contentSize().height, 1024.0f);
+    p.stroke(sweep({300, 520}, {460, 700}, 300));
+    p.stroke(sweep({460, 700}, {300, 700}, 40));
+    p.stroke({{420, 640}, {420, 640}, {421, 641}});
+    const Image small = p.canvas->readPixels();
+    ASSERT_EQ(small.width, static_cast<int>(p.canvas->contentSize().width));
+    // Shown where the window-sized canvas's same texels were.
+    const Rect shown = p.canvas->boundingBox();
+    EXPECT_FLOAT_EQ(shown.minX() - o.x, 0);
+    EXPECT_FLOAT_EQ(shown.minY() - o.y, 0);
+    size_t differing = 0, paintedOutside = 0;
+    for (int y = 0; y < whole.height; ++y)
+      for (int x = 0; x < whole.width; ++x) {
+        const int sx = x - static_cast<int>(o.x), sy = y - static_cast<int>(o.y);
+        const uint8_t* w = p.at(whole, x, y);
+        if (sx < 0 || sy < 0 || sx >= small.width || sy >= small.height) {
+          paintedOutside += w[3] != 0 && part.size.width == 620;
+          continue;
+        }
+        const uint8_t* s = p.at(small, sx, sy);
+        differing += w[0] != s[0] || w[1] != s[1] || w[2] != s[2] || w[3] != s[3];
+      }
+    EXPECT_EQ(differing, 0u);
+    EXPECT_EQ(paintedOutside, 0u);
+  }
 }
 
 TEST(EraseCanvas, AStampErasesWhereItLandsAndOneBeyondTheCanvasDrawsNothing) {

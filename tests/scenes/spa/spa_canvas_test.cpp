@@ -50,8 +50,17 @@ struct SpaOnGl {
   void frames(float seconds) {
     for (float t = 0; t < seconds; t += 1 / 60.0f) gl.director->frame(1 / 60.0f);
   }
-  // The canvas pixel at a design point (bottom-left origin), straight alpha.
+  // The pixel at a design point (bottom-left origin), straight alpha.
   static const uint8_t* at(const Image& image, int x, int y) { return image.at(x, image.height - 1 - y); }
+  // The spa canvas's pixel at a layer point: the canvas covers only the girl,
+  // and holds nothing (transparent) outside her.
+  const uint8_t* onCanvas(const Image& canvas, int x, int y) const {
+    static const uint8_t kNothing[4] = {};
+    const Vec2 o = spa->canvas->drawOrigin();
+    x -= static_cast<int>(o.x), y -= static_cast<int>(o.y);
+    if (x < 0 || y < 0 || x >= canvas.width || y >= canvas.height) return kNothing;
+    return at(canvas, x, y);
+  }
 };
 
 constexpr Vec2 kSpongeOnPanel{170, 230};
@@ -79,8 +88,16 @@ TEST(SpaCanvas, SpongeStrokesOfTwoDragsLeaveFoamUnderTheFingerAndTheFaceElsewher
     game.up({from + 100, 524});
   }
   Image canvas = game.spa->canvas->readPixels();
-  ASSERT_EQ(canvas.width, 768);
-  ASSERT_EQ(canvas.height, 1024);
+  // Only over the girl (the face copy and the masks all lie on her), a
+  // canvas of her box and its margin rather than of the window.
+  const Rect girl = game.spa->findByName("character")->boundingBox(), box = game.spa->canvas->boundingBox();
+  EXPECT_LE(box.minX(), girl.minX());
+  EXPECT_GE(box.maxX(), girl.maxX());
+  EXPECT_LE(box.minY(), girl.minY());
+  EXPECT_GE(box.maxY(), girl.maxY());
+  EXPECT_LT(box.size.width * box.size.height, 0.7f * 768 * 1024);
+  ASSERT_EQ(canvas.width, static_cast<int>(box.size.width));
+  ASSERT_EQ(canvas.height, static_cast<int>(box.size.height));
   MaskPicture foam;
   Image face = decodeAsset("spa_character.png");  // centred on (370, 480)
   ASSERT_FALSE(foam.image.empty());
@@ -92,7 +109,7 @@ TEST(SpaCanvas, SpongeStrokesOfTwoDragsLeaveFoamUnderTheFingerAndTheFaceElsewher
     const uint8_t* want = foam.at(x, 524);
     ASSERT_NE(want, nullptr);
     if (want[3] < 200) continue;  // the eye and mouth holes of the foam
-    const uint8_t* got = SpaOnGl::at(canvas, x, 524);
+    const uint8_t* got = game.onCanvas(canvas, x, 524);
     SCOPED_TRACE(testing::Message() << "x " << x);
     EXPECT_GE(got[3], 240);  // the foam itself is 243 opaque; settled pixels reach 255
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], want[c], 4);
@@ -103,14 +120,14 @@ TEST(SpaCanvas, SpongeStrokesOfTwoDragsLeaveFoamUnderTheFingerAndTheFaceElsewher
   // Under the first stroke, from the panel towards the face, outside the foam: erased to nothing.
   for (Vec2 p : {Vec2{180, 250}, Vec2{200, 300}}) {
     ASSERT_EQ(foam.at(static_cast<int>(p.x), static_cast<int>(p.y)), nullptr);
-    EXPECT_EQ(SpaOnGl::at(canvas, static_cast<int>(p.x), static_cast<int>(p.y))[3], 0) << p.x << "," << p.y;
+    EXPECT_EQ(game.onCanvas(canvas, static_cast<int>(p.x), static_cast<int>(p.y))[3], 0) << p.x << "," << p.y;
   }
 
   // Far from the path: the face copy, exactly the character's picture where no dirt lies.
   for (Vec2 p : {Vec2{450, 600}, Vec2{330, 660}, Vec2{384, 420}}) {
     int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
     const uint8_t* want = face.at(x - (370 - face.width / 2), (480 + face.height / 2) - 1 - y);
-    const uint8_t* got = SpaOnGl::at(canvas, x, y);
+    const uint8_t* got = game.onCanvas(canvas, x, y);
     ASSERT_EQ(want[3], 255);
     for (int c = 0; c < 4; ++c) EXPECT_NEAR(got[c], want[c], 1) << x << "," << y << " channel " << c;
   }
@@ -120,10 +137,10 @@ TEST(SpaCanvas, SpongeStrokesOfTwoDragsLeaveFoamUnderTheFingerAndTheFaceElsewher
   ASSERT_FALSE(pimple.empty());
   const uint8_t* pimpleMiddle = pimple.at(pimple.width / 2, pimple.height / 2);
   ASSERT_EQ(pimpleMiddle[3], 255);
-  for (int c = 0; c < 4; ++c) EXPECT_NEAR(SpaOnGl::at(canvas, 384, 690)[c], pimpleMiddle[c], 1) << "channel " << c;
+  for (int c = 0; c < 4; ++c) EXPECT_NEAR(game.onCanvas(canvas, 384, 690)[c], pimpleMiddle[c], 1) << "channel " << c;
   // Outside the girl the canvas holds nothing.
-  EXPECT_EQ(SpaOnGl::at(canvas, 20, 1000)[3], 0);
-  EXPECT_EQ(SpaOnGl::at(canvas, 740, 700)[3], 0);
+  EXPECT_EQ(game.onCanvas(canvas, 20, 1000)[3], 0);
+  EXPECT_EQ(game.onCanvas(canvas, 740, 700)[3], 0);
 }
 
 // The spa as the screen draws it, read back from a canvas of the frame's size.
@@ -165,10 +182,10 @@ TEST(SpaCanvas, ABlinkAndTheDirtLeaveAFinishedFoamAsItWas) {
     for (int x = 200; x < 560; ++x) {
       const uint8_t *a = SpaOnGl::at(shut, x, y), *b = SpaOnGl::at(bare, x, y);
       const bool same = a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
-      if (SpaOnGl::at(canvas, x, y)[3] == 255) {
+      if (game.onCanvas(canvas, x, y)[3] == 255) {
         ++covered;
         changedUnderFoam += !same;
-      } else if (SpaOnGl::at(canvas, x, y)[3] == 0) {
+      } else if (game.onCanvas(canvas, x, y)[3] == 0) {
         changedInHoles += !same;
       }
     }
