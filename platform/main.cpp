@@ -14,9 +14,9 @@
 
 #include "app/game_session.h"
 #include "platform/headless/egl_context.h"
-#include "platform/shared/thread_work_pool.h"
 #include "platform/shared/runner_options.h"
 #include "platform/shared/running_game.h"
+#include "platform/shared/thread_work_pool.h"
 
 namespace {
 

@@ -29,7 +29,7 @@ void AudioEngine::playBackgroundMusic(const std::string& name, bool loop) {
   musicName_ = name;
   musicPaused_ = false;
   musicLoop_ = loop;
-  musicWaiting_ = !files().hasAsset(name);
+  musicWaiting_ = !files().containsAsset(name);
   if (musicWaiting_) {
     logLine("audio", "the music \"%s\" waits for its file", name.c_str());
     output_->stopMusic();
@@ -39,7 +39,7 @@ void AudioEngine::playBackgroundMusic(const std::string& name, bool loop) {
 }
 
 void AudioEngine::filesArrived() {
-  if (!musicWaiting_ || !files().hasAsset(musicName_)) return;
+  if (!musicWaiting_ || !files().containsAsset(musicName_)) return;
   musicWaiting_ = false;
   output_->playMusic(musicName_, musicLoop_);
   if (musicPaused_) output_->pauseMusic();

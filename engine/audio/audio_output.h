@@ -35,7 +35,7 @@ class AudioOutput {
   virtual void preloadEffect(const std::string& /*name*/) {}
 };
 
-class NullAudioOutput final : public AudioOutput {
+class NullAudioOutput : public AudioOutput {
  public:
   void playMusic(const std::string&, bool) override {}
   void stopMusic() override {}

@@ -13,9 +13,9 @@
 #include "platform/desktop/desktop_host.h"
 #include "platform/desktop/sdl_audio_output.h"
 #include "platform/desktop/sdl_window.h"
-#include "platform/shared/thread_work_pool.h"
 #include "platform/shared/runner_options.h"
 #include "platform/shared/running_game.h"
+#include "platform/shared/thread_work_pool.h"
 
 namespace {
 

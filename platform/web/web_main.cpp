@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "app/game_app.h"
+#include "app/game_session.h"
 #include "engine/core/file_system.h"
 #include "engine/core/json.h"
 #include "engine/core/log.h"
@@ -221,6 +222,17 @@ void showTitle() {
   }
 }
 
+// The title's pictures, one a task, then the title itself: no task holds the
+// page for more than one picture's decode.
+void preloadTitle(void*) {
+  if (launch_steps::preloadNext()) {
+    emscripten_async_call(preloadTitle, nullptr, 0);
+    return;
+  }
+  launch_steps::showFirstScreen();
+  showTitle();
+}
+
 void assembleGame(void*) {
   // The driver listens before the game starts, as in the headless runner. On
   // the driver's clock it answers `dialog` through the recording host; in real
@@ -239,6 +251,7 @@ void assembleGame(void*) {
   };
   if (!game->driverClock) parts.host = std::make_unique<platform::WebHost>();
   parts.insets = platform::web::safeInsets();
+  launch_steps::askFor();
   game->running = platform::RunningGame::assemble(std::move(parts));
   if (!game->running) {
     failStart();
@@ -246,14 +259,15 @@ void assembleGame(void*) {
   }
   game->director = &game->running->director();
   game->driver = game->running->driver();
-  showTitle();
+  emscripten_async_call(preloadTitle, nullptr, 0);
 }
 
 }  // namespace
 
 // The start, one step a task, so that none holds the page for long: main()
-// makes the GL context; the next task puts the game together and shows the
-// title; then the page's animation frames run it.
+// makes the GL context; the next task puts the game together; then a task
+// for each of the title's pictures, and one that builds the title; then the
+// page's animation frames run it.
 int main() {
   engine::random().reseed(1);  // the headless runner's default seed, for the driver's comparisons
   engine::files().setAssetRoot("/assets");

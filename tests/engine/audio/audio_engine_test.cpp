@@ -20,8 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Every call the engine forwards, as one short line.
-class RecordingOutput final : public AudioOutput {
+// Every music call the engine forwards, as one short line.
+class RecordingOutput final : public NullAudioOutput {
  public:
   explicit RecordingOutput(std::vector<std::string>& calls) : calls_(calls) {}
   void playMusic(const std::string& name, bool loop) override {
@@ -30,13 +30,6 @@ class RecordingOutput final : public AudioOutput {
   void stopMusic() override { calls_.push_back("stop"); }
   void pauseMusic() override { calls_.push_back("pause"); }
   void resumeMusic() override { calls_.push_back("resume"); }
-  void setMusicVolume(float) override {}
-  void playEffect(unsigned, const std::string&, bool, float, float, float) override {}
-  void stopEffect(unsigned) override {}
-  void stopAllEffects() override {}
-  void pauseAllEffects() override {}
-  void resumeAllEffects() override {}
-  void setEffectsVolume(float) override {}
 
  private:
   std::vector<std::string>& calls_;
