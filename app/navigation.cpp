@@ -15,7 +15,7 @@
 namespace {
 
 constexpr const char* kWaitName = "packageWait";
-constexpr const char* kWaitPicture = "look_ring.png";
+constexpr const char* kWaitPicture = "look_ring.png";  // tools/web/packages.py keeps it in the title's package
 constexpr float kCheckEvery = 0.1f;
 
 // Over the current screen while the next one's package is still coming: a
