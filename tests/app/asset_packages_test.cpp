@@ -28,6 +28,7 @@
 #include "engine/scene/layer.h"
 #include "engine/scene/node.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/scratch_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -196,7 +197,8 @@ TEST(AssetPackages, TheListNamesThePackagesInTheGamesFetchingOrder) {
 
 TEST(AssetPackages, EachScreenWaitsForItsOwnPackageAndTheEarlierOnes) {
   // The marks the page leaves for packages still on their way.
-  const fs::path root = fs::path(testing::TempDir()) / "salon-packages-test";
+  const testing_support::ScratchDir scratch{"salon_packages"};
+  const fs::path root = scratch.dir;
   fs::create_directories(root / "pending");
   engine::FileSystem files;
   files.setAssetRoot(root.string());
@@ -208,18 +210,18 @@ TEST(AssetPackages, EachScreenWaitsForItsOwnPackageAndTheEarlierOnes) {
   EXPECT_FALSE(packageReady(files, Destination::DressUp)) << "fetched after the make-up package";
   fs::remove(root / "pending" / "makeup");
   EXPECT_TRUE(packageReady(files, Destination::Gallery));
-  fs::remove_all(root);
 }
 
 namespace {
 
 // The game's folders beside a pending mark for the spa's package, as the
 // asset root while it lives; the shared game state is reset on both sides.
+// Each has a folder of its own: the suite runs these tests side by side.
 struct SpaPendingRoot {
-  const fs::path root = fs::path(testing::TempDir()) / "salon-late-package";
+  const testing_support::ScratchDir scratch{"salon_late_package"};
+  const fs::path root = scratch.dir;
   const std::string oldRoot = engine::files().assetRoot();
   SpaPendingRoot() {
-    fs::remove_all(root);
     fs::create_directories(root / "pending");
     for (const auto& e : fs::directory_iterator(fs::path(SALON_SOURCE_DIR) / "assets"))
       if (e.is_directory()) fs::create_directory_symlink(e.path(), root / e.path().filename());
@@ -231,7 +233,6 @@ struct SpaPendingRoot {
     engine::files().setAssetRoot(oldRoot);
     resetSharedGameState();
     resetScreenShape();
-    fs::remove_all(root);
   }
   void spaArrives() const { fs::remove(root / "pending" / "spa"); }
 };

@@ -14,6 +14,7 @@
 
 #include "engine/core/file_system.h"
 #include "engine/core/log.h"
+#include "tests/support/scratch_dir.h"
 
 namespace engine {
 namespace {
@@ -40,8 +41,6 @@ class WaitingMusic : public testing::Test {
  protected:
   void SetUp() override {
     oldRoot_ = files().assetRoot();
-    fs::remove_all(root_);
-    fs::create_directories(root_);
     std::ofstream(root_ / "here.m4a") << "x";
     files().setAssetRoot(root_.string());
     setLogToStderr(false);
@@ -49,7 +48,6 @@ class WaitingMusic : public testing::Test {
   void TearDown() override {
     setLogToStderr(true);
     files().setAssetRoot(oldRoot_);
-    fs::remove_all(root_);
   }
   void arrive() { std::ofstream(root_ / "late.m4a") << "x"; }
   void leave() { fs::remove(root_ / "late.m4a"); }
@@ -58,7 +56,9 @@ class WaitingMusic : public testing::Test {
   AudioEngine audio{std::make_unique<RecordingOutput>(calls)};
 
  private:
-  const fs::path root_ = fs::path(testing::TempDir()) / "salon-waiting-music";
+  // A folder of its own: the suite runs these tests side by side.
+  const testing_support::ScratchDir scratch_{"salon_waiting_music"};
+  const fs::path root_ = scratch_.dir;
   std::string oldRoot_;
 };
 

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/render/image.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/scratch_dir.h"
 
 using namespace engine;
 
@@ -29,7 +30,8 @@ class MemorySource final : public AssetSource {
 // A 2x1 PNG made by our own writer, read back as bytes.
 std::vector<unsigned char> tinyPng() {
   Image img{2, 1, false, {10, 20, 30, 255, 40, 50, 60, 255}};
-  std::string path = ::testing::TempDir() + "asset_source_tiny.png";
+  const testing_support::ScratchDir scratch{"salon_asset_source"};
+  const std::string path = (scratch.dir / "tiny.png").string();
   EXPECT_TRUE(writePng(img, path));
   return FileSystem::readFile(path).value_or(std::vector<unsigned char>{});
 }
