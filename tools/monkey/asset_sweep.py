@@ -173,7 +173,7 @@ def particle_textures(assets, plists):
     return out
 
 
-def visit(runner_path, assets, missing, frame, timeout):
+def visit(runner_path, assets, missing, frame, timeout, draw):
     """One process: the visit with `missing` taken away (None: the baseline)."""
     workdir = tempfile.mkdtemp(prefix="salon-sweep-")
     try:
@@ -181,7 +181,7 @@ def visit(runner_path, assets, missing, frame, timeout):
         if missing:
             root = os.path.join(workdir, "assets")
             overlay_without(assets, missing, root)
-        runner = Runner(runner_path, frame, root, seed=1, timeout=timeout, gl_threads=1)
+        runner = Runner(runner_path, frame, root, seed=1, timeout=timeout, gl_threads=1, draw=draw)
         v = Visit(runner, frame)
         failure = None
         try:
@@ -213,6 +213,9 @@ def main():
     p.add_argument("--sample", type=int, default=0, help="only N files spread evenly over the manifest")
     p.add_argument("--only", default="", help="comma-separated files to take away")
     p.add_argument("--timeout", type=float, default=120.0)
+    # Files are looked for and decoded the same without drawing; the software
+    # rasteriser is most of a drawn visit's time.
+    p.add_argument("--no-gpu", action="store_true", help="run the game without drawing (the runner's --no-gpu)")
     p.add_argument("--report", help="write every file's result here as JSON")
     args = p.parse_args()
 
@@ -222,7 +225,7 @@ def main():
     elif args.sample:
         files = files[::max(1, len(files) // args.sample)][:args.sample]
     started = time.time()
-    baseline = visit(args.runner, args.assets, None, args.frame, args.timeout)
+    baseline = visit(args.runner, args.assets, None, args.frame, args.timeout, not args.no_gpu)
     if baseline["failure"]:
         print("the baseline visit failed: %s\n%s" % (baseline["failure"], "\n".join(baseline["stderr_tail"])))
         return 1
@@ -232,7 +235,7 @@ def main():
     signal.signal(signal.SIGTERM, lambda *_: stopping.append(True))
 
     def one(f):
-        return None if stopping else visit(args.runner, args.assets, f, args.frame, args.timeout)
+        return None if stopping else visit(args.runner, args.assets, f, args.frame, args.timeout, not args.no_gpu)
 
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
         results = [r for r in pool.map(one, files) if r]

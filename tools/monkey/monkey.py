@@ -66,7 +66,8 @@ class Monkey:
         self.sessions += 1
         self.transcript.append("# session %d" % self.sessions)
         self.runner = Runner(self.args.runner, self.args.frame, self.args.assets, seed=self.args.seed + self.sessions,
-                             timeout=self.args.timeout, gl_threads=self.args.gl_threads)
+                             timeout=self.args.timeout, gl_threads=self.args.gl_threads,
+                             draw=not self.args.no_gpu)
         self.pending_dialogs = 0
 
     def end(self, quit=True):
@@ -273,7 +274,7 @@ def replay(args):
     # The monkey's session N runs with its seed plus N.
     for number, commands in enumerate(sessions, start=1):
         runner = Runner(args.runner, frame, args.assets, seed=seed + number, timeout=args.timeout,
-                        gl_threads=args.gl_threads)
+                        gl_threads=args.gl_threads, draw=not args.no_gpu)
         try:
             for c in commands:
                 runner.send(c)
@@ -304,6 +305,7 @@ def main():
     p.add_argument("--min-scenes", type=int, default=0, help="how many screen classes the run must reach")
     p.add_argument("--rss-every", type=int, default=500, help="sample the runner's memory every N events")
     p.add_argument("--gl-threads", type=int, help="rasteriser threads of Mesa's software GL")
+    p.add_argument("--no-gpu", action="store_true", help="run the game without drawing (the runner's --no-gpu)")
     p.add_argument("--progress", type=int, default=0, help="print a progress line every N events")
     args = p.parse_args()
     if args.replay:

@@ -40,13 +40,16 @@ def reports_in(text):
 
 
 class Runner:
-    def __init__(self, runner, frame="768x1024", assets=None, data=None, seed=1, timeout=120.0, gl_threads=None):
+    def __init__(self, runner, frame="768x1024", assets=None, data=None, seed=1, timeout=120.0, gl_threads=None,
+                 draw=True):
         self.timeout = timeout
         self._own_data = data is None
         self.data = data or tempfile.mkdtemp(prefix="salon-monkey-")
         args = [runner, "--headless", "--driver", "--frame", frame, "--data", self.data, "--seed", str(seed)]
         if assets:
             args += ["--assets", assets]
+        if not draw:
+            args.append("--no-gpu")  # the game runs and lays out; nothing is drawn
         self._stderr = tempfile.TemporaryFile(mode="w+b")
         env = sanitizer_env()
         if gl_threads is not None:
