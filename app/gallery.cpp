@@ -33,6 +33,16 @@ std::optional<uint64_t> lookNumber(std::string_view name) {
   return n;
 }
 
+// Whether `name` is the temporary file of a look's write ("look_N.png.tmp"
+// or "look_N.png.tmp.<pid>.<n>"): only a write cut short leaves one.
+bool isLeftoverOfALook(std::string_view name) {
+  constexpr std::string_view kTemporary = ".tmp";
+  const size_t at = name.find(kTemporary);
+  if (at == std::string_view::npos || !lookNumber(name.substr(0, at))) return false;
+  const std::string_view rest = name.substr(at + kTemporary.size());
+  return rest.empty() || (rest.size() > 1 && rest.front() == '.');
+}
+
 // Only the signature is read: enough to tell a picture from a truncated or foreign file.
 bool startsLikePng(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -57,6 +67,16 @@ void Gallery::scan() {
   fs::directory_iterator it(folder_, ec), end;
   for (; !ec && it != end; it.increment(ec)) {
     std::string name = it->path().filename().string();
+    if (isLeftoverOfALook(name)) {
+      // Half a picture that no one will finish: it would only take up room.
+      std::error_code removeError;
+      if (fs::remove(it->path(), removeError))
+        engine::logLine("gallery", "removed %s left by an unfinished save", name.c_str());
+      else
+        engine::logLine("gallery", "cannot remove %s left by an unfinished save: %s", name.c_str(),
+                        removeError.message().c_str());
+      continue;
+    }
     std::optional<uint64_t> number = lookNumber(name);
     // A damaged look still holds its number, so it is never written over.
     if (number) next_ = std::max(next_, *number + 1);

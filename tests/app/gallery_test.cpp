@@ -87,21 +87,28 @@ TEST_F(GalleryTest, DeletingRemovesTheFileAndARestartFindsTheRestWithGrowingNumb
   EXPECT_EQ(redOf(again.looks().front().path), 9);
 }
 
-TEST_F(GalleryTest, SkipsFilesThatAreNotLooksWithALogLine) {
+TEST_F(GalleryTest, SkipsFilesThatAreNotLooksAndRemovesHalfWrittenOnesWithALogLine) {
   fs::create_directories(folder());
   auto write = [&](const char* name, const char* bytes) { std::ofstream(dir / "gallery" / name) << bytes; };
   write("look_7.png", "not a picture");  // damaged: skipped, but its number stays taken
   write("holiday.png", "\x89PNG\r\n\x1a\n");
   write("look_x.png", "\x89PNG\r\n\x1a\n");
-  write("look_4.png.tmp", "half");
   fs::create_directories(dir / "gallery" / "look_5.png");
+  // What writes cut short leave, and names that only look like it.
+  write("look_4.png.tmp", "half");
+  write("look_9.png.tmp.4242.0", "half");
+  write("look_x.png.tmp.1.0", "someone else's");
+  write("look_3.png.tmpfile", "someone else's");
   testing_support::LogCapture log("gallery");
   Gallery gallery(folder());
   EXPECT_EQ(gallery.count(), 0u);
-  EXPECT_EQ(log.lines.size(), 5u);
+  EXPECT_EQ(log.lines.size(), 8u);
+  EXPECT_FALSE(fs::exists(dir / "gallery" / "look_4.png.tmp"));
+  EXPECT_FALSE(fs::exists(dir / "gallery" / "look_9.png.tmp.4242.0"));
+  for (const char* kept : {"holiday.png", "look_7.png", "look_x.png.tmp.1.0", "look_3.png.tmpfile"})
+    EXPECT_TRUE(fs::exists(dir / "gallery" / kept)) << kept;
   ASSERT_TRUE(gallery.keep(picture(1)));
-  EXPECT_EQ(names(gallery), (std::vector<std::string>{"look_8.png"}));
-  EXPECT_TRUE(fs::exists(dir / "gallery" / "holiday.png"));
+  EXPECT_EQ(names(gallery), (std::vector<std::string>{"look_8.png"})) << "a leftover's number is not taken";
 }
 
 TEST_F(GalleryTest, AFailedWriteIsReportedAndLosesNoKeptLook) {
