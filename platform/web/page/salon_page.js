@@ -577,11 +577,16 @@
 
   // Making the WebGL context takes a while on a slow device: made now, as the
   // program downloads, the game's own ask finds it made (a canvas has one
-  // context). The attributes are the game's (web_main.cpp).
+  // context). The attributes are the game's (web_main.cpp). Made on a canvas
+  // of one pixel, which a software GL sets up sooner, and given its size back
+  // in the same task, so nothing sees the small one.
   setTimeout(() => {
+    const [width, height] = [canvas.width, canvas.height];
+    [canvas.width, canvas.height] = [1, 1];
     try {
       canvas.getContext('webgl', { alpha: false, depth: true, stencil: true, antialias: false, premultipliedAlpha: true });
     } catch (e) { /* the game finds out and says so */ }
+    [canvas.width, canvas.height] = [width, height];
   }, 0);
 
   // What tests and tools use: cmd answers as the headless runner's driver
