@@ -113,6 +113,9 @@ bool makeContext(const engine::SurfaceAttributes& format) {
   attrs.premultipliedAlpha = EM_TRUE;
   attrs.majorVersion = 1;
   attrs.minorVersion = 0;
+  // The renderer is plain WebGL 1: turning on every extension the browser
+  // offers, as the toolchain would, costs a phone a long task at launch.
+  attrs.enableExtensionsByDefault = EM_FALSE;
   game->context = emscripten_webgl_create_context("#canvas", &attrs);
   if (game->context <= 0) {
     engine::logLine("platform", "this browser gives no WebGL context");

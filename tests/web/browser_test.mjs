@@ -337,7 +337,7 @@ for (const name of engines) {
           const cache = await caches.open((await caches.keys()).find((k) => k.startsWith('salon-')));
           const names = (await cache.keys()).map((r) => new URL(r.url).pathname.split('/').pop());
           return [names.filter((n) => /^game_\w+_\d+x\./.test(n)),
-            self.SALON_PACKAGES.flatMap((p) => [`game_${p}_1x.data`, `game_${p}_1x.js`])];
+            self.SALON_PACKAGES.flatMap((p) => [`game_${p}_1x.data`, `game_${p}_1x.json`])];
         });
         assert.deepEqual(kept.sort(), expected.sort());
         // The test server's console recorder is no file of the game's: kept
@@ -425,7 +425,7 @@ for (const name of engines) {
           // the same set, follow while the child plays.
           assert.ok(bytes.get(`game_title_${device.set}x.data`) > 0, 'the title package arrived before the game started');
           await tab.evaluate(() => window.salon.packagesIn.then(() => true));
-          const expected = await tab.evaluate((set) => self.SALON_PACKAGES.flatMap((p) => [`game_${p}_${set}x.data`, `game_${p}_${set}x.js`]), device.set);
+          const expected = await tab.evaluate((set) => self.SALON_PACKAGES.flatMap((p) => [`game_${p}_${set}x.data`, `game_${p}_${set}x.json`]), device.set);
           // The browser reports the last download's end a little after the
           // package is in.
           for (let i = 0; i < 100 && !expected.every((n) => [...bytes.keys(), ...sizesSeen].includes(n)); ++i) {
@@ -433,7 +433,7 @@ for (const name of engines) {
             await new Promise((r) => setTimeout(r, 50));
           }
           const all = new Map(await Promise.all(sizes));
-          const packages = [...all.keys()].filter((n) => /^game_\w+\.(data|js)$/.test(n)).sort();
+          const packages = [...all.keys()].filter((n) => /^game_\w+\.(data|json)$/.test(n)).sort();
           assert.deepEqual(packages, expected.sort());
           for (const name of expected.filter((n) => n.endsWith('.data'))) assert.ok(all.get(name) > 0, `${name} arrived whole`);
           assert.deepEqual(await tab.evaluate(() => { const c = document.getElementById('canvas'); return [c.width, c.height]; }), device.canvas);

@@ -145,6 +145,37 @@ const TURNS = [
   { what: 'a short desktop window', ratio: 1, touch: false, buffer: [375, 500],
     views: [[1000, 500, false], [500, 1000, false]] },
 ];
+test('the page leaves out what a package\'s list cannot hold, and asks again for a package that did not come', async () => {
+  const context = await browser.newContext({ viewport: { width: 768, height: 1024 } });
+  const BAD = [{ filename: '/etc/evil', start: 0, end: 4 }, { filename: '/assets/images/huge.png', start: 0, end: 1e12 }, null];
+  await context.route(/game_title_1x\.json$/, async (route) => {
+    const answer = await route.fetch();
+    const list = await answer.json();
+    await route.fulfill({ response: answer, json: { ...list, files: [...BAD, ...list.files] } });
+  });
+  let asked = 0;
+  await context.route(/game_selection_1x\.data$/, (route) => (asked++ ? route.continue() : route.fulfill({ status: 503, body: '' })));
+  try {
+    const lines = [];
+    context.on('console', (m) => lines.push(m.text()));
+    const page = await openPage(context, base + 'index.html?nosw');
+    await page.evaluate(() => window.salon.packagesIn);
+    for (const bad of BAD)
+      assert.ok(lines.includes(`[page] the title package lists ${JSON.stringify(bad)}, not a file of its data`), JSON.stringify(bad));
+    assert.ok(lines.some((l) => /^\[page\] the selection package did not come \(503 .*\); trying again$/.test(l)), lines.join(' | '));
+    assert.equal(asked, 2);
+    const [state, files, pending] = await page.evaluate(() => [JSON.parse(window.salon.cmd('state')).scene,
+      ['/etc/evil', '/assets/images/huge.png', '/assets/images/main_bg.png'].map((f) => FS.analyzePath(f).exists),
+      FS.readdir('/assets/pending')]);
+    assert.equal(state, 'MainScreen');
+    assert.deepEqual(files, [false, false, true], 'only the title\'s own files were written');
+    assert.deepEqual(pending.filter((n) => n !== '.' && n !== '..'), [], 'every package is in');
+    assert.deepEqual(page.problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
 test('turning the device letterboxes the launch shape, and a sideways phone asks to be turned', async () => {
   for (const device of TURNS) {
     const [w, h] = device.views[0];

@@ -18,7 +18,7 @@ import { extname, join, normalize, resolve } from 'node:path';
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream', '.webmanifest': 'application/manifest+json', '.svg': 'image/svg+xml',
-  '.png': 'image/png',
+  '.png': 'image/png', '.json': 'application/json',
 };
 
 const RECORDER_PATH = '/__salon_console.js';
@@ -32,7 +32,7 @@ const RECORDER = `(function () {
   addEventListener('unhandledrejection', (e) => record.problems.push(String(e.reason && e.reason.message || e.reason)));
 })();`;
 const TEST_COOKIE = 'salon_test=1; Path=/; SameSite=Strict';
-const COMPRESSED = new Set(['.html', '.js', '.wasm', '.svg', '.webmanifest']);
+const COMPRESSED = new Set(['.html', '.js', '.json', '.wasm', '.svg', '.webmanifest']);
 
 // `options` is the port or { port, recordConsole, forTests, gzip }.
 export function serve(dir, options = {}) {

@@ -126,18 +126,90 @@
     document.body.appendChild(script);
   }
   const TITLE = 'title';  // the first of SALON_PACKAGES, as app/asset_packages.cpp orders them
-  const packageScript = (name) => 'game_' + name + '_' + assetScale + 'x.js';
+  const packageFile = (name, ext) => 'game_' + name + '_' + assetScale + 'x.' + ext;
+
+  // A package is its data and the list of its files, both written by the
+  // build's packager. The title's data moves the loading bar as it comes.
+  function fetched(file, read) {
+    return fetch(file).then((answer) => {
+      if (!answer.ok) throw new Error(answer.status + ' ' + answer.statusText + ' for ' + file);
+      return read(answer);
+    });
+  }
+  async function withProgress(answer) {
+    const total = Number(answer.headers.get('Content-Length')) || 0;
+    if (!answer.body || !total) return answer.arrayBuffer();
+    const reader = answer.body.getReader(), chunks = [];
+    let loaded = 0;
+    for (let part = await reader.read(); !part.done; part = await reader.read()) {
+      chunks.push(part.value);
+      loaded += part.value.length;
+      $('fill').style.width = Math.min(100, 100 * loaded / total).toFixed(1) + '%';
+    }
+    const whole = new Uint8Array(loaded);
+    let at = 0;
+    for (const c of chunks) { whole.set(c, at); at += c.length; }
+    return whole.buffer;
+  }
+  function downloadPackage(name) {
+    return Promise.all([fetched(packageFile(name, 'json'), (a) => a.json()),
+      fetched(packageFile(name, 'data'), name === TITLE ? withProgress : (a) => a.arrayBuffer())]);
+  }
+  // A download that failed is asked for again a little later, as often as it
+  // takes: the game waits on its screen meanwhile.
+  function packageParts(name, started = downloadPackage(name)) {
+    return started.catch((e) => {
+      console.warn('[page] the ' + name + ' package did not come (' + e.message + '); trying again');
+      return new Promise((again) => setTimeout(again, 3000)).then(() => packageParts(name));
+    });
+  }
+  // The next task: the browser may draw and take input before the loader goes on.
+  const nextTask = () => (self.scheduler && scheduler.yield ? scheduler.yield()
+    : new Promise((go) => { const c = new MessageChannel(); c.port1.onmessage = () => go(); c.port2.postMessage(0); }));
+  // A package's files into the file system a few a task, each task ending
+  // after SLICE_MS (a file is a view into the data, not a copy). A listed file
+  // that cannot be in the data is left out with a line.
+  const SLICE_MS = 30;
+  async function writePackage(name, [list, data]) {
+    const bytes = new Uint8Array(data);
+    const files = list && Array.isArray(list.files) ? list.files : [];
+    if (!files.length) console.warn('[page] the ' + name + ' package lists no files');
+    const made = new Set();
+    let sliceStart = performance.now();
+    for (const f of files) {
+      if (performance.now() - sliceStart > SLICE_MS) {
+        await nextTask();
+        sliceStart = performance.now();
+      }
+      const path = f && typeof f.filename === 'string' ? f.filename : '';
+      if (!path.startsWith('/assets/') || !Number.isInteger(f.start) || !Number.isInteger(f.end) ||
+          f.start < 0 || f.start > f.end || f.end > bytes.length) {
+        console.warn('[page] the ' + name + ' package lists ' + String(JSON.stringify(f)).slice(0, 200) + ', not a file of its data');
+        continue;
+      }
+      const dir = path.slice(0, path.lastIndexOf('/'));
+      try {
+        if (!made.has(dir)) { FS.mkdirTree(dir); made.add(dir); }
+        FS.createDataFile(path, null, bytes.subarray(f.start, f.end), true, true, true);
+      } catch (e) {
+        console.warn('[page] cannot write ' + path + ' of the ' + name + ' package: ' + e);
+      }
+    }
+  }
+  // Started now, written once the file system is there (preRun): the
+  // title's package, and on the driver's page every package.
+  const early = new Map();
+  function fetchEarly(name) {
+    const started = downloadPackage(name);
+    started.catch(() => { /* tried again in preRun */ });
+    early.set(name, started);
+  }
+  fetchEarly(TITLE);
   function loadRest() {
-    for (const name of self.SALON_PACKAGES.filter((n) => n !== TITLE)) addScript(packageScript(name));
+    for (const name of self.SALON_PACKAGES.filter((n) => n !== TITLE)) fetchEarly(name);
     addScript('game.js');
   }
-  // The title's data too: its loader asks for it only once it runs, after
-  // the parser is done with the page.
-  const early = document.createElement('link');
-  Object.assign(early, { rel: 'preload', as: 'fetch', crossOrigin: 'anonymous', href: packageScript(TITLE).replace(/\.js$/, '.data') });
-  document.head.appendChild(early);
   addScript('cache_list.js', onDriverClock ? loadRest : null);
-  addScript(packageScript(TITLE));
   if (!onDriverClock) addScript('game.js');
 
   // ---- the single touch: the first pointer down owns it until it lifts
@@ -455,12 +527,10 @@
     return Object.defineProperty(opening, 'context', { get: () => (open(), ctx) });
   })();
 
-  // ---- loading bar (Emscripten reports the data download through setStatus)
+  // What Emscripten reports ("Running...") is for developers: the console has
+  // it. The loading bar follows the title's download (withProgress).
   function setStatus(text) {
-    const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
-    if (m) $('fill').style.width = (100 * Number(m[1]) / Number(m[2])).toFixed(1) + '%';
-    // Anything else Emscripten reports ("Running...") is for developers: the console has it.
-    if (text && !m) console.log('[page] ' + text);
+    if (text) console.log('[page] ' + text);
   }
 
   window.Module = {
@@ -507,11 +577,16 @@
 
   // Making the WebGL context takes a while on a slow device: made now, as the
   // program downloads, the game's own ask finds it made (a canvas has one
-  // context). The attributes are the game's (web_main.cpp).
+  // context). The attributes are the game's (web_main.cpp). Made on a canvas
+  // of one pixel, which a software GL sets up sooner, and given its size back
+  // in the same task, so nothing sees the small one.
   setTimeout(() => {
+    const [width, height] = [canvas.width, canvas.height];
+    [canvas.width, canvas.height] = [1, 1];
     try {
       canvas.getContext('webgl', { alpha: false, depth: true, stencil: true, antialias: false, premultipliedAlpha: true });
     } catch (e) { /* the game finds out and says so */ }
+    [canvas.width, canvas.height] = [width, height];
   }, 0);
 
   // What tests and tools use: cmd answers as the headless runner's driver
@@ -540,42 +615,32 @@
   // on before it opens a screen of that package. With ?driver everything
   // comes before main, so a test's session never waits on the network.
   let packagesLeft = [];
-  let fetching = null;
   let packagesResolve;
   const packagesIn = new Promise((r) => { packagesResolve = r; });
-  // A package's loader holds run dependencies until all its files are
-  // written; it is in when the count is back where it was as it started.
-  let depsNow = 0, depsAtStart = 0;
-  function fetchPackage() {
-    depsAtStart = depsNow;  // a failed try's dependencies stay behind
-    addScript(packageScript(fetching));
+  // One after another; the next one downloads while this one is written.
+  async function fetchNextPackage() {
+    let coming = packagesLeft.length ? packageParts(packagesLeft[0]) : null;
+    for (let i = 0; i < packagesLeft.length; ++i) {
+      const name = packagesLeft[i], parts = await coming;
+      if (i + 1 < packagesLeft.length) coming = packageParts(packagesLeft[i + 1]);
+      await writePackage(name, parts);
+      try { FS.unlink('/assets/pending/' + name); } catch (e) { /* never marked */ }
+      console.log('[page] the ' + name + ' package is in');
+      Module._salon_files_arrived();
+    }
+    packagesResolve();
   }
-  function fetchNextPackage() {
-    fetching = packagesLeft.shift() || null;
-    if (fetching) fetchPackage(); else packagesResolve();
-  }
-  Module.monitorRunDependencies = (left) => {
-    const wasWaiting = left < depsNow;
-    depsNow = left;
-    if (!started || !fetching || !wasWaiting || left > depsAtStart) return;
-    try { FS.unlink('/assets/pending/' + fetching); } catch (e) { /* never marked */ }
-    console.log('[page] the ' + fetching + ' package is in');
-    Module._salon_files_arrived();
-    fetchNextPackage();
-  };
-  // A download that failed (the loader throws) is tried again a little later;
-  // the game waits on its screen meanwhile.
-  window.addEventListener('error', (e) => {
-    if (!fetching || !String(e.message).includes(packageScript(fetching).replace(/\.js$/, '.data'))) return;
-    console.warn('[page] the ' + fetching + ' package did not come; trying again');
-    setTimeout(fetchPackage, 3000);
-  });
   Module.preRun = [() => {
     packagesLeft = onDriverClock ? [] : self.SALON_PACKAGES.filter((name) => name !== TITLE);
     for (const dir of ['/assets', '/assets/pending', ...self.SALON_ASSET_DIRS.map((d) => '/assets/' + d)]) {
       try { FS.mkdir(dir); } catch (e) { /* there already */ }
     }
     for (const name of packagesLeft) FS.writeFile('/assets/pending/' + name, '');
+    Module.addRunDependency('salon-packages');
+    (async () => {
+      for (const [name, started] of early) await writePackage(name, await packageParts(name, started));
+    })().catch((e) => console.warn('[page] the packages before main: ' + e))
+      .finally(() => Module.removeRunDependency('salon-packages'));
   }];
   window.salon.packagesIn = packagesIn;  // resolves once every package is in
   // Packages fetched before the worker took this page over are not in its
