@@ -36,9 +36,9 @@ int main(int argc, char** argv) {
     const RenderStats& s = director.renderer().stats();
     std::printf(
         "engine N=%d shortcuts=%d frames=%d median_ms=%.3f p90_ms=%.3f fps_median=%.1f proc_cpu_ms=%.3f "
-        "draw_calls=%d\n",
+        "main_cpu_ms=%.3f draw_calls=%d\n",
         n, director.renderer().shortcuts() ? 1 : 0, frames, t.medianMs, t.p90Ms, 1000.0 / t.medianMs, t.cpuMs,
-        s.drawCalls);
+        t.mainCpuMs, s.drawCalls);
   }
   services().releasePool.drain();
   return 0;

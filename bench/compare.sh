@@ -6,7 +6,8 @@
 # full-screen blended quad, the fill peer) at 768x1024 and 1080x1920. One round
 # runs every configuration once, back to back; each figure is the median of
 # the rounds, with the range of the rounds beside it. CPU is all threads of the
-# process, per frame. The sprite runs share one set of process settings: two
+# process, per frame; main-thread CPU is the frame's own thread alone (the
+# rasterizer's threads apart). The sprite runs share one set of process settings: two
 # cores (taskset -c 2,3, or SPRITE_CORES), as many rasterizer threads, the same
 # allocator thresholds (set from outside, so the peer gets them too).
 # With the browser build present, the bunnymark and the play-through run in
@@ -90,10 +91,10 @@ for ((r = 1; r <= rounds; r++)); do
   echo "round $r/$rounds" >&2
   for n in 10000 50000; do
     line=$(sprite_run env SDL_VIDEODRIVER=offscreen BUNNY_FINISH=1 "$out/sdlbunny" $n opengles2 120)
-    echo "bunny peer $n $(field median_ms <<<"$line") $(field proc_cpu_ms <<<"$line") 0 $r" >>"$raw"
+    echo "bunny peer $n $(field median_ms <<<"$line") $(field proc_cpu_ms <<<"$line") 0 $r $(field main_cpu_ms <<<"$line")" >>"$raw"
     for s in 1 0; do
       line=$(sprite_run env BENCH_SHORTCUTS=$s "$build/bench/bunnymark" $n 120)
-      echo "bunny engine$s $n $(field median_ms <<<"$line") $(field proc_cpu_ms <<<"$line") $(field draw_calls <<<"$line") $r" >>"$raw"
+      echo "bunny engine$s $n $(field median_ms <<<"$line") $(field proc_cpu_ms <<<"$line") $(field draw_calls <<<"$line") $r $(field main_cpu_ms <<<"$line")" >>"$raw"
     done
   done
   echo "startup $(startup_ms)" >>"$raw"
@@ -124,16 +125,18 @@ def ratios(n, engine, col):
     # Per round: the peer and the engine ran back to back.
     by = {r[6]: float(r[col]) for r in rows if r[0] == "bunny" and r[1] == "peer" and r[2] == n}
     return [by[r[6]] / float(r[col]) for r in rows if r[0] == "bunny" and r[1] == engine and r[2] == n and r[6] in by]
-print("| sprites | shortcuts | peer ms | engine ms | frame-rate ratio (range) | peer CPU ms | engine CPU ms | CPU ratio (range) | engine draws |")
-print("|---|---|---|---|---|---|---|---|---|")
+print("| sprites | shortcuts | peer ms | engine ms | frame-rate ratio (range) | peer CPU ms | engine CPU ms | CPU ratio (range) | "
+      "peer main-thread CPU ms | engine main-thread CPU ms | engine draws |")
+print("|---|---|---|---|---|---|---|---|---|---|---|")
 for n in ("10000", "50000"):
     for engine, label in (("engine1", "on"), ("engine0", "off")):
         pm, em = med(pick("bunny", "peer", n, col=3)), med(pick("bunny", engine, n, col=3))
         pc, ec = med(pick("bunny", "peer", n, col=4)), med(pick("bunny", engine, n, col=4))
         dc = med(pick("bunny", engine, n, col=5))
+        pt, et = med(pick("bunny", "peer", n, col=7)), med(pick("bunny", engine, n, col=7))
         fr, cr = ratios(n, engine, 3), ratios(n, engine, 4)
         print(f"| {int(n)//1000}k | {label} | {pm:.2f} | {em:.2f} | {med(fr):.2f}x ({spread(fr)}) | {pc:.2f} | {ec:.2f} | "
-              f"{med(cr):.2f}x ({spread(cr)}) | {dc:.0f} |")
+              f"{med(cr):.2f}x ({spread(cr)}) | {pt:.2f} | {et:.2f} | {dc:.0f} |")
 su = [float(r[1]) for r in rows if r[0] == "startup"]
 sf = [float(r[2]) for r in rows if r[0] == "startup"]
 rss = [r for r in rows if r[0] == "rss"]

@@ -1,5 +1,5 @@
 // Engine costs: a frame of a 100-sprite scene (CPU time, draw calls), the
-// engine's share of a 10k-sprite bunnymark frame, and a
+// engine's share of a 10k- and a 50k-sprite bunnymark frame, and a
 // canvas receiving 300 erase stamps each followed by a 400x400 mask draw,
 // beside the raw fill cost of the same pixels sent straight to the backend.
 #include <benchmark/benchmark.h>
@@ -66,17 +66,21 @@ void sceneFrame(benchmark::State& state, bool real) {
 void BM_Frame100Sprites_EngineCpu(benchmark::State& state) { sceneFrame(state, false); }
 void BM_Frame100Sprites_Gles(benchmark::State& state) { sceneFrame(state, true); }
 
-// The engine's own share of a bunnymark frame: 10k sprites moved, visited,
-// queued and handed to a backend that draws nothing.
-void BM_BunnyFrame10k_EngineCpu(benchmark::State& state) {
+// The engine's own share of a bunnymark frame: N sprites moved, visited,
+// queued and handed to a backend that draws nothing. At 50k the per-sprite
+// cost shows apart from the frame's fixed one.
+void bunnyFrame(benchmark::State& state, int n) {
   {
     Director director(makeNullGpuBackend(), nullptr);
-    bench::BunnyScene bunnies(director, 10000);
+    bench::BunnyScene bunnies(director, n);
     for (auto _ : state) bunnies.step();
     state.counters["draw_calls"] = director.renderer().stats().drawCalls;
   }
   services().releasePool.drain();
 }
+
+void BM_BunnyFrame10k_EngineCpu(benchmark::State& state) { bunnyFrame(state, 10000); }
+void BM_BunnyFrame50k_EngineCpu(benchmark::State& state) { bunnyFrame(state, 50000); }
 
 void BM_Canvas300StampsWithMask(benchmark::State& state) {
   Gl gl(true);
@@ -124,5 +128,6 @@ void BM_RawFillSamePixels(benchmark::State& state) {
 BENCHMARK(BM_Frame100Sprites_EngineCpu)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame100Sprites_Gles)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BunnyFrame10k_EngineCpu)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BunnyFrame50k_EngineCpu)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Canvas300StampsWithMask)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawFillSamePixels)->Unit(benchmark::kMillisecond);

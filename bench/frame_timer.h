@@ -12,11 +12,15 @@
 
 namespace bench {
 
-inline double processCpuMs() {
+inline double cpuMs(int who) {
   rusage u{};
-  getrusage(RUSAGE_SELF, &u);
+  getrusage(who, &u);
   return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-3;
 }
+inline double processCpuMs() { return cpuMs(RUSAGE_SELF); }
+// The calling thread's alone: the engine's frame and GL's work on it, apart
+// from the rasterizer's threads.
+inline double threadCpuMs() { return cpuMs(RUSAGE_THREAD); }
 
 // Fixed allocator thresholds: without them glibc hands each frame's
 // multi-megabyte vertex store of the GL driver back to the system and faults
@@ -29,6 +33,7 @@ inline void fixMallocThresholds() {
 
 struct FrameTimes {
   double medianMs = 0, p90Ms = 0, cpuMs = 0;  // cpuMs: all threads, per frame
+  double mainCpuMs = 0;                       // the frame's own thread, per frame
 };
 
 // Runs `warmup` then `frames` frames of `frame()` (which must finish the frame itself).
@@ -38,7 +43,7 @@ FrameTimes timeFrames(int warmup, int frames, F&& frame) {
   for (int i = 0; i < warmup; ++i) frame();
   std::vector<double> ms;
   ms.reserve(frames);
-  double cpu0 = processCpuMs();
+  double cpu0 = processCpuMs(), main0 = threadCpuMs();
   auto prev = Clock::now();
   for (int i = 0; i < frames; ++i) {
     frame();
@@ -48,6 +53,7 @@ FrameTimes timeFrames(int warmup, int frames, F&& frame) {
   }
   FrameTimes t;
   t.cpuMs = (processCpuMs() - cpu0) / std::max(1, frames);
+  t.mainCpuMs = (threadCpuMs() - main0) / std::max(1, frames);
   std::sort(ms.begin(), ms.end());
   if (!ms.empty()) {
     t.medianMs = ms[ms.size() / 2];

@@ -25,7 +25,13 @@ void Renderer::contextRestored() {
 
 namespace {
 
-bool whole(float v) { return std::fabs(v - std::round(v)) < 1e-3f; }
+// Adding and taking away 1.5 * 2^23 rounds a float below 2^22 to a whole
+// number inline, where std::round is a library call on every corner.
+bool whole(float v) {
+  constexpr float kRound = 12582912.0f;
+  const float r = std::fabs(v) < 4194304.0f ? (v + kRound) - kRound : std::round(v);
+  return std::fabs(v - r) < 1e-3f;
+}
 
 // Texels land one to one on whole pixels: linear and nearest sampling agree.
 bool texelExact(const Vertex (&q)[4], Vec2 pixelsPerPoint, int texelsWide, int texelsHigh) {
@@ -82,13 +88,6 @@ Vec2 Renderer::pixelsPerPoint(const Viewport& view) {
           view.height > 0 ? view.pixelHeight / view.height : 1.0f};
 }
 
-Renderer::Box Renderer::boxAround(const Vertex* q) {
-  Box b{q[0].x, q[0].y, q[0].x, q[0].y};
-  for (const Vertex* v = q; v != q + 4; ++v)
-    b.x0 = std::min(b.x0, v->x), b.x1 = std::max(b.x1, v->x), b.y0 = std::min(b.y0, v->y), b.y1 = std::max(b.y1, v->y);
-  return b;
-}
-
 const Viewport& Renderer::currentView() const { return targetStack_.empty() ? windowView_ : targetStack_.back().view; }
 
 // A quad wholly beyond the target's edges, or beyond the clip in force by
@@ -126,9 +125,9 @@ void Renderer::addQuad(const Texture* texture, BlendFunc blend, const Vertex (&c
   Vertex quad[4] = {corners[0], corners[1], corners[2], corners[3]};
   bool straight = quad[0].v == quad[1].v && quad[2].v == quad[3].v && quad[0].u == quad[2].u && quad[1].u == quad[3].u;
   bool tinted = true;
+  const bool uniform = shortcuts_ && sameColour(quad);
   if (shortcuts_) {
     const Coverage& cover = texture->coverage();
-    const bool uniform = sameColour(quad);
     // Where transparent texels change nothing, a wholly transparent picture
     // is skipped and a quad shrinks to the visible texels.
     const bool zeroKeepsTarget = blend.zeroSourceKeepsTarget();
@@ -142,7 +141,7 @@ void Renderer::addQuad(const Texture* texture, BlendFunc blend, const Vertex (&c
     tinted = !(uniform && quad[0].r == 255 && quad[0].g == 255 && quad[0].b == 255 && quad[0].a == 255);
   }
   const Vec2 scale = pixelsPerPoint(currentView());
-  if (shortcuts_ && straight && blend == blend::kPremultiplied && quad[0].a == 255 && sameColour(quad) &&
+  if (shortcuts_ && uniform && straight && blend == blend::kPremultiplied && quad[0].a == 255 &&
       splitOpaqueCentre(texture, quad, tinted, scale))
     return;
   queueQuad(texture, blend, quad, tinted, straight, true, scale);

@@ -12,6 +12,7 @@
 // result now (a canvas about to be saved or read) flushes explicitly.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -135,8 +136,16 @@ class Renderer {
   struct Box {
     float x0, y0, x1, y1;
   };
-  static Box boxAround(const Vertex* quad);  // of 4 corners
-  const Viewport& currentView() const;       // of the target being recorded for
+  // Of 4 corners; inline, as it runs for every quad queued and counted.
+  static Box boxAround(const Vertex* q) {
+    Box b{q[0].x, q[0].y, q[0].x, q[0].y};
+    for (int i = 1; i < 4; ++i) {
+      b.x0 = std::min(b.x0, q[i].x), b.x1 = std::max(b.x1, q[i].x);
+      b.y0 = std::min(b.y0, q[i].y), b.y1 = std::max(b.y1, q[i].y);
+    }
+    return b;
+  }
+  const Viewport& currentView() const;  // of the target being recorded for
   static Vec2 pixelsPerPoint(const Viewport& view);
   bool outsideDrawableArea(const Box& quadBox) const;
   static float visibleShare(const Box& quadBox, const Viewport& view, const Rect* clip);

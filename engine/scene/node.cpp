@@ -111,8 +111,7 @@ void Node::setZ(int z) {
   if (parent_) parent_->childrenDirty_ = true;
 }
 
-void Node::sortChildren() {
-  if (!childrenDirty_) return;
+void Node::sortByZ() {
   std::stable_sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
     return a->z_ != b->z_ ? a->z_ < b->z_ : a->arrival_ < b->arrival_;
   });
@@ -292,6 +291,10 @@ void Node::onExit() {
 void Node::visit(Renderer& renderer, const Affine& parentWorld) {
   if (!visible_) return;
   Affine world = parentWorld * nodeToParent();
+  if (children_.empty()) {  // most nodes: a sprite with nothing on it
+    draw(renderer, world);
+    return;
+  }
   sortChildren();
   size_t i = 0;
   for (; i < children_.size() && children_[i]->z_ < 0; ++i) children_[i]->visit(renderer, world);

@@ -156,8 +156,11 @@ class Node : public RefCounted {
   // Ordering rank among siblings; also the insertion counter.
   unsigned arrivalOrder() const { return arrival_; }
 
-  // Sorts the children into drawing order if their order changed.
-  void sortChildren();
+  // Sorts the children into drawing order if their order changed (checked
+  // inline: every node's visit asks).
+  void sortChildren() {
+    if (childrenDirty_) sortByZ();
+  }
 
  protected:
   ~Node() override;
@@ -180,6 +183,7 @@ class Node : public RefCounted {
   void attach(Node* child, int z);
   void detach(Node* child);
   void compact();
+  void sortByZ();
   bool hasWork() const { return frameUpdates_ || !actions_.empty() || !timers_.empty(); }
   void registerIfBusy();
 

@@ -113,6 +113,11 @@ TEST_F(Recording, EachQuadGetsTheCheapestDrawThatKeepsItsPixels) {
        1, blend::kPremultiplied, Sampling::Nearest, false, 103, 113},
       {"trimmed, between pixels", "framed.png", 100.5f, 1, 255, white, blend::kPremultiplied, true,
        1, blend::kPremultiplied, Sampling::Linear, false, 103.5f, 113.5f},
+      // Whole pixels are told apart from half ones left of the window too.
+      {"trimmed, whole pixels, over the left edge", "framed.png", -3, 1, 255, white, blend::kPremultiplied, true,
+       1, blend::kPremultiplied, Sampling::Nearest, false, 0, 10},
+      {"trimmed, between pixels, over the left edge", "framed.png", -2.5f, 1, 255, white, blend::kPremultiplied, true,
+       1, blend::kPremultiplied, Sampling::Linear, false, 0.5f, 10.5f},
       {"trimmed, doubled", "framed.png", 100, 2, 255, white, blend::kPremultiplied, true,
        1, blend::kPremultiplied, Sampling::Linear, false, 106, 126},
       {"opaque at full opacity", "opaque.png", 100, 1, 255, white, blend::kPremultiplied, true,
