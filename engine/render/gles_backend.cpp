@@ -82,6 +82,9 @@ class GlesGpuBackend final : public GpuBackend {
     windowStart_ = 0;
     currentFramebuffer_ = 0;
     boundTexture_ = 0;
+    view_ = {};
+    scissorOn_ = false;
+    clearColour_ = {0, 0, 0, 0};
     sampling_.clear();
     blending_ = true;
     blend_ = {0, 0};
@@ -115,6 +118,7 @@ class GlesGpuBackend final : public GpuBackend {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0);  // the only unit drawn from
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &windowFramebuffer_);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture_);
     check("setup");
@@ -178,11 +182,23 @@ class GlesGpuBackend final : public GpuBackend {
   void destroyTarget(TargetHandle target) override {
     GLuint f = target;
     glDeleteFramebuffers(1, &f);
+    // Deleting the bound canvas leaves framebuffer 0 bound, which need not be
+    // the window's, and a new canvas may get its name: bind the window.
+    if (static_cast<GLint>(f) == currentFramebuffer_) {
+      currentFramebuffer_ = windowFramebuffer_;
+      glBindFramebuffer(GL_FRAMEBUFFER, windowFramebuffer_);
+    }
     check("destroyTarget");
   }
 
   void bindTarget(TargetHandle target, const Viewport& view) override {
-    currentFramebuffer_ = target == 0 ? windowFramebuffer_ : static_cast<GLint>(target);
+    const GLint framebuffer = target == 0 ? windowFramebuffer_ : static_cast<GLint>(target);
+    // Every frame binds the window again: in a browser each GL call crosses
+    // to the GPU process, so the same target and view cost none.
+    if (framebuffer == currentFramebuffer_ && view.width == view_.width && view.height == view_.height &&
+        view.pixelWidth == view_.pixelWidth && view.pixelHeight == view_.pixelHeight)
+      return;
+    currentFramebuffer_ = framebuffer;
     glBindFramebuffer(GL_FRAMEBUFFER, currentFramebuffer_);
     glViewport(0, 0, view.pixelWidth, view.pixelHeight);
     float sx = view.width > 0 ? 2.0f / view.width : 0.0f;
@@ -197,7 +213,8 @@ class GlesGpuBackend final : public GpuBackend {
 
   void setScissor(bool enabled, const Rect& r) override {
     if (!enabled) {
-      glDisable(GL_SCISSOR_TEST);
+      if (scissorOn_) glDisable(GL_SCISSOR_TEST);
+      scissorOn_ = false;
       return;
     }
     // Points to pixels of the bound target; edges round to the nearest pixel
@@ -206,14 +223,18 @@ class GlesGpuBackend final : public GpuBackend {
     float sy = view_.height > 0 ? view_.pixelHeight / view_.height : 1.0f;
     long x0 = std::lround(r.minX() * sx), x1 = std::lround(r.maxX() * sx);
     long y0 = std::lround(r.minY() * sy), y1 = std::lround(r.maxY() * sy);
-    glEnable(GL_SCISSOR_TEST);
+    if (!scissorOn_) glEnable(GL_SCISSOR_TEST);
+    scissorOn_ = true;
     glScissor(static_cast<GLint>(x0), static_cast<GLint>(y0), static_cast<GLsizei>(std::max(0L, x1 - x0)),
               static_cast<GLsizei>(std::max(0L, y1 - y0)));
     check("setScissor");
   }
 
   void clear(Color4F c) override {
-    glClearColor(c.r, c.g, c.b, c.a);
+    if (c.r != clearColour_.r || c.g != clearColour_.g || c.b != clearColour_.b || c.a != clearColour_.a) {
+      glClearColor(c.r, c.g, c.b, c.a);
+      clearColour_ = c;
+    }
     glClear(GL_COLOR_BUFFER_BIT);
     check("clear");
   }
@@ -221,8 +242,8 @@ class GlesGpuBackend final : public GpuBackend {
   void uploadVertices(const Vertex* vertices, size_t quadCount) override {
     if (quadCount == 0) return;
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    // New data in the same buffer: the attribute pointers still hold.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadCount * 4 * sizeof(Vertex)), vertices, GL_STREAM_DRAW);
-    attributesFor_ = 0;
     check("uploadVertices");
   }
 
@@ -301,7 +322,6 @@ class GlesGpuBackend final : public GpuBackend {
 
   void bindTexture(GLuint texture) {
     if (boundTexture_ == texture) return;
-    glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     boundTexture_ = texture;
   }
@@ -366,6 +386,8 @@ class GlesGpuBackend final : public GpuBackend {
   GLuint boundTexture_ = 0;
   std::vector<Sampling> sampling_;  // by texture name
   bool blending_ = true;
+  bool scissorOn_ = false;
+  Color4F clearColour_{0, 0, 0, 0};  // GL's initial one
   BlendFunc blend_{0, 0};
   Viewport view_;
   bool fatalChecks_ = false;

@@ -13,7 +13,6 @@
 #include <string>
 #include <string_view>
 
-#include "app/game_app.h"
 #include "app/game_session.h"
 #include "engine/core/file_system.h"
 #include "engine/core/json.h"
@@ -101,14 +100,16 @@ EM_BOOL onContextRestored(int, const void*, void*) {
   return EM_TRUE;
 }
 
-// The canvas's WebGL context in the game's format, current; false (logged)
-// when the browser gives none.
-bool makeContext(const engine::SurfaceAttributes& format) {
+// The canvas's WebGL context, current; false (logged) when the browser gives none.
+bool makeContext() {
   EmscriptenWebGLContextAttributes attrs;
   emscripten_webgl_init_context_attributes(&attrs);
   attrs.alpha = EM_FALSE;  // an opaque canvas whatever the alpha bits: the page must not show through
-  attrs.depth = format.depthBits > 0 ? EM_TRUE : EM_FALSE;
-  attrs.stencil = format.stencilBits > 0 ? EM_TRUE : EM_FALSE;
+  // The renderer tests neither depth nor stencil (it draws in order), so the
+  // canvas has neither: the browser would clear both buffers every frame,
+  // which a software GPU pays for in full.
+  attrs.depth = EM_FALSE;
+  attrs.stencil = EM_FALSE;
   attrs.antialias = EM_FALSE;
   attrs.premultipliedAlpha = EM_TRUE;
   attrs.majorVersion = 1;
@@ -283,7 +284,7 @@ int main() {
   game = new WebGame();
   game->testServed = platform::web::testServed();
   game->driverClock = game->testServed && platform::web::driverMode();
-  if (!makeContext(GameApp().surfaceAttributes())) return failStart();
+  if (!makeContext()) return failStart();
   emscripten_async_call(assembleGame, nullptr, 0);
   return 0;
 }

@@ -13,8 +13,13 @@
 //   node tests/web/frame_times.mjs --peak-rss WxH SET
 // plays it once in the native runner only, on that frame with that picture
 // set, and prints the runner's peak resident memory.
+//   node tests/web/frame_times.mjs --phone ROUNDS SITE... [--profile FILE]
+// plays it as the cheap phone only, each round once for each site in turn
+// (builds compared on the same machine minute), and prints each site's
+// figures; --profile writes a CPU profile of the first site's first round
+// (Chrome's .cpuprofile) and prints the functions that took the most time.
 import { spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -58,16 +63,13 @@ async function play(send, time, scale = [1, 1]) {
 }
 
 // One play-through in a new page; `shape` null is the desktop page at 768x1024.
-async function playInBrowser(browser, shape) {
+async function playInBrowser(browser, shape, origin = null, profile = null) {
   const page = await browser.newPage(shape
     ? { viewport: shape.viewport, deviceScaleFactor: shape.deviceScaleFactor }
     : { viewport: { width: 384, height: 512 } });
-  if (shape) {
-    const cdp = await page.context().newCDPSession(page);
-    await cdp.send('Emulation.setCPUThrottlingRate', { rate: shape.cpuSlowdown });
-  }
-  const port = server.address().port;
-  await page.goto(`http://127.0.0.1:${port}/index.html?driver${shape ? '' : '&frame=768x1024'}&nosw`);
+  const cdp = shape || profile ? await page.context().newCDPSession(page) : null;
+  if (shape) await cdp.send('Emulation.setCPUThrottlingRate', { rate: shape.cpuSlowdown });
+  await page.goto(`${origin || `http://127.0.0.1:${server.address().port}`}/index.html?driver${shape ? '' : '&frame=768x1024'}&nosw`);
   await page.waitForFunction(() => window.salon && window.Module && window.Module.calledRun);
   await page.evaluate(() => window.salon.ready);
   const [w, h] = await page.evaluate(() => { const c = document.getElementById('canvas'); return [c.width, c.height]; });
@@ -83,7 +85,13 @@ async function playInBrowser(browser, shape) {
     }
     return typeof a === 'string' ? a : JSON.stringify(a);
   }, [line, timed]);
+  if (profile) {
+    await cdp.send('Profiler.enable');
+    await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
+    await cdp.send('Profiler.start');
+  }
   const frames = await play((l) => cmd(l, false), async (l) => JSON.parse(await cmd(l, true)), [w / 768, h / 1024]);
+  if (profile) profile.result = (await cdp.send('Profiler.stop')).profile;
   await page.close();
   return { frames, size: `${w}x${h}` };
 }
@@ -116,6 +124,47 @@ if (process.argv[2] === '--peak-rss') {
   const peak = {};
   const frames = await playNative(frame, ['--asset-scale', set], peak);
   console.log(`peak_rss_mb=${peak.mb.toFixed(0)} frame=${frame} set=${set} frames=${frames.length}`);
+  process.exit(0);
+}
+
+// The functions with the most time of their own in a CPU profile.
+function topOfProfile(profile, count = 25) {
+  const self = new Map();
+  const dt = profile.timeDeltas;
+  const byId = new Map(profile.nodes.map((n) => [n.id, n]));
+  let total = 0;
+  profile.samples.forEach((id, i) => {
+    const f = byId.get(id).callFrame;
+    const name = `${f.functionName || '(anonymous)'} ${f.url ? f.url.split('/').pop() : ''}`.trim();
+    self.set(name, (self.get(name) || 0) + (dt[i] || 0));
+    total += dt[i] || 0;
+  });
+  return [...self].sort((a, b) => b[1] - a[1]).slice(0, count)
+    .map(([name, us]) => `${(100 * us / total).toFixed(1).padStart(5)} %  ${name}`).join('\n');
+}
+
+if (process.argv[2] === '--phone') {
+  const args = process.argv.slice(4);
+  const at = args.indexOf('--profile');
+  const profileFile = at >= 0 ? args.splice(at, 2)[1] : null;
+  const servers = await Promise.all(args.map((dir) => serve(dir)));
+  const browser = await launchChromium();
+  const frames = args.map(() => []);
+  for (let r = 0; r < (Number(process.argv[3]) || 1); ++r) {
+    for (const [i, dir] of args.entries()) {
+      const profile = profileFile && r === 0 && i === 0 ? {} : null;
+      const got = (await playInBrowser(browser, phone, `http://127.0.0.1:${servers[i].address().port}`, profile)).frames;
+      frames[i].push(...got);
+      console.log(`round ${r + 1} ${dir}: ${figures(got)}`);
+      if (profile) {
+        writeFileSync(profileFile, JSON.stringify(profile.result));
+        console.log(topOfProfile(profile.result));
+      }
+    }
+  }
+  for (const [i, dir] of args.entries()) console.log(`phone ${dir}: ${figures(frames[i])}`);
+  await browser.close();
+  for (const s of servers) s.close();
   process.exit(0);
 }
 
