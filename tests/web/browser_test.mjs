@@ -226,6 +226,13 @@ for (const name of engines) {
       await settled(tab, 'playButton');
       const fps = await framesPerSecond(tab);
       const canvas = await tab.evaluate(() => { const c = document.getElementById('canvas'); return `${c.width}x${c.height}`; });
+      // The page's early context is the one the game draws with: neither may
+      // ask for buffers the renderer never uses (the browser clears them every frame).
+      const buffers = await tab.evaluate(() => {
+        const a = document.getElementById('canvas').getContext('webgl').getContextAttributes();
+        return { depth: a.depth, stencil: a.stencil };
+      });
+      assert.deepEqual(buffers, { depth: false, stencil: false }, 'no depth or stencil buffer');
       t.diagnostic(`${name}: salon.ready ${Math.round(readyMs)} ms after the navigation began; ${fps.toFixed(1)} frames per second on the title (canvas ${canvas})`);
       await touchTap(tab, 'playButton');
       await until(tab, 'the selection', (s) => s.scene === 'LevelScreen');

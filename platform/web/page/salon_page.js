@@ -584,7 +584,7 @@
     const [width, height] = [canvas.width, canvas.height];
     [canvas.width, canvas.height] = [1, 1];
     try {
-      canvas.getContext('webgl', { alpha: false, depth: true, stencil: true, antialias: false, premultipliedAlpha: true });
+      canvas.getContext('webgl', { alpha: false, depth: false, stencil: false, antialias: false, premultipliedAlpha: true });
     } catch (e) { /* the game finds out and says so */ }
     [canvas.width, canvas.height] = [width, height];
   }, 0);
