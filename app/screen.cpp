@@ -2,10 +2,17 @@
 
 #include <memory>
 
+#include "engine/core/memory_release.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/scene/director.h"
 
 using engine::Director;
+
+namespace {
+// A few frames: the director drops the pictures of the screen left at the
+// end of the first one.
+constexpr float kSettleSeconds = 0.05f;
+}  // namespace
 
 void ScreenLayer::setTouchOn() {
   if (touchListener) touchListener->setEnabled(true);
@@ -26,6 +33,16 @@ void ScreenLayer::registerListeners() {
   auto keys = std::make_unique<engine::KeyListener>();
   keys->onKeyReleased = [this](engine::KeyCode code, engine::Event& e) { onKeyReleased(code, e); };
   engine::services().events.addKeyListener(std::move(keys), this);
+}
+
+void ScreenLayer::onEnter() {
+  Layer::onEnter();
+  scheduleOnce(
+      [this] {
+        loadLater();
+        engine::releaseFreeMemory();
+      },
+      kSettleSeconds, "settled");
 }
 
 void ScreenLayer::updateTouchPoint(engine::Touch& touch) { touchPoint = convertToNodeSpace(touch.location()); }

@@ -26,8 +26,15 @@ class ScreenLayer : public engine::Layer {
   void setTouchOff();
 
   void describeState(engine::JsonWriter& out) const override;
+  // A moment after the screen comes on, once the director has let the
+  // previous one's pictures go: loadLater(), then the freed memory goes back
+  // to the system.
+  void onEnter() override;
 
  protected:
+  // Loads what the screen does not show at rest, so it does not weigh on the
+  // change of screen, when the previous one is still alive.
+  virtual void loadLater() {}
   // Registers the swallowing single-touch listener (bound to the touch hooks)
   // and the key listener (bound to the key-released hook), both with
   // scene-graph priority for this layer.

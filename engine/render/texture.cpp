@@ -427,6 +427,14 @@ std::shared_ptr<Texture> TextureCache::placeInAtlas(const std::string& key, cons
   return std::make_shared<Texture>(page_, x + 1, y + 1, w, h, key);
 }
 
+std::vector<TextureCache::Held> TextureCache::held() const {
+  std::vector<Held> out;
+  out.reserve(cache_.size());
+  for (const auto& [key, entry] : cache_)
+    out.push_back({key, entry.texture->width(), entry.texture->height(), entry.texture->atlasPage()});
+  return out;
+}
+
 void TextureCache::dropUnused() {
   for (auto it = cache_.begin(); it != cache_.end();) {
     if (it->second.reloadable && it->second.texture.use_count() == 1)

@@ -112,6 +112,9 @@ class DressUP : public Activity {
 
   // The finale (dress_up_finale.cpp).
   bool buildFinale();
+  // The stage pieces' pictures: big, and shown only in the finale.
+  void loadLater() override { loadStage(); }
+  void loadStage();
   // She poses standing whole: at `standAt`, `standScale` times, as the whole-girl zoom puts her.
   void startFinale(engine::Vec2 standAt, float standScale);
   engine::Vec2 girlPointAt(engine::Vec2 at, float scale, float y);
