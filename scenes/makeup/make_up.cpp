@@ -24,6 +24,7 @@ bool makeUp::build() {
   pageNo = 1;
   MoveToNext();
   itemStrip(1)->setPosition(stripShownAt(kCategories[0]));
+  holdThumbnails(1);
   sidePanel->setVisible(true);
   startGuide();
   return true;

@@ -7,6 +7,8 @@
 #include "engine/actions/action.h"
 #include "engine/core/log.h"
 #include "engine/particles/particle_node.h"
+#include "engine/render/texture.h"
+#include "engine/scene/director.h"
 #include "scenes/makeup/make_up.h"
 #include "scenes/makeup/make_up_layout.h"
 
@@ -37,12 +39,37 @@ void makeUp::openCategory(const Category& category) {
   }
   for (ScrollView* strip : itemStrips) strip->setPosition(kParkedX, category.parkedY.value_or(strip->positionY()));
   itemStrip(category.strip)->setPosition(stripShownAt(category));
+  holdThumbnails(category.strip);
   sidePanel->setVisible(true);
   aimHint();  // a tool it disarmed needs no hint
 }
 
 void makeUp::parkStrips(float y) {
   for (ScrollView* strip : itemStrips) strip->setPosition(kParkedX, y);
+  holdThumbnails(0);
+}
+
+// Only the strip on screen (0: none) holds its thumbnails: about 80 of them,
+// 35 MB at 3x, most never seen in a visit. A parked strip lets go of them and
+// loads them again, at once, when it opens.
+void makeUp::holdThumbnails(int shownStrip) {
+  TextureCache& textures = Director::current()->textures();
+  for (const Category& category : kCategories) {
+    const bool shown = category.strip == shownStrip;
+    for (int i = 1; i <= category.stripRow.buttons; ++i) {
+      auto* button = dynamic_cast<Button*>(
+          itemStrip(category.strip)->findByName(numberedName("itemButton", itemTag(category.strip, i))));
+      if (!button) continue;
+      const std::string picture = numberedPicture(category.stripRow.buttonPicture, i);
+      if (shown) {
+        if (button->normalPicture().empty()) button->setPictures(picture, "", "");
+        continue;
+      }
+      if (button->normalPicture().empty()) continue;
+      button->setPictures("", "", "");
+      textures.dropIfUnused(picture);
+    }
+  }
 }
 
 void makeUp::buttonPressed(Button* sender, TouchEventType eventType) {
