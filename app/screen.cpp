@@ -4,7 +4,9 @@
 
 #include "engine/core/memory_release.h"
 #include "engine/input/event_dispatcher.h"
+#include "engine/render/texture.h"
 #include "engine/scene/director.h"
+#include "engine/ui/button.h"
 
 using engine::Director;
 
@@ -69,6 +71,12 @@ engine::Sprite* addPicture(engine::Node* parent, const std::string& member, cons
   sprite->setScale(scale.x, scale.y);
   parent->addChild(sprite, z);
   return sprite;
+}
+
+void holdPicture(engine::Button* button, const std::string& picture, bool shown) {
+  if (!button || shown == !button->normalPicture().empty()) return;
+  button->setPictures(shown ? picture : std::string(), "", "");
+  if (!shown) Director::current()->textures().dropIfUnused(picture);
 }
 
 std::string numberedPicture(const char* pattern, int n) {

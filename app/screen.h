@@ -15,6 +15,10 @@
 #include "engine/scene/node.h"
 #include "engine/scene/sprite.h"
 
+namespace engine {
+class Button;
+}  // namespace engine
+
 class ScreenLayer : public engine::Layer {
  public:
   // The touch being handled, in this layer's own coordinates.
@@ -71,6 +75,11 @@ std::string numberedPicture(const char* pattern, int n);
 // The name of element `n` of a numbered family of nodes, the one style the
 // driver sees in every scene: numberedName("coverSpot", 3) gives "coverSpot[3]".
 std::string numberedName(const char* family, int n);
+
+// A button out of sight for a while lets go of its picture (`shown` false:
+// it shows nothing, and the picture is forgotten unless something else holds
+// it) and takes `picture` again, loaded at once, when it comes back.
+void holdPicture(engine::Button* button, const std::string& picture, bool shown);
 
 // Replaces the running scene at once (no transition).
 void switchToScene(engine::Scene* scene);

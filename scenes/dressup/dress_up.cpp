@@ -286,6 +286,7 @@ bool DressUP::build() {
   arrowNext->setOpacity(kArrowNextOpacity);
   itemStrips[kFirstStrip]->setPosition(stripOnScreen);
   shownStrip = kFirstStrip;
+  for (int i = 1; i <= kCategories; ++i) holdThumbnails(i, i == kFirstStrip);
   sidePanel->setVisible(true);
   if (!buildFinale()) return false;
   idleHint = IdleHint::addTo(this);
@@ -323,6 +324,15 @@ bool DressUP::buildStrips() {
     if (!itemStrips[i]) return false;
   }
   return true;
+}
+
+// Only a strip on screen or on its way holds its thumbnails (about 60, 25 MB
+// at 3x): one that has slid out lets go of them until it is chosen again.
+void DressUP::holdThumbnails(int strip, bool shown) {
+  const StripRow& row = categoryRow(strip).strip;
+  for (int i = 1; i <= row.buttons; ++i)
+    holdPicture(dynamic_cast<Button*>(itemStrips[strip]->findByName(numberedName("itemButton", itemTag(strip, i)))),
+                numberedPicture(row.buttonPicture, i), shown);
 }
 
 bool DressUP::onTouchBegan(Touch& touch, Event&) {
@@ -410,9 +420,14 @@ void DressUP::chooseCategory(int category) {
   const ZoomTarget target = zoomTarget(categoryRow(category).zoom);
   characterLayer->stopAllActions();
   characterLayer->runAction(spawn(moveTo(kZoomSeconds, target.position), scaleTo(kZoomSeconds, target.scale)));
+  holdThumbnails(category, true);
   for (int i = 1; i <= kCategories; ++i) {
     itemStrips[i]->stopAllActions();
-    itemStrips[i]->runAction(moveTo(kStripSlideSeconds, kStripOut));
+    if (i == category)
+      itemStrips[i]->runAction(moveTo(kStripSlideSeconds, kStripOut));
+    else
+      itemStrips[i]->runAction(
+          sequence(moveTo(kStripSlideSeconds, kStripOut), callFunc([this, i] { holdThumbnails(i, false); })));
   }
   // The strip's top item beckons once it has come in.
   itemStrips[category]->runAction(sequence(delay(kStripInDelay), moveTo(kStripSlideSeconds, stripOnScreen),

@@ -110,6 +110,8 @@ class DressUP : public Activity {
   engine::Sprite* pressedControl(engine::Vec2 point) const;
   void press(engine::Sprite* control);
 
+  void holdThumbnails(int strip, bool shown);
+
   // The finale (dress_up_finale.cpp).
   bool buildFinale();
   // The stage pieces' pictures: big, and shown only in the finale.

@@ -7,8 +7,6 @@
 #include "engine/actions/action.h"
 #include "engine/core/log.h"
 #include "engine/particles/particle_node.h"
-#include "engine/render/texture.h"
-#include "engine/scene/director.h"
 #include "scenes/makeup/make_up.h"
 #include "scenes/makeup/make_up_layout.h"
 
@@ -53,23 +51,11 @@ void makeUp::parkStrips(float y) {
 // 35 MB at 3x, most never seen in a visit. A parked strip lets go of them and
 // loads them again, at once, when it opens.
 void makeUp::holdThumbnails(int shownStrip) {
-  TextureCache& textures = Director::current()->textures();
-  for (const Category& category : kCategories) {
-    const bool shown = category.strip == shownStrip;
-    for (int i = 1; i <= category.stripRow.buttons; ++i) {
-      auto* button = dynamic_cast<Button*>(
-          itemStrip(category.strip)->findByName(numberedName("itemButton", itemTag(category.strip, i))));
-      if (!button) continue;
-      const std::string picture = numberedPicture(category.stripRow.buttonPicture, i);
-      if (shown) {
-        if (button->normalPicture().empty()) button->setPictures(picture, "", "");
-        continue;
-      }
-      if (button->normalPicture().empty()) continue;
-      button->setPictures("", "", "");
-      textures.dropIfUnused(picture);
-    }
-  }
+  for (const Category& category : kCategories)
+    for (int i = 1; i <= category.stripRow.buttons; ++i)
+      holdPicture(dynamic_cast<Button*>(
+                      itemStrip(category.strip)->findByName(numberedName("itemButton", itemTag(category.strip, i)))),
+                  numberedPicture(category.stripRow.buttonPicture, i), category.strip == shownStrip);
 }
 
 void makeUp::buttonPressed(Button* sender, TouchEventType eventType) {

@@ -16,9 +16,11 @@
 #include "engine/core/file_system.h"
 #include "engine/core/memory_release.h"
 #include "engine/render/texture.h"
+#include "engine/ui/button.h"
 #include "engine/ui/menu.h"
 #include "engine/ui/scroll_view.h"
 #include "scenes/activity/guide.h"
+#include "scenes/activity/item_strip.h"
 #include "scenes/activity/look_camera.h"
 #include "scenes/dressup/dress_up.h"
 #include "scenes/menus/setting_panel.h"
@@ -360,4 +362,24 @@ TEST_F(DressUpGuide, TheNextScreenGivesMemoryBackOnceThePreviousOnesPicturesAreG
   frames(0.5f);
   engine::setFreeMemoryRelease({});
   EXPECT_EQ(spotlightHeld, std::vector<bool>{false});
+}
+
+// A strip holds its thumbnails while it is on screen or sliding: the one
+// going out keeps them until it is gone, the one chosen has them at once.
+TEST_F(DressUpGuide, AStripLetsGoOfItsThumbnailsOnlyOnceItHasSlidOut) {
+  ASSERT_NE(dress, nullptr);
+  auto picture = [this](int strip, int i) {
+    auto* button = dynamic_cast<engine::Button*>(
+        dress->itemStrips[strip]->findByName(numberedName("itemButton", itemTag(strip, i))));
+    return button ? button->normalPicture() : std::string("no button");
+  };
+  ASSERT_EQ(picture(DressUP::Dress, 2), "dress_thumb_2.png");
+  EXPECT_EQ(picture(DressUP::Hair, 2), "");
+  tap(dress->categoryThumb[DressUP::Hair]);
+  EXPECT_EQ(picture(DressUP::Hair, 2), "hair_thumb_2.png") << "at the tap";
+  frames(kStep);
+  EXPECT_EQ(picture(DressUP::Dress, 2), "dress_thumb_2.png") << "still sliding out";
+  frames(1.5f);
+  EXPECT_EQ(picture(DressUP::Dress, 2), "") << "slid out";
+  EXPECT_EQ(picture(DressUP::Hair, 2), "hair_thumb_2.png");
 }
