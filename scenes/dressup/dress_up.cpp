@@ -286,7 +286,6 @@ bool DressUP::build() {
   arrowNext->setOpacity(kArrowNextOpacity);
   itemStrips[kFirstStrip]->setPosition(stripOnScreen);
   shownStrip = kFirstStrip;
-  for (int i = 1; i <= kCategories; ++i) holdThumbnails(i, i == kFirstStrip);
   sidePanel->setVisible(true);
   if (!buildFinale()) return false;
   idleHint = IdleHint::addTo(this);
@@ -322,6 +321,8 @@ bool DressUP::buildStrips() {
     itemStrips[i] = buildItemStrip(this, i, categoryRow(i).strip, categoryRow(i).parking,
                                    [this](Button* sender, TouchEventType type) { buttonPressed(sender, type); });
     if (!itemStrips[i]) return false;
+    // Parked at once: the build never holds more than one strip's thumbnails it does not show.
+    holdThumbnails(i, i == kFirstStrip);
   }
   return true;
 }

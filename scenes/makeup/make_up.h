@@ -156,6 +156,7 @@ class makeUp : public Activity {
   void openCategory(const Category& category);
   void parkStrips(float y);
   void holdThumbnails(int shownStrip);
+  void holdThumbnails(const Category& category, bool shown);
   void showNextPage();
   void showPrevPage();
   void slideIconsOut(int page, bool toTheLeft);

@@ -51,11 +51,14 @@ void makeUp::parkStrips(float y) {
 // 35 MB at 3x, most never seen in a visit. A parked strip lets go of them and
 // loads them again, at once, when it opens.
 void makeUp::holdThumbnails(int shownStrip) {
-  for (const Category& category : kCategories)
-    for (int i = 1; i <= category.stripRow.buttons; ++i)
-      holdPicture(dynamic_cast<Button*>(
-                      itemStrip(category.strip)->findByName(numberedName("itemButton", itemTag(category.strip, i)))),
-                  numberedPicture(category.stripRow.buttonPicture, i), category.strip == shownStrip);
+  for (const Category& category : kCategories) holdThumbnails(category, category.strip == shownStrip);
+}
+
+void makeUp::holdThumbnails(const Category& category, bool shown) {
+  for (int i = 1; i <= category.stripRow.buttons; ++i)
+    holdPicture(dynamic_cast<Button*>(
+                    itemStrip(category.strip)->findByName(numberedName("itemButton", itemTag(category.strip, i)))),
+                numberedPicture(category.stripRow.buttonPicture, i), shown);
 }
 
 void makeUp::buttonPressed(Button* sender, TouchEventType eventType) {
