@@ -434,14 +434,6 @@ void TextureCache::dropIfUnused(const std::string& name) {
     cache_.erase(it);
 }
 
-std::vector<TextureCache::Held> TextureCache::held() const {
-  std::vector<Held> out;
-  out.reserve(cache_.size());
-  for (const auto& [key, entry] : cache_)
-    out.push_back({key, entry.texture->width(), entry.texture->height(), entry.texture->atlasPage()});
-  return out;
-}
-
 void TextureCache::dropUnused() {
   for (auto it = cache_.begin(); it != cache_.end();) {
     if (it->second.reloadable && it->second.texture.use_count() == 1)

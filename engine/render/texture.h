@@ -217,14 +217,6 @@ class TextureCache final : public GpuResource {
   // The largest side a picture it loads may have.
   int maxPictureSide() const { return gpu_->maxPictureSide(); }
   size_t size() const { return cache_.size(); }
-  // What the cache holds, for measuring memory: each texture's key and texels,
-  // and the atlas page it shares (null for one of its own).
-  struct Held {
-    std::string key;
-    int width = 0, height = 0;
-    const AtlasPage* page = nullptr;
-  };
-  std::vector<Held> held() const;
 
  private:
   struct Entry {
