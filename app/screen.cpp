@@ -2,10 +2,19 @@
 
 #include <memory>
 
+#include "engine/core/memory_release.h"
 #include "engine/input/event_dispatcher.h"
+#include "engine/render/texture.h"
 #include "engine/scene/director.h"
+#include "engine/ui/button.h"
 
 using engine::Director;
+
+namespace {
+// A few frames: the director drops the pictures of the screen left at the
+// end of the first one.
+constexpr float kSettleSeconds = 0.05f;
+}  // namespace
 
 void ScreenLayer::setTouchOn() {
   if (touchListener) touchListener->setEnabled(true);
@@ -26,6 +35,16 @@ void ScreenLayer::registerListeners() {
   auto keys = std::make_unique<engine::KeyListener>();
   keys->onKeyReleased = [this](engine::KeyCode code, engine::Event& e) { onKeyReleased(code, e); };
   engine::services().events.addKeyListener(std::move(keys), this);
+}
+
+void ScreenLayer::onEnter() {
+  Layer::onEnter();
+  scheduleOnce(
+      [this] {
+        loadLater();
+        engine::releaseFreeMemory();
+      },
+      kSettleSeconds, "settled");
 }
 
 void ScreenLayer::updateTouchPoint(engine::Touch& touch) { touchPoint = convertToNodeSpace(touch.location()); }
@@ -52,6 +71,12 @@ engine::Sprite* addPicture(engine::Node* parent, const std::string& member, cons
   sprite->setScale(scale.x, scale.y);
   parent->addChild(sprite, z);
   return sprite;
+}
+
+void holdPicture(engine::Button* button, const std::string& picture, bool shown) {
+  if (!button || shown == !button->normalPicture().empty()) return;
+  button->setPictures(shown ? picture : std::string(), "", "");
+  if (!shown) Director::current()->textures().dropIfUnused(picture);
 }
 
 std::string numberedPicture(const char* pattern, int n) {

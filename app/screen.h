@@ -15,6 +15,10 @@
 #include "engine/scene/node.h"
 #include "engine/scene/sprite.h"
 
+namespace engine {
+class Button;
+}  // namespace engine
+
 class ScreenLayer : public engine::Layer {
  public:
   // The touch being handled, in this layer's own coordinates.
@@ -26,8 +30,15 @@ class ScreenLayer : public engine::Layer {
   void setTouchOff();
 
   void describeState(engine::JsonWriter& out) const override;
+  // A moment after the screen comes on, once the director has let the
+  // previous one's pictures go: loadLater(), then the freed memory goes back
+  // to the system.
+  void onEnter() override;
 
  protected:
+  // Loads what the screen does not show at rest, so it does not weigh on the
+  // change of screen, when the previous one is still alive.
+  virtual void loadLater() {}
   // Registers the swallowing single-touch listener (bound to the touch hooks)
   // and the key listener (bound to the key-released hook), both with
   // scene-graph priority for this layer.
@@ -64,6 +75,11 @@ std::string numberedPicture(const char* pattern, int n);
 // The name of element `n` of a numbered family of nodes, the one style the
 // driver sees in every scene: numberedName("coverSpot", 3) gives "coverSpot[3]".
 std::string numberedName(const char* family, int n);
+
+// A button out of sight for a while lets go of its picture (`shown` false:
+// it shows nothing, and the picture is forgotten unless something else holds
+// it) and takes `picture` again, loaded at once, when it comes back.
+void holdPicture(engine::Button* button, const std::string& picture, bool shown);
 
 // Replaces the running scene at once (no transition).
 void switchToScene(engine::Scene* scene);

@@ -427,6 +427,13 @@ std::shared_ptr<Texture> TextureCache::placeInAtlas(const std::string& key, cons
   return std::make_shared<Texture>(page_, x + 1, y + 1, w, h, key);
 }
 
+void TextureCache::dropIfUnused(const std::string& name) {
+  auto it = cache_.find(substituteFor(name));
+  if (it != cache_.end() && it->second.reloadable && it->second.texture.use_count() == 1 &&
+      !it->second.texture->inAtlas())
+    cache_.erase(it);
+}
+
 void TextureCache::dropUnused() {
   for (auto it = cache_.begin(); it != cache_.end();) {
     if (it->second.reloadable && it->second.texture.use_count() == 1)

@@ -199,6 +199,12 @@ class TextureCache final : public GpuResource {
   // Forgets the pictures loaded from assets that nothing else holds (they
   // load again when asked for); the director calls it when a scene is gone.
   void dropUnused();
+  // Forgets the picture loaded for `name` (its substitute's, if it has one)
+  // when nothing else holds it: a screen letting go of a picture it shows
+  // again only later, if at all. A picture in an atlas page stays: it frees
+  // nothing while the page lives, and would take new room in a page when
+  // loaded again.
+  void dropIfUnused(const std::string& name);
   void clear() {
     cache_.clear();
     failed_.clear();

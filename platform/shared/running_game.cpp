@@ -3,11 +3,13 @@
 #include <utility>
 
 #include "app/state_report.h"
+#include "platform/shared/memory_release.h"
 
 namespace platform {
 
 std::unique_ptr<RunningGame> RunningGame::assemble(GameParts parts) {
   std::unique_ptr<RunningGame> game(new RunningGame());
+  installMemoryRelease();
   game->surface_ = parts.makeSurface(game->app_.surfaceAttributes(), parts.width, parts.height);
   if (!game->surface_) return nullptr;
   game->director_ =

@@ -321,8 +321,19 @@ bool DressUP::buildStrips() {
     itemStrips[i] = buildItemStrip(this, i, categoryRow(i).strip, categoryRow(i).parking,
                                    [this](Button* sender, TouchEventType type) { buttonPressed(sender, type); });
     if (!itemStrips[i]) return false;
+    // Parked at once: the build never holds more than one strip's thumbnails it does not show.
+    holdThumbnails(i, i == kFirstStrip);
   }
   return true;
+}
+
+// Only a strip on screen or on its way holds its thumbnails (about 60, 25 MB
+// at 3x): one that has slid out lets go of them until it is chosen again.
+void DressUP::holdThumbnails(int strip, bool shown) {
+  const StripRow& row = categoryRow(strip).strip;
+  for (int i = 1; i <= row.buttons; ++i)
+    holdPicture(dynamic_cast<Button*>(itemStrips[strip]->findByName(numberedName("itemButton", itemTag(strip, i)))),
+                numberedPicture(row.buttonPicture, i), shown);
 }
 
 bool DressUP::onTouchBegan(Touch& touch, Event&) {
@@ -410,9 +421,14 @@ void DressUP::chooseCategory(int category) {
   const ZoomTarget target = zoomTarget(categoryRow(category).zoom);
   characterLayer->stopAllActions();
   characterLayer->runAction(spawn(moveTo(kZoomSeconds, target.position), scaleTo(kZoomSeconds, target.scale)));
+  holdThumbnails(category, true);
   for (int i = 1; i <= kCategories; ++i) {
     itemStrips[i]->stopAllActions();
-    itemStrips[i]->runAction(moveTo(kStripSlideSeconds, kStripOut));
+    if (i == category)
+      itemStrips[i]->runAction(moveTo(kStripSlideSeconds, kStripOut));
+    else
+      itemStrips[i]->runAction(
+          sequence(moveTo(kStripSlideSeconds, kStripOut), callFunc([this, i] { holdThumbnails(i, false); })));
   }
   // The strip's top item beckons once it has come in.
   itemStrips[category]->runAction(sequence(delay(kStripInDelay), moveTo(kStripSlideSeconds, stripOnScreen),

@@ -110,8 +110,13 @@ class DressUP : public Activity {
   engine::Sprite* pressedControl(engine::Vec2 point) const;
   void press(engine::Sprite* control);
 
+  void holdThumbnails(int strip, bool shown);
+
   // The finale (dress_up_finale.cpp).
   bool buildFinale();
+  // The stage pieces' pictures: big, and shown only in the finale.
+  void loadLater() override { loadStage(); }
+  void loadStage();
   // She poses standing whole: at `standAt`, `standScale` times, as the whole-girl zoom puts her.
   void startFinale(engine::Vec2 standAt, float standScale);
   engine::Vec2 girlPointAt(engine::Vec2 at, float scale, float y);

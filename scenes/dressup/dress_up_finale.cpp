@@ -2,9 +2,10 @@
 // room dims to a stage under a spotlight, she poses (a hop, a turn, a sway, a
 // bow) under a few camera flashes, and a big flash freezes her in a white
 // photo frame with a keep button (the heart: keepLook()) and a done button.
-// The stage pieces are built hidden with the scene, so nothing is made while
-// she is on stage; leaving stops the jingle and every step of the show. The
-// settings gear and the camera stay off the stage until the finale ends.
+// The stage pieces are built hidden with the scene, their pictures loaded a
+// moment after it comes on (or at the latest when the show starts), so nothing
+// is made while she is on stage and the make-up scene is gone first; leaving stops the jingle and every step of the
+// show. The settings gear and the camera stay off the stage until the finale ends.
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -125,12 +126,20 @@ ActionPtr poseAction(const Pose& pose, float scale) {
 
 bool DressUP::buildFinale() {
   for (const StagePiece& piece : kStage) {
-    Sprite* sprite = addPicture(this, piece.name, piece.file, {0, 0}, {1, 1}, piece.z);
+    Sprite* sprite = Sprite::createWithTexture(nullptr);
     if (!sprite) return false;
     sprite->setVisible(false);
+    addChild(sprite, piece.z, piece.name);
     this->*piece.keep = sprite;
   }
   return true;
+}
+
+void DressUP::loadStage() {
+  for (const StagePiece& piece : kStage) {
+    Sprite* sprite = this->*piece.keep;
+    if (sprite->pictureName().empty()) sprite->setPicture(piece.file);
+  }
 }
 
 // A point of the girl's layer (in its middle, at `y`) on the scene layer
@@ -148,6 +157,7 @@ Vec2 DressUP::girlPointAt(Vec2 at, float scale, float y) {
 }
 
 void DressUP::startFinale(Vec2 standAt, float standScale) {
+  loadStage();
   finale = Finale::Show;
   finaleStand = standAt;
   finaleScale = standScale;

@@ -189,6 +189,8 @@ bool makeUp::buildStrips() {
                                          [this](Button* sender, TouchEventType type) { buttonPressed(sender, type); });
       if (!built) return false;
       itemStrips[static_cast<size_t>(k - 1)] = built;
+      // Parked at once: the build never holds more than one strip's thumbnails it does not show.
+      holdThumbnails(category, k == 1);
     }
   return true;
 }

@@ -155,6 +155,8 @@ class makeUp : public Activity {
   // make_up_panel.cpp
   void openCategory(const Category& category);
   void parkStrips(float y);
+  void holdThumbnails(int shownStrip);
+  void holdThumbnails(const Category& category, bool shown);
   void showNextPage();
   void showPrevPage();
   void slideIconsOut(int page, bool toTheLeft);

@@ -37,12 +37,28 @@ void makeUp::openCategory(const Category& category) {
   }
   for (ScrollView* strip : itemStrips) strip->setPosition(kParkedX, category.parkedY.value_or(strip->positionY()));
   itemStrip(category.strip)->setPosition(stripShownAt(category));
+  holdThumbnails(category.strip);
   sidePanel->setVisible(true);
   aimHint();  // a tool it disarmed needs no hint
 }
 
 void makeUp::parkStrips(float y) {
   for (ScrollView* strip : itemStrips) strip->setPosition(kParkedX, y);
+  holdThumbnails(0);
+}
+
+// Only the strip on screen (0: none) holds its thumbnails: about 80 of them,
+// 35 MB at 3x, most never seen in a visit. A parked strip lets go of them and
+// loads them again, at once, when it opens.
+void makeUp::holdThumbnails(int shownStrip) {
+  for (const Category& category : kCategories) holdThumbnails(category, category.strip == shownStrip);
+}
+
+void makeUp::holdThumbnails(const Category& category, bool shown) {
+  for (int i = 1; i <= category.stripRow.buttons; ++i)
+    holdPicture(dynamic_cast<Button*>(
+                    itemStrip(category.strip)->findByName(numberedName("itemButton", itemTag(category.strip, i)))),
+                numberedPicture(category.stripRow.buttonPicture, i), shown);
 }
 
 void makeUp::buttonPressed(Button* sender, TouchEventType eventType) {

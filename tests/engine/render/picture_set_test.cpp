@@ -434,3 +434,27 @@ TEST(PictureSet, APictureDecodedAheadIsTakenOnceItArrivesAndAFailedOneLoadsFromI
   late.join();
   EXPECT_FALSE(decodedAhead().expecting("c.png"));
 }
+
+// dropIfUnused forgets one picture with a texture of its own once nothing
+// holds it; a held one, and one in an atlas page (which would free nothing),
+// stay cached.
+TEST(PictureSet, DroppingOnePictureForgetsItOnlyWhenNothingHoldsItAndItHasATextureOfItsOwn) {
+  SetRoot assets;
+  const int big = TextureCache::kAtlasPictureLimit + 1;
+  assets.picture("images", "big.png", testing_support::solid(big, 8, 255, 0, 0));
+  assets.picture("images", "small.png", testing_support::solid(8, 8, 0, 255, 0));
+  testing_support::NullEngine engine;
+  TextureCache& textures = engine.director.textures();
+  std::shared_ptr<Texture> held = textures.load("big.png");
+  ASSERT_NE(held, nullptr);
+  ASSERT_NE(textures.load("small.png"), nullptr);
+  ASSERT_TRUE(textures.find("small.png")->inAtlas());
+  textures.dropIfUnused("big.png");
+  EXPECT_EQ(textures.find("big.png"), held) << "still held";
+  held.reset();
+  textures.dropIfUnused("big.png");
+  EXPECT_EQ(textures.find("big.png"), nullptr);
+  textures.dropIfUnused("small.png");
+  EXPECT_NE(textures.find("small.png"), nullptr) << "in an atlas page";
+  EXPECT_NE(textures.load("big.png"), nullptr) << "loads again when asked for";
+}

@@ -10,12 +10,17 @@
 
 #include "app/game_app.h"
 #include "app/game_state.h"
+#include "app/navigation.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/core/events.h"
 #include "engine/core/file_system.h"
+#include "engine/core/memory_release.h"
+#include "engine/render/texture.h"
+#include "engine/ui/button.h"
 #include "engine/ui/menu.h"
 #include "engine/ui/scroll_view.h"
 #include "scenes/activity/guide.h"
+#include "scenes/activity/item_strip.h"
 #include "scenes/activity/look_camera.h"
 #include "scenes/dressup/dress_up.h"
 #include "scenes/menus/setting_panel.h"
@@ -318,4 +323,63 @@ TEST_F(DressUpGuide, TheNoneTileTakesTheItemOffAgain) {
     }
     EXPECT_EQ((dress->*c.look)->pictureName(), c.file);
   }
+}
+
+// The stage's big pictures do not come with the build, made while the
+// make-up scene is still alive: they load a moment later, or with a leave tap
+// made before that, and the show places them by their size.
+TEST_F(DressUpGuide, TheStagePicturesLoadOnceTheSceneHasSettledOrWhenTheShowStarts) {
+  ASSERT_NE(dress, nullptr);
+  auto stage = [this] {
+    return std::vector<Sprite*>{dress->finaleDim,  dress->finaleSpotlight, dress->finalePhoto,
+                                dress->finaleKeep, dress->finaleDone,      dress->finaleFlash};
+  };
+  for (Sprite* piece : stage()) EXPECT_EQ(piece->texture(), nullptr) << piece->name() << " at the first frame";
+  EXPECT_EQ(engine.director.textures().find("finale_spotlight.png"), nullptr);
+  frames(0.1f);
+  for (Sprite* piece : stage()) EXPECT_NE(piece->texture(), nullptr) << piece->name() << " once settled";
+
+  open();
+  ASSERT_NE(dress, nullptr);
+  ASSERT_EQ(dress->finaleSpotlight->texture(), nullptr);
+  tap(dress->nextButton);
+  ASSERT_EQ(dress->finale, DressUP::Finale::Show);
+  for (Sprite* piece : stage()) EXPECT_NE(piece->texture(), nullptr) << piece->name() << " at the leave tap";
+  EXPECT_GT(dress->finaleSpotlight->scaleX(), 0.1f);
+  EXPECT_LT(dress->finaleSpotlight->scaleX(), 10.0f);
+}
+
+// A screen that comes on gives freed memory back once, after the director
+// has let go of the pictures only the previous screen showed.
+TEST_F(DressUpGuide, TheNextScreenGivesMemoryBackOnceThePreviousOnesPicturesAreGone) {
+  ASSERT_NE(dress, nullptr);
+  frames(0.1f);
+  ASSERT_NE(engine.director.textures().find("finale_spotlight.png"), nullptr);
+  std::vector<bool> spotlightHeld;
+  engine::setFreeMemoryRelease(
+      [&] { spotlightHeld.push_back(engine.director.textures().find("finale_spotlight.png") != nullptr); });
+  engine.director.replaceScene(buildScene(Destination::Selection));
+  frames(0.5f);
+  engine::setFreeMemoryRelease({});
+  EXPECT_EQ(spotlightHeld, std::vector<bool>{false});
+}
+
+// A strip holds its thumbnails while it is on screen or sliding: the one
+// going out keeps them until it is gone, the one chosen has them at once.
+TEST_F(DressUpGuide, AStripLetsGoOfItsThumbnailsOnlyOnceItHasSlidOut) {
+  ASSERT_NE(dress, nullptr);
+  auto picture = [this](int strip, int i) {
+    auto* button = dynamic_cast<engine::Button*>(
+        dress->itemStrips[strip]->findByName(numberedName("itemButton", itemTag(strip, i))));
+    return button ? button->normalPicture() : std::string("no button");
+  };
+  ASSERT_EQ(picture(DressUP::Dress, 2), "dress_thumb_2.png");
+  EXPECT_EQ(picture(DressUP::Hair, 2), "");
+  tap(dress->categoryThumb[DressUP::Hair]);
+  EXPECT_EQ(picture(DressUP::Hair, 2), "hair_thumb_2.png") << "at the tap";
+  frames(kStep);
+  EXPECT_EQ(picture(DressUP::Dress, 2), "dress_thumb_2.png") << "still sliding out";
+  frames(1.5f);
+  EXPECT_EQ(picture(DressUP::Dress, 2), "") << "slid out";
+  EXPECT_EQ(picture(DressUP::Hair, 2), "hair_thumb_2.png");
 }

@@ -171,14 +171,16 @@ TEST(DressUpScene, FreshStartShowsTheDefaultLookWithTheDressStripOnScreen) {
       EXPECT_GE((*s)["screen"][0].num(), 768);
     }
   }
+  // Only the strip on screen holds its thumbnails; parked ones get theirs when chosen.
+  EXPECT_EQ((*findNode(tree, button(303)))["file"].str(), "dress_thumb_3.png");
   const Json& handThird = *findNode(tree, button(503));
   EXPECT_EQ(handThird["tag"].integer(), 503);
-  EXPECT_EQ(handThird["file"].str(), "hand_item_thumb_3.png");
+  EXPECT_EQ(handThird["file"].str(), "");
   expectAt(handThird, 55, 420);
   expectAt(*findNode(tree, button(500)), 55, 840);  // above item 5, at the top end
   const Json& tikaTenth = *findNode(tree, button(710));
   EXPECT_EQ(tikaTenth["tag"].integer(), 710);
-  EXPECT_EQ(tikaTenth["file"].str(), "tiko_thumb_10.png");
+  EXPECT_EQ(tikaTenth["file"].str(), "");
   expectAt(tikaTenth, 45, 1100);
 }
 

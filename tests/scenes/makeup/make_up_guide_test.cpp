@@ -14,9 +14,12 @@
 #include "app/game_state.h"
 #include "engine/core/file_system.h"
 #include "engine/render/image.h"
+#include "engine/render/texture.h"
 #include "engine/scene/layer.h"
+#include "engine/ui/button.h"
 #include "engine/ui/scroll_view.h"
 #include "scenes/activity/guide.h"
+#include "scenes/activity/item_strip.h"
 #include "scenes/makeup/make_up.h"
 #include "tests/support/engine_fixture.h"
 
@@ -421,3 +424,46 @@ INSTANTIATE_TEST_SUITE_P(Frames, MakeUpNecklace, ::testing::Values(false, true),
                          [](const auto& info) { return std::string(info.param ? "phone_9x16" : "tablet_3x4"); });
 
 }  // namespace
+
+// Only the strip on screen holds its thumbnails: a parked strip's buttons
+// show nothing and the cache forgets their pictures (at 2x, where each has a
+// texture of its own); a strip that opens shows them at once, and a choice
+// from it still dresses the girl.
+TEST_F(MakeUpGuide, OnlyTheStripOnScreenHoldsItsThumbnails) {
+  engine.director.usePictureSet(2);
+  engine.director.replaceScene(makeUp::createScene());
+  wait(0.6f);
+  scene = dynamic_cast<makeUp*>(engine.director.runningScene()->children().front());
+  ASSERT_NE(scene, nullptr);
+  TextureCache& textures = engine.director.textures();
+  auto thumbnail = [&](int strip, int i) {
+    return dynamic_cast<Button*>(scene->itemStrip(strip)->findByName(numberedName("itemButton", itemTag(strip, i))));
+  };
+  auto shows = [&](int strip, const char* pattern) {
+    for (int i = 1; i <= 10; ++i) {
+      Button* button = thumbnail(strip, i);
+      if (!button || button->normalPicture() != numberedPicture(pattern, i) || button->contentSize().width <= 0)
+        return false;
+    }
+    return true;
+  };
+  auto showsNone = [&](int strip) {
+    for (int i = 1; i <= 10; ++i)
+      if (!thumbnail(strip, i) || !thumbnail(strip, i)->normalPicture().empty()) return false;
+    return true;
+  };
+  EXPECT_TRUE(shows(1, "eyeball_thumb_%d.png")) << "the eye colours are on screen at the start";
+  for (int strip = 2; strip <= makeUp::kCategoryCount; ++strip) EXPECT_TRUE(showsNone(strip)) << "strip " << strip;
+  EXPECT_EQ(textures.find("hair_thumb_3.png"), nullptr);
+
+  ScrollView* hairStrip = open(1, "hairIcon", 2);
+  EXPECT_TRUE(shows(2, "hair_thumb_%d.png"));
+  EXPECT_TRUE(showsNone(1));
+  pick(hairStrip, itemTag(2, 3));
+  EXPECT_EQ(scene->findByName("hairSprite")->fileName(), "main_hair_3.png");
+
+  open(1, "eyeColourIcon", 1);
+  EXPECT_TRUE(shows(1, "eyeball_thumb_%d.png"));
+  EXPECT_TRUE(showsNone(2));
+  EXPECT_EQ(textures.find("hair_thumb_3.png"), nullptr) << "a parked strip's pictures are forgotten";
+}
