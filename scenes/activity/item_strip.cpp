@@ -1,5 +1,7 @@
 #include "scenes/activity/item_strip.h"
 
+#include <string>
+
 #include "app/screen.h"
 #include "engine/ui/scroll_view.h"
 #include "scenes/activity/own_controls.h"
@@ -12,7 +14,8 @@ constexpr int kStripZ = 10;
 constexpr const char* kNonePicture = "item_none.png";
 }  // namespace
 
-ScrollView* buildItemStrip(Node* parent, int number, const StripRow& row, Vec2 at, const ItemButtonHandler& onButton) {
+ScrollView* buildItemStrip(Node* parent, int number, const StripRow& row, Vec2 at, const ItemButtonHandler& onButton,
+                           bool thumbnails) {
   ScrollView* strip = ScrollView::create();
   if (!strip) return nullptr;
   strip->setName(numberedName("itemStrips", number));
@@ -23,7 +26,9 @@ ScrollView* buildItemStrip(Node* parent, int number, const StripRow& row, Vec2 a
   strip->setTouchEnabled(true);
   strip->setBounceEnabled(true);
   for (int i = 0; i <= row.buttons; ++i) {
-    Button* button = Button::create(i == 0 ? kNonePicture : numberedPicture(row.buttonPicture, i), "", "");
+    // The none tile is one small picture that every strip shares.
+    const std::string picture = i == 0 ? kNonePicture : thumbnails ? numberedPicture(row.buttonPicture, i) : "";
+    Button* button = Button::create(picture, "", "");
     if (!button) continue;
     const int tag = itemTag(number, i);
     button->setName(numberedName("itemButton", tag));

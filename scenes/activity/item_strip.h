@@ -36,6 +36,8 @@ constexpr int itemTag(int strip, int item) { return 100 * strip + item; }
 using ItemButtonHandler = std::function<void(engine::Button*, engine::TouchEventType)>;
 
 // Builds strip `number` at `at` in `parent`; null when the view cannot be
-// made (a button that cannot be made is left out).
+// made (a button that cannot be made is left out). Without `thumbnails` the
+// item buttons come without their pictures, for a strip built parked: the
+// screen gives them when the strip opens (holdPicture).
 engine::ScrollView* buildItemStrip(engine::Node* parent, int number, const StripRow& row, engine::Vec2 at,
-                                   const ItemButtonHandler& onButton);
+                                   const ItemButtonHandler& onButton, bool thumbnails);

@@ -318,11 +318,12 @@ TallScreenRow DressUP::tallScreen() {
 // their category is chosen.
 bool DressUP::buildStrips() {
   for (int i = 1; i <= kCategories; ++i) {
-    itemStrips[i] = buildItemStrip(this, i, categoryRow(i).strip, categoryRow(i).parking,
-                                   [this](Button* sender, TouchEventType type) { buttonPressed(sender, type); });
+    // The parked ones take their thumbnails when they open (holdThumbnails):
+    // the build neither decodes nor holds the pictures of strips it does not show.
+    itemStrips[i] = buildItemStrip(
+        this, i, categoryRow(i).strip, categoryRow(i).parking,
+        [this](Button* sender, TouchEventType type) { buttonPressed(sender, type); }, i == kFirstStrip);
     if (!itemStrips[i]) return false;
-    // Parked at once: the build never holds more than one strip's thumbnails it does not show.
-    holdThumbnails(i, i == kFirstStrip);
   }
   return true;
 }

@@ -185,12 +185,13 @@ bool makeUp::buildStrips() {
   for (int k = 1; k <= kCategoryCount; ++k)
     for (const Category& category : kCategories) {
       if (category.strip != k) continue;
-      ScrollView* built = buildItemStrip(this, k, category.stripRow, k == 1 ? kFirstStripAt : Vec2{kParkedX, kParkedY},
-                                         [this](Button* sender, TouchEventType type) { buttonPressed(sender, type); });
+      // The parked ones take their thumbnails when they open (holdThumbnails):
+      // the build neither decodes nor holds the pictures of strips it does not show.
+      ScrollView* built = buildItemStrip(
+          this, k, category.stripRow, k == 1 ? kFirstStripAt : Vec2{kParkedX, kParkedY},
+          [this](Button* sender, TouchEventType type) { buttonPressed(sender, type); }, k == 1);
       if (!built) return false;
       itemStrips[static_cast<size_t>(k - 1)] = built;
-      // Parked at once: the build never holds more than one strip's thumbnails it does not show.
-      holdThumbnails(category, k == 1);
     }
   return true;
 }
