@@ -2,10 +2,11 @@
 // room dims to a stage under a spotlight, she poses (a hop, a turn, a sway, a
 // bow) under a few camera flashes, and a big flash freezes her in a white
 // photo frame with a keep button (the heart: keepLook()) and a done button.
-// The stage pieces are built hidden with the scene, their pictures loaded a
-// moment after it comes on (or at the latest when the show starts), so nothing
-// is made while she is on stage and the make-up scene is gone first; leaving stops the jingle and every step of the
-// show. The settings gear and the camera stay off the stage until the finale ends.
+// The stage pieces are built hidden with the scene. Their pictures load a
+// moment after it comes on, once the make-up scene is gone (or at the latest
+// when the show starts), so nothing is made while she is on stage. Leaving
+// stops the jingle and every step of the show. The settings gear and the
+// camera stay off the stage until the finale ends.
 #include <algorithm>
 #include <cmath>
 #include <iterator>
